@@ -1,0 +1,58 @@
+// The arithmetic rules of the world in one place: round half to even, saturating
+// conversions that never turn a NaN or an out-of-range real into an integer, and
+// the DNA's clamp at -32000..32000.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+namespace num {
+
+inline constexpr int kDnaMax = 32000;
+
+// Nearest integer, halves to even (the process never changes the rounding mode).
+inline double RoundEven(double v) { return std::nearbyint(v); }
+
+// Round half to even, then saturate into [lo, hi]; NaN gives 0.
+inline int64_t RoundClamp(double v, int64_t lo, int64_t hi) {
+  if (std::isnan(v)) return 0;
+  double r = std::nearbyint(v);
+  if (r <= static_cast<double>(lo)) return lo;
+  if (r >= static_cast<double>(hi)) return hi;
+  return static_cast<int64_t>(r);
+}
+
+// Whole part rounded down, saturated; NaN gives 0.
+inline int64_t FloorClamp(double v, int64_t lo, int64_t hi) {
+  if (std::isnan(v)) return 0;
+  double r = std::floor(v);
+  if (r <= static_cast<double>(lo)) return lo;
+  if (r >= static_cast<double>(hi)) return hi;
+  return static_cast<int64_t>(r);
+}
+
+// To a 16-bit integer, rounded half to even and saturated at the 16-bit range.
+inline int16_t ToShort(double v) { return static_cast<int16_t>(RoundClamp(v, INT16_MIN, INT16_MAX)); }
+// To a 32-bit integer, rounded half to even and saturated.
+inline int32_t ToLong(double v) { return static_cast<int32_t>(RoundClamp(v, INT32_MIN, INT32_MAX)); }
+// Rounded half to even and clamped to the DNA range -32000..32000.
+inline int16_t ToDna(double v) { return static_cast<int16_t>(RoundClamp(v, -kDnaMax, kDnaMax)); }
+// Whole part (rounded down) clamped to the DNA range.
+inline int16_t FloorDna(double v) { return static_cast<int16_t>(FloorClamp(v, -kDnaMax, kDnaMax)); }
+// Whole part (rounded down) saturated at 32 bits.
+inline int32_t FloorLong(double v) { return static_cast<int32_t>(FloorClamp(v, INT32_MIN, INT32_MAX)); }
+
+// Integer clamp into the DNA range.
+inline int16_t SatDna(int64_t v) {
+  return static_cast<int16_t>(v < -kDnaMax ? -kDnaMax : (v > kDnaMax ? kDnaMax : v));
+}
+
+// A finite value, or the fallback when v is NaN or infinite.
+inline float Finite(float v, float fallback = 0.0f) { return std::isfinite(v) ? v : fallback; }
+inline double Finite(double v, double fallback = 0.0) { return std::isfinite(v) ? v : fallback; }
+
+// Flags are stored as -1 (true) and 0 (false).
+inline constexpr int16_t kTrue = -1;
+inline constexpr int16_t kFalse = 0;
+inline int16_t Flag(bool b) { return b ? kTrue : kFalse; }
+
+}  // namespace num

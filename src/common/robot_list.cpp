@@ -1,0 +1,110 @@
+#include "common/robot_list.h"
+
+#include <cmath>
+
+void list::deleteall() {
+  for (auto& n : nodes_) n = node{};
+  node& h = nodes_[head];
+  node& l = nodes_[last];
+  h.robn = 0;
+  h.xpos = -10000;
+  l.robn = 0;
+  l.xpos = 1e8f;
+  h.pn = h.orn = last;
+  h.pp = h.orp = head;
+  l.pp = l.orp = head;
+  l.pn = l.orn = last;
+  h.linked = l.linked = true;
+  count_ = 0;
+}
+
+void list::unlinkOrder(int32_t n) {
+  node& a = nodes_[n];
+  nodes_[a.orp].orn = a.orn;
+  nodes_[a.orn].orp = a.orp;
+}
+
+void list::insertOrderBefore(int32_t n, int32_t m) {
+  node& a = nodes_[n];
+  a.orn = m;
+  a.orp = nodes_[m].orp;
+  nodes_[a.orp].orn = n;
+  nodes_[m].orp = n;
+}
+
+void list::insertOrderAfter(int32_t n, int32_t m) {
+  node& a = nodes_[n];
+  a.orp = m;
+  a.orn = nodes_[m].orn;
+  nodes_[a.orn].orp = n;
+  nodes_[m].orn = n;
+}
+
+int32_t list::addrobot(int16_t ind, int32_t xpos) {
+  if (ind < 1 || ind > kMaxRobs) return last;
+  const int32_t n = ind;
+  if (nodes_[n].linked) delrobot(n);
+  node& a = nodes_[n];
+  a.robn = ind;
+  a.xpos = static_cast<float>(xpos);
+  a.linked = true;
+  // main chain: append before last
+  a.pn = last;
+  a.pp = nodes_[last].pp;
+  nodes_[a.pp].pn = n;
+  nodes_[last].pp = n;
+  // x chain: before the first node whose xpos is not below
+  int32_t m = nodes_[head].orn;
+  while (m != last && nodes_[m].xpos < a.xpos) m = nodes_[m].orn;
+  insertOrderBefore(n, m);
+  ++count_;
+  return n;
+}
+
+void list::delrobot(int32_t n) {
+  if (n == head || n == last || n < 0 || n > last || !nodes_[n].linked) return;
+  node& a = nodes_[n];
+  nodes_[a.pp].pn = a.pn;
+  nodes_[a.pn].pp = a.pp;
+  unlinkOrder(n);
+  a.linked = false;
+  a.pp = a.pn = a.orp = a.orn = 0;
+  --count_;
+}
+
+void list::stay(int32_t n, int32_t x) {
+  if (n == head || n == last || !nodes_[n].linked) return;
+  node& a = nodes_[n];
+  a.xpos = static_cast<float>(x);
+  if (a.xpos > nodes_[a.orn].xpos) {
+    int32_t m = a.orn;
+    while (m != last && nodes_[m].xpos < a.xpos) m = nodes_[m].orn;
+    unlinkOrder(n);
+    insertOrderBefore(n, m);
+  } else if (a.xpos < nodes_[a.orp].xpos) {
+    int32_t m = a.orp;
+    while (m != head && nodes_[m].xpos > a.xpos) m = nodes_[m].orp;
+    unlinkOrder(n);
+    insertOrderAfter(n, m);
+  }
+}
+
+int32_t list::firstprox(int32_t n, int16_t dist) const {
+  const double p = std::nearbyint(nodes_[n].xpos);
+  int32_t m = nodes_[n].orp;
+  while (m != head && p <= dist + nodes_[m].xpos) m = nodes_[m].orp;
+  return nodes_[m].orn;
+}
+
+int32_t list::firstpos(int16_t rsize, float xpos) const {
+  int32_t m = head;
+  do {
+    m = nodes_[m].orn;
+  } while (m != last && rsize + nodes_[m].xpos < xpos);
+  return m;
+}
+
+int32_t list::searchrob(int16_t ind) const {
+  if (ind < 1 || ind > kMaxRobs || !nodes_[ind].linked) return last;
+  return ind;
+}

@@ -1,0 +1,56 @@
+// The robot list: one node per live robot in two doubly linked chains, the main
+// chain in insertion order and the x chain in order of x, between two sentinels.
+// Nodes are kept in a table indexed by robot slot, so adding or removing a robot
+// allocates nothing and a node index stays valid for as long as the world lives.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "common/robot_rec.h"
+
+struct node {
+  int16_t robn = 0;
+  float xpos = 0;
+  int32_t pp = 0, pn = 0;    // main chain
+  int32_t orp = 0, orn = 0;  // x chain
+  bool linked = false;
+};
+
+class list {
+ public:
+  static constexpr int32_t head = kRobSlots;      // sentinel at xpos -10000
+  static constexpr int32_t last = kRobSlots + 1;  // sentinel at xpos 1e8
+
+  list() { deleteall(); }
+
+  void deleteall();
+  // New node for slot ind, at the end of the main chain and before the first node
+  // of the x chain whose xpos is not below xpos. A slot already listed is moved.
+  int32_t addrobot(int16_t ind, int32_t xpos);
+  void delrobot(int32_t n);
+  void stay(int32_t n, int32_t x);
+  int32_t nextnode(int32_t n) const { return nodes_[n].pn; }
+  int32_t prevnode(int32_t n) const { return nodes_[n].pp; }
+  int32_t nextorder(int32_t n) const { return nodes_[n].orn; }
+  int32_t prevorder(int32_t n) const { return nodes_[n].orp; }
+  int32_t firstrob() const { return nodes_[head].pn; }
+  int32_t firstorder() const { return nodes_[head].orn; }
+  int32_t firstnode() const { return nodes_[head].pn; }
+  int32_t firstprox(int32_t n, int16_t dist) const;
+  int32_t firstpos(int16_t rsize, float xpos) const;
+  // The node of slot ind, or last when it has none.
+  int32_t searchrob(int16_t ind) const;
+
+  const node& at(int32_t n) const { return nodes_[n]; }
+  int16_t robn(int32_t n) const { return nodes_[n].robn; }
+  float xpos(int32_t n) const { return nodes_[n].xpos; }
+  int count() const { return count_; }
+
+ private:
+  void unlinkOrder(int32_t n);
+  void insertOrderBefore(int32_t n, int32_t m);
+  void insertOrderAfter(int32_t n, int32_t m);
+
+  std::array<node, kRobSlots + 2> nodes_{};
+  int count_ = 0;
+};

@@ -1,0 +1,117 @@
+// One object of the world (animal, vegetable, corpse, wall) and the table sizes.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/dna_unit.h"
+#include "common/tie_end.h"
+
+inline constexpr int kMaxRobs = 5000;        // usable slots 1..5000
+inline constexpr int kRobSlots = kMaxRobs + 1;
+inline constexpr int kMemCells = 1001;       // mem(0..1000)
+inline constexpr int kMemTop = 1000;
+inline constexpr int kStackSize = 20;        // stack entries 1..20
+inline constexpr int kMaxDefs = 50;          // defs 1..50
+inline constexpr int kMaxGenes = 1000;       // genes(1..1000), 0-terminated
+inline constexpr int kMaxVars = 1000;        // varlist(1..1000)
+inline constexpr int kMutRateSlots = 21;     // mutrates(0..20), 0..14 used
+inline constexpr int kMutRates = 15;
+inline constexpr int kSkinSlots = 14;
+
+struct RobotRec {
+  int16_t inuse = 0;
+  float radius = 0;
+  int16_t shape = 0;
+  int16_t isveg = 0;
+  int16_t wall = 0;
+  int16_t corpse = 0;
+  int16_t fixed = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t startx = 0;
+  int32_t starty = 0;
+  float vx = 0;
+  float vy = 0;
+  float ax = 0;
+  float ay = 0;
+  float aim = 0;
+  float aimx = 0;
+  float aimy = 0;
+  float skinaim = 0;
+  float tieangcorr = 0;
+  float spareang = 0;
+  int32_t backvel = 0;
+  std::array<TieEnd, kTieSlots> ties{};
+  int16_t xrank = 0;
+  std::array<int16_t, 13> cmdcounts{};
+  float nrg = 0;
+  int32_t oldnrg = 0;
+  float body = 0;
+  float oldbody = 0;
+  float multibody = 0;
+  float mass = 0;
+  float shell = 0;
+  float slime = 0;
+  float waste = 0;
+  float pwaste = 0;
+  float poison = 0;
+  float venom = 0;
+  int16_t paralyzed = 0;
+  float paraleft = 0;
+  float tiecount = 0;
+  int16_t multibot = 0;
+  int16_t poisoned = 0;
+  float poisleft = 0;
+  float buoyancy = 0;
+  int16_t decaycount = 0;
+  int32_t killcount = 0;
+  int16_t dead = 0;
+  int16_t poisonloc = 0;
+  int16_t paraloc = 0;
+  int16_t paraval = 0;
+  int16_t virustimer = 0;
+  std::array<DefEntry, kMaxDefs + 1> defs{};
+  int16_t defcount = 0;
+  int16_t varcount = 0;
+  std::array<int16_t, kMaxVars + 1> varlist{};
+  int16_t pos = 0;
+  std::array<int16_t, kStackSize + 1> stack{};
+  int16_t sp = 0;
+  std::array<int16_t, kMemCells> mem{};
+  Dna dna;
+  std::array<int16_t, kMaxGenes + 1> genes{};
+  int16_t eyetarget = 0;
+  int32_t eyetargetserial = 0;
+  int16_t useseyes = 0;
+  int32_t serial = 0;
+  std::array<int32_t, kMutRateSlots> mutrates{};
+  int16_t MutEnabled = 0;
+  int16_t condcount = 0;
+  void* console = nullptr;  // owned by the window layer; the core only tests and passes it
+  int16_t sons = 0;
+  int16_t mutcount = 0;
+  int16_t newmuts = 0;
+  int32_t parentserial = 0;
+  int32_t age = 0;
+  int32_t borncycle = 0;
+  int16_t genecount = 0;
+  int16_t generation = 0;
+  std::string sender;
+  std::string specfile;
+  int16_t dnasize = 0;
+  std::string mutlog;
+  std::array<int16_t, kSkinSlots> Skin{};
+  std::array<int16_t, kSkinSlots> skinpts{};
+  int32_t robcol = 0;
+  int16_t highlighted = 0;
+
+  // Memory access that never leaves mem(0..1000): a read outside gives 0, a store outside does nothing.
+  int16_t Mem(int cellno) const { return (cellno >= 0 && cellno < kMemCells) ? mem[cellno] : 0; }
+  void SetMem(int cellno, int16_t v) {
+    if (cellno >= 0 && cellno < kMemCells) mem[cellno] = v;
+  }
+};
+
+// Back to a never-used slot, keeping the DNA array's capacity.
+void ClearRobot(RobotRec& r);

@@ -1,0 +1,3 @@
+#include "common/world.h"
+
+World::World() : rob(kRobSlots) { XIndex.fill(-1); }

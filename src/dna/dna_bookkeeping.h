@@ -1,0 +1,56 @@
+// Tables derived from a robot's DNA (rebuilt after every change of it) and the
+// search and editing operations on instruction arrays that mutation, crossover,
+// births and viruses share. Positions are indexes into the array; -1 is "not found".
+#pragma once
+#include <string>
+#include <vector>
+
+#include "common/dna_unit.h"
+
+struct World;
+
+// ---- rebuilding after a change (each takes a robot slot) ----
+void InitVarList(World& w, int slot);
+void AddReadVars(World& w, int slot);
+void MakeGeneTable(World& w, int slot);
+void CountDnaCommands(World& w, int slot);
+void CountDnaConds(World& w, int slot);
+int DnaLength(const Dna& dna);
+
+// ---- searching ----
+int FindInstr(Dna& dna, int from, uint8_t kind, int16_t value);
+int NextCond(Dna& dna, int from);
+int NextStart(Dna& dna, int from);
+int NextStop(Dna& dna, int from);
+int FindBack(const Dna& dna, int from, uint8_t kind, int16_t value);
+int FindKind(const Dna& dna, int from, uint8_t kind);
+int DnaEndPos(const Dna& dna);
+int CountGenes(const Dna& dna);
+int GenePos(const Dna& dna, int n);
+int GeneLength(World& w, int slot, int n);
+int CountConds(World& w, int slot, int position);
+bool IsEnd(const World& w, int slot, int position);
+
+// ---- editing ----
+void MakeRoom(Dna& dna, int at, int n);
+void OpenGap(World& w, int slot, int at, int n);
+void DeleteRange(Dna& dna, int from, int to);
+void RemoveAt(World& w, int slot, int at, int n);
+void CopyBlock(Dna& dna, int from, int to, int at);
+void CopyRange(const Dna& source, Dna& target, int from, int to, int at);
+void CopyInside(World& w, int slot, int from, int to, int at);
+void CopyGene(const Dna& source, Dna& target, int n, int m);
+void DupRandomGene(World& w, Dna& dna);  // draws from the world's generator
+void RemoveGene(Dna& dna, int n);
+bool DelGene(World& w, int slot, int n);
+
+// ---- structure check ----
+bool CheckDnaFlow(Dna& dna);
+
+// ---- name lists (index from 1, last element never filled) ----
+int NameSlot(const std::string& name, std::vector<std::string>& names);
+int CountNames(const std::vector<std::string>& names);
+
+// The largest DNA the program holds (instructions, end included). A change that
+// would grow a DNA past it is not made.
+inline constexpr int kMaxDnaLength = 32000;

@@ -1,0 +1,57 @@
+// Small helpers shared by the tests: fresh worlds, a host that records what was
+// asked of it, and scratch folders.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/host.h"
+#include "common/world.h"
+
+namespace testsupport {
+
+// A host that answers with canned replies and records every message and dialog.
+class RecordingHost : public Host {
+ public:
+  std::vector<std::string> messages;  // "title|text"
+  std::vector<std::string> dialogs;   // titles of file dialogs asked for
+  std::vector<std::string> logs;
+  std::vector<std::string> fileReplies;  // answers to file dialogs, in order; empty: cancel
+  int yields = 0;
+
+  void ShowMessage(const std::string& text, const std::string& title, MsgIcon) override {
+    messages.push_back(title + "|" + text);
+  }
+  std::string ChooseOpenFile(const std::string& title, const std::string&, const std::string&) override {
+    dialogs.push_back(title);
+    if (fileReplies.empty()) return {};
+    std::string r = fileReplies.front();
+    fileReplies.erase(fileReplies.begin());
+    return r;
+  }
+  void YieldToUserInterface() override { ++yields; }
+  void AddLog(const std::string& line) override { logs.push_back(line); }
+};
+
+// A fresh world whose program folder is the build's bin folder (the shipped data).
+std::unique_ptr<World> MakeWorld();
+
+// The shipped data folder (bin/) and the test fixtures folder.
+std::string BinDir();
+std::string TestData(const std::string& name);
+
+// A scratch folder removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  void write(const std::string& name, const std::string& content) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace testsupport
