@@ -1,6 +1,8 @@
 // What the core needs from the program around it. The base class is the headless
 // host: it shows nothing and answers "not visible", "no" and "cancel".
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,33 @@ class Host {
   // The gene-activity window.
   virtual bool GeneActivityVisible() { return false; }
   virtual void GeneActivityDraw(const std::vector<bool>& /*ran*/) {}
+  // ---- the field view, as the main loop and the starts use it ----
+  virtual bool VideoOn() { return false; }        // drawing is on
+  virtual bool FastMode() { return false; }       // draw every tenth cycle only
+  virtual void HideVideoOffNotice() {}
+  virtual void Redraw() {}                        // draw the field now
+  virtual void DrawAllRobs() {}
+  virtual bool DetailsVisible() { return false; } // the robot details window
+  // The details window's refresh with the focused robot's figures.
+  virtual void InfoUpdate(int /*slot*/) {}
+  virtual bool LogVisible() { return false; }
+  virtual void SetLogCaption(const std::string& /*caption*/) {}
+  virtual void ShowFieldWindow() {}
+  virtual void SetFieldScale(double /*width*/, double /*height*/) {}
+  virtual void SetBackground(const std::string& /*picture*/) {}
+  virtual void StartTimers() {}                   // the one-second tick and the autosave timer
+  virtual bool SecTickRunning() { return false; }
+  virtual void EnableSimMenus() {}
+  virtual void ShowLeagueWindow() {}
+  // The status bar's figures, once a second.
+  virtual void CycCaption(float /*cyclesPerSecond*/) {}
+
+  // The mutation-rates window's three weights (out of 99) of the operand kinds of an
+  // inserted condition: a named-cell read, a numbered-cell read, a plain number.
+  virtual std::array<int16_t, 3> InsCondSliders() { return {34, 33, 33}; }
+
+  // The main window's light picture: the day picture by day, the night picture by night.
+  virtual void ShowDayNight(bool /*day*/) {}
 };
 
 // A host that does nothing, for tests, the benchmark and tools.

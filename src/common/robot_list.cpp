@@ -67,13 +67,14 @@ void list::delrobot(int32_t n) {
   nodes_[a.pp].pn = a.pn;
   nodes_[a.pn].pp = a.pp;
   unlinkOrder(n);
+  // The links stay as they were: a walk whose current robot is removed while the
+  // loop yields goes on from the robot that followed it.
   a.linked = false;
-  a.pp = a.pn = a.orp = a.orn = 0;
   --count_;
 }
 
 void list::stay(int32_t n, int32_t x) {
-  if (n == head || n == last || !nodes_[n].linked) return;
+  if (n < 0 || n >= head || !nodes_[n].linked) return;
   node& a = nodes_[n];
   a.xpos = static_cast<float>(x);
   if (a.xpos > nodes_[a.orn].xpos) {

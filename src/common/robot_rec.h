@@ -80,7 +80,7 @@ struct RobotRec {
   int16_t sp = 0;
   std::array<int16_t, kMemCells> mem{};
   Dna dna;
-  std::array<int16_t, kMaxGenes + 1> genes{};
+  std::array<int16_t, kMaxGenes + 2> genes{};  // genes(1..1000) and room for the 0 after a full table
   int16_t eyetarget = 0;
   int32_t eyetargetserial = 0;
   int16_t useseyes = 0;

@@ -11,6 +11,7 @@
 #include "common/rng.h"
 #include "common/robot_list.h"
 #include "common/robot_rec.h"
+#include "common/script_entry.h"
 #include "common/settings_rec.h"
 #include "common/shot_rec.h"
 
@@ -55,14 +56,62 @@ struct World {
   std::vector<ShotRec> Shots;  // ShotTable, slot 0 unused
   int32_t TopShot = 0;
 
+  // ---- robot update ----
+  std::vector<int16_t> ReproList;  // births asked for this cycle (a pair of negatives is a mating)
+  std::vector<int16_t> KillList;   // robots to remove at the end of the cycle
+  int16_t WasteThreshold = 0;      // 0: not set yet (400 at first use); -1: no scramble
+  int16_t JustLoaded = 0;
+  int16_t JustStarted = 0;
+
+  // ---- contests ----
+  int16_t F1On = 0;
+  int16_t ContestRound = 0;
+  int16_t ContestRounds = 5;
+  int16_t ContestantCount = 0;
+  int16_t ContestCheckCycles = 10;
+  float ContestTimer = 0;
+  int16_t ContestDecided = 0;
+  int32_t RestartCount = 0;
+  int16_t AutoRestart = 0;
+
+  // ---- field ----
+  bool Daytime = true;    // day or night; the senses show it, the vegetable feeding toggles it
+  int16_t HeldRob = 0;   // the robot the mouse is dragging (0 none): it keeps its velocity
+
+  // ---- field window: view, tick, portals ----
+  int32_t visiblew = 0, visibleh = 0;  // the part of the field shown
+  int32_t MutCyc = 0;                  // cycles since the multiplier last switched phase
+  std::string BackPic;                 // background picture, "" for none
+  int16_t BoxSize = 120;
+  float TieSpringK = 0.01f;
+  struct SecTickState {
+    int32_t LastCycleSample = 0;
+    int32_t PrevCycleSample = 0;
+    int32_t DlBase = 0;
+    int16_t SwingPhase = 0;
+  } SecTick;
+  float OutPortX = 0, OutPortY = 0, InPortX = 0, InPortY = 0, PortSize = 480;
+  int32_t UlWait = 10000;
+  int32_t UlBlockedSince = 1;
+  int32_t NetFailures = 0;
+  int16_t IntActive = 0;
+  int32_t IntDlInterval = 0;
+  int16_t LeagueOn = 0;
+
+  // ---- vegetables ----
+  int32_t RepopCount = 0;     // calls counted toward the next regrowth; the remainder carries over
+  int32_t DayNightCount = 0;  // feedings since day and night last switched
+
   // ---- settings ----
   SettRec CurSett;
   SettRec DlgSett;
+  ScriptTable ScriptTab{};  // the user scripts, entries 1..9; kept in the settings file
 
   // ---- run ----
   Rng rng;
   std::string MainDir;       // the program folder: data folders and the names file
   uint64_t RunNumber = 0;    // raised by every start; a pass that sees it change returns
+  bool Active = true;        // the loop advances the world only while set; pausing clears it
   int16_t nopoff = 0;        // no death burst on removal (main window option)
 
   Host* host = &HeadlessHost();
@@ -70,4 +119,13 @@ struct World {
   // ---- hooks installed by higher layers ----
   // A removed robot's database row, called while the record is still whole.
   std::function<void(World&, int)> RecordRemovedRobot;
+  // The contest census, run from inside the robot update.
+  std::function<void(World&)> CheckContest;
+  // A new simulation from the settings (the automatic restart inside the update).
+  std::function<void(World&)> StartSimul;
+  // The user scripts, called after each mutation round of a robot (slot) with the
+  // round's word lists below; the installer decides whether scripts are enabled.
+  std::function<void(World&, int)> AfterMutationRound;
+  std::string MutRemovedVars;  // the last round's cell names taken out of the DNA, each after a blank
+  std::string MutAddedVars;    // the last round's cell names put into the DNA, each after a blank
 };

@@ -32,15 +32,17 @@ int CountConds(World& w, int slot, int position);
 bool IsEnd(const World& w, int slot, int position);
 
 // ---- editing ----
-void MakeRoom(Dna& dna, int at, int n);
-void OpenGap(World& w, int slot, int at, int n);
+// Positions outside the array and changes that would grow a DNA past kMaxDnaLength
+// are refused: nothing changes and the operations that can refuse return false.
+bool MakeRoom(Dna& dna, int at, int n);
+bool OpenGap(World& w, int slot, int at, int n);
 void DeleteRange(Dna& dna, int from, int to);
 void RemoveAt(World& w, int slot, int at, int n);
-void CopyBlock(Dna& dna, int from, int to, int at);
-void CopyRange(const Dna& source, Dna& target, int from, int to, int at);
+bool CopyBlock(Dna& dna, int from, int to, int at);
+bool CopyRange(const Dna& source, Dna& target, int from, int to, int at);
 void CopyInside(World& w, int slot, int from, int to, int at);
-void CopyGene(const Dna& source, Dna& target, int n, int m);
-void DupRandomGene(World& w, Dna& dna);  // draws from the world's generator
+bool CopyGene(const Dna& source, Dna& target, int n, int m);
+bool DupRandomGene(World& w, Dna& dna);  // draws from the world's generator
 void RemoveGene(Dna& dna, int n);
 bool DelGene(World& w, int slot, int n);
 

@@ -1,0 +1,116 @@
+// Headless benchmark: steps a world from a settings file with a host that shows
+// nothing, and prints its figures on the last line as key=value pairs.
+//
+//   tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N]
+//
+// --robots scales every species' quantity so that about N robots start, and the
+// field and the start regions with it, so the density stays that of the file.
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/numeric.h"
+#include "common/world.h"
+#include "control/sim_loop.h"
+#include "control/sim_start.h"
+#include "control/world_checksum.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+std::string ExeDir(const char* argv0) {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) p = std::filesystem::absolute(argv0);
+  return p.parent_path().string();
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N]\n");
+  return 2;
+}
+
+// Scales the species so that about n robots start; the field grows by the square
+// root of the same factor so the density does not change.
+void ScaleWorld(SettRec& s, int n) {
+  long total = 0;
+  const int count = std::min<int>(s.SpeciesCount, kSpeciesSlots);
+  for (int k = 0; k < count; ++k) total += s.Species[k].Quantity;
+  if (total <= 0 || n <= 0) return;
+  const double f = static_cast<double>(n) / total;
+  const double side = std::sqrt(f);
+  for (int k = 0; k < count; ++k) {
+    SpeciesRec& sp = s.Species[k];
+    sp.Quantity = static_cast<int16_t>(std::clamp<long>(num::ToLong(sp.Quantity * f), 0, kMaxRobs));
+    sp.RegLeft = num::ToLong(sp.RegLeft * side);
+    sp.RegRight = num::ToLong(sp.RegRight * side);
+    sp.RegTop = num::ToLong(sp.RegTop * side);
+    sp.RegBottom = num::ToLong(sp.RegBottom * side);
+  }
+  s.FieldW = num::ToLong(s.FieldW * side);
+  s.FieldH = num::ToLong(s.FieldH * side);
+  s.VegMin = static_cast<int16_t>(std::clamp<long>(num::ToLong(s.VegMin * f), 0, kMaxRobs));
+  s.VegPopCap = static_cast<int16_t>(std::clamp<long>(num::ToLong(s.VegPopCap * f), 0, kMaxRobs));
+  s.RegrowCount = static_cast<int16_t>(std::clamp<long>(num::ToLong(s.RegrowCount * f), 0, kMaxRobs));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mainDir = ExeDir(argv[0]);
+  std::string settings = mainDir + "/settings/default.set";
+  long seed = 1, cycles = 1000, robots = 0;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (i + 1 >= argc) return Usage();
+    const char* v = argv[++i];
+    char* end = nullptr;
+    if (!std::strcmp(a, "--settings")) {
+      settings = v;
+      continue;
+    }
+    const long n = std::strtol(v, &end, 10);
+    if (end == v || *end != '\0' || n < 0) return Usage();
+    if (!std::strcmp(a, "--seed")) seed = n;
+    else if (!std::strcmp(a, "--cycles")) cycles = n;
+    else if (!std::strcmp(a, "--robots")) robots = n;
+    else return Usage();
+  }
+
+  auto w = std::make_unique<World>();
+  w->MainDir = mainDir;
+  FieldWindowLoad(*w, 16000, 12000);
+  std::string path = settings;
+  std::string error;
+  if (!ReadSett(*w, path, {}, &error)) {
+    std::fprintf(stderr, "tolvek-bench: cannot read settings %s: %s\n", settings.c_str(),
+                 error.empty() ? "unreadable" : error.c_str());
+    return 1;
+  }
+  w->CurSett = w->DlgSett;
+  ScaleWorld(w->CurSett, static_cast<int>(robots));
+  w->CurSett.SeedOn = -1;
+  w->CurSett.SeedValue = static_cast<int32_t>(seed);
+  w->AutoRestart = w->CurSett.RestartOnDeath;
+  InstallRunHooks(*w);
+  StartSimul(*w);
+  const int started = w->RobList.count();
+
+  double robotCycles = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (long c = 0; c < cycles; ++c) {
+    SimCycle(*w);
+    robotCycles += w->RobList.count();
+  }
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("started=%d seed=%ld settings=%s\n", started, seed, settings.c_str());
+  std::printf("cycles=%ld seconds=%.3f cycles_per_second=%.1f robot_cycles_per_second=%.0f robots=%d checksum=%016llx\n",
+              cycles, secs, secs > 0 ? cycles / secs : 0.0, secs > 0 ? robotCycles / secs : 0.0,
+              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)));
+  return 0;
+}

@@ -1,0 +1,89 @@
+#include "control/sim_loop.h"
+
+#include <string>
+
+#include "common/world.h"
+#include "dna/dna_interpreter.h"
+#include "world/robot_update.h"
+#include "world/shots.h"
+#include "world/vegetables.h"
+
+bool SimCycle(World& w) {
+  SettRec& s = w.CurSett;
+  const uint64_t run = w.RunNumber;
+  if (!w.host->SecTickRunning()) w.host->StartTimers();
+  s.CycleCount += 1;
+  w.MutCyc += 1;
+  const int r = w.FocusRob;
+  RunAllDna(w);
+  StepShots(w);
+  StepRobots(w);
+  if (w.RunNumber != run) return false;
+  if (w.VegCount < s.VegMin) RegrowVegs(w);
+  if (w.host->VideoOn()) {
+    w.host->HideVideoOffNotice();
+    if (!w.host->FastMode() || s.CycleCount % 10 == 0) w.host->Redraw();
+  }
+  LightFeedVegs(w, static_cast<int16_t>(s.VegFeed));
+  if (w.host->DetailsVisible()) w.host->InfoUpdate(r);
+  if (s.CycleCount % 200 == 0) {
+    // later: UpdateGraphs, the population statistics.
+  }
+  if (w.IntActive && w.UlBlockedSince == 0) {
+    // later: ScanUploadPortal, the organism exchange.
+  }
+  if (s.CycleCount % 200 == 0 && s.CullFarVegs) CullLonelyVegs(w, 3600);
+  return w.RunNumber == run;
+}
+
+void SimLoopPass(World& w) {
+  if (w.Active) SimCycle(w);
+  w.host->YieldToUserInterface();
+}
+
+void SecTimerTick(World& w) {
+  SettRec& s = w.CurSett;
+  auto& t = w.SecTick;
+  const int32_t c = s.CycleCount;
+  s.SecondsRun += 1;
+  if (s.SecondsRun == 1) {
+    t.LastCycleSample = c;
+    t.DlBase = -1 - w.IntDlInterval;
+    w.UlBlockedSince = 1;
+  }
+  if (c < t.LastCycleSample) {
+    t.LastCycleSample = c;
+    w.UlBlockedSince = 0;
+    t.DlBase = -1 - w.IntDlInterval;
+  }
+  if (static_cast<int64_t>(c) - t.LastCycleSample > 30000) {
+    t.LastCycleSample = c;
+    t.DlBase = -1 - w.IntDlInterval;
+    w.UlBlockedSince = c;
+  }
+  if (static_cast<int64_t>(c) - w.UlBlockedSince > w.UlWait) w.UlBlockedSince = 0;
+  w.host->CycCaption(static_cast<float>((static_cast<int64_t>(c) - t.PrevCycleSample) / 2.0));
+  t.PrevCycleSample = t.LastCycleSample;
+  t.LastCycleSample = c;
+  if (w.host->LogVisible()) {
+    w.host->SetLogCaption("Log window  ---  Cycles to: next d/l: " +
+                          std::to_string(static_cast<int64_t>(t.DlBase) + w.IntDlInterval - c) +
+                          "  next u/l: " + std::to_string(static_cast<int64_t>(t.DlBase) - c + 50000));
+  }
+  if (w.IntActive) {
+    // later: DownloadOrganism at the incoming portal on its schedule.
+  }
+  if (s.MutSwing) {
+    if (t.SwingPhase == 0) {
+      if (w.MutCyc > s.SwingHighCycles) {
+        w.MutCyc = 0;
+        t.SwingPhase = 1;
+        s.MutFactor = 1.0f / 16.0f;
+      }
+    } else if (w.MutCyc > s.SwingLowCycles) {
+      w.MutCyc = 0;
+      t.SwingPhase = 0;
+      s.MutFactor = 16;
+    }
+  }
+}

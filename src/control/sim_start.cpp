@@ -1,0 +1,192 @@
+#include "control/sim_start.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "common/mem_cells.h"
+#include "common/numeric.h"
+#include "common/rng.h"
+#include "common/stored_paths.h"
+#include "common/world.h"
+#include "dna/dna_reader.h"
+#include "dna/sysvar_table.h"
+#include "settings/settings_defaults.h"
+#include "world/x_index.h"
+
+namespace {
+
+// Portals for a field of the current size: outgoing at the top left, incoming at
+// the bottom right.
+void PlacePortals(World& w) {
+  w.PortSize = 480;
+  w.OutPortX = 0;
+  w.OutPortY = 0;
+  w.InPortX = static_cast<float>(w.CurSett.FieldW - 480);
+  w.InPortY = static_cast<float>(w.CurSett.FieldH - 480);
+}
+
+void ShowField(World& w) {
+  w.host->SetBackground(w.BackPic);
+  w.host->SetFieldScale(w.CurSett.FieldW, w.CurSett.FieldH);
+}
+
+// Cells that mean "no value set" when they hold 32000.
+void ClearAngleRequests(RobotRec& r) {
+  r.mem[cell::setaim] = 32000;
+  r.mem[cell::fixang] = 32000;
+  for (int c = cell::tieang1; c <= cell::tieang4; ++c) r.mem[c] = 32000;
+}
+
+}  // namespace
+
+void ReseedForStart(World& w) {
+  uint64_t seed;
+  if (w.CurSett.SeedOn) {
+    seed = static_cast<uint32_t>(w.CurSett.SeedValue);
+  } else {
+    // Time of day with sub-second resolution, so two quick starts differ.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count() %
+                                 (86400LL * 1000000LL)) ^
+           0x5DEECE66DULL;
+  }
+  w.rng = Rng();
+  w.rng.Seed(seed);
+}
+
+void InstallRunHooks(World& w) {
+  w.StartSimul = [](World& world) { StartSimul(world); };
+}
+
+void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
+  w.BoxSize = 120;
+  // later: window texts, the console relay and the script choice lists.
+  ReadSysvarFile(w);
+  w.host->SetBackground(w.BackPic);
+  w.CurSett.FieldW = fieldW;
+  w.CurSett.FieldH = fieldH;
+  w.visiblew = fieldW;
+  w.visibleh = fieldH;
+  w.Active = true;
+  w.Daytime = true;
+  w.MemTop = kMemTop;
+  w.EndSentinelX = 2 * fieldW;
+  w.ObjCount = 0;
+  w.FocusRob = 0;
+  w.TopShot = 0;
+  w.LastSerial = 0;
+  w.F1On = 0;
+  SetSettingsStartValues(w.CurSett, fieldW, fieldH);
+  w.PortSize = 480;
+  w.OutPortX = 0;
+  w.OutPortY = fieldH / 2.0f - 240;
+  w.InPortX = fieldW - 480.0f;
+  w.InPortY = w.OutPortY;
+  w.UlWait = 10000;
+  w.UlBlockedSince = 1;
+}
+
+void StartSimul(World& w) {
+  SettRec& s = w.CurSett;
+  ++w.RunNumber;  // whatever pass or update was under way belongs to the old world
+  ReseedForStart(w);
+  w.JustStarted = -1;
+  w.ContestDecided = 0;
+  w.RobList.deleteall();
+  ReadSysvarFile(w);
+  w.host->ShowFieldWindow();
+  ShowField(w);
+  w.visiblew = s.FieldW;
+  w.visibleh = s.FieldH;
+  s.MutFactor = 1;
+  s.CycleCount = -1;
+  s.BirthsTotal = 0;
+  w.Active = true;
+  w.MemTop = kMemTop;
+  w.EndSentinelX = 2 * s.FieldW;
+  w.FocusRob = 0;
+  w.TieSpringK = 0.01f;
+  w.TopSlot = 1;
+  w.TopShot = 0;
+  w.LastSerial = 0;
+  for (RobotRec& r : w.rob) ClearRobot(r);
+  w.Shots.clear();
+  w.Shots.shrink_to_fit();
+  w.XIndexCount = 0;
+  PlaceSpecies(w);
+  w.XIndex.fill(-1);
+  SortRobIndex(w);
+  w.host->StartTimers();
+  s.SecondsRun = 0;
+  w.host->DrawAllRobs();
+  w.host->EnableSimMenus();
+  // later: database recording (close a file left open, write the header, open for appending).
+  PlacePortals(w);
+  w.NetFailures = 0;
+  s.TieDrawMode = -1;
+  if (w.F1On) {
+    // later: InitContest, the contest roster.
+    w.ContestTimer = 0;
+  }
+  // later: InitGrid and DrawGrid(1), the environment grid.
+  if (w.LeagueOn) w.host->ShowLeagueWindow();
+  w.RepopCount = 0;
+}
+
+void PlaceSpecies(World& w) {
+  SettRec& s = w.CurSett;
+  const int count = std::min<int>(s.SpeciesCount, kSpeciesSlots);
+  for (int k = 0; k < count; ++k) {
+    const SpeciesRec& sp = s.Species[k];
+    if (sp.dnafile.empty()) break;  // the species list ends at the first empty slot
+    std::string dir = sp.dnadir;
+    std::string path = MakeAbsPath(w, dir) + "\\" + sp.dnafile;
+    for (int q = 0; q < sp.Quantity; ++q) {
+      const int n = RobotFromFile(w, path);
+      if (n == 0) continue;
+      RobotRec& r = w.rob[n];
+      r.isveg = sp.IsVeg;
+      r.fixed = sp.Blocked;
+      if (r.fixed) r.mem[cell::fixpos] = 1;
+      r.x = Random(w.rng, sp.RegLeft, sp.RegRight);
+      r.y = Random(w.rng, sp.RegTop, sp.RegBottom);
+      r.nrg = sp.StartNrg;
+      r.body = 1000;
+      r.radius = r.body / 800;
+      ClearAngleRequests(r);
+      r.dead = 0;
+      if (r.shape == 0) r.shape = static_cast<int16_t>(num::FloorLong(w.rng.Next() * 3.0) + 3);
+      for (int i = 0; i < kMutRates; ++i) r.mutrates[i] = sp.Rates[i];
+      r.MutEnabled = sp.MutEnabled;
+      for (int i = 1; i < kSkinSlots; ++i) r.Skin[i] = sp.Skin[i];
+      r.robcol = sp.SpecColor;
+      w.RobList.addrobot(static_cast<int16_t>(n), r.x);
+      ++w.XIndexCount;
+    }
+  }
+}
+
+void startloaded(World& w) {
+  SettRec& s = w.CurSett;
+  ++w.RunNumber;
+  ReseedForStart(w);
+  ShowField(w);
+  w.Active = true;
+  w.MemTop = kMemTop;
+  w.EndSentinelX = 2 * s.FieldW;
+  w.FocusRob = 0;
+  s.MutFactor = 1;
+  w.TieSpringK = 0.01f;
+  w.XIndexCount = 0;
+  w.XIndex.fill(-1);
+  SortRobIndex(w);
+  w.host->StartTimers();
+  w.host->DrawAllRobs();
+  w.host->EnableSimMenus();
+  w.host->ShowFieldWindow();
+  PlacePortals(w);
+  w.UlWait = 10000;
+  w.UlBlockedSince = 1;
+  w.JustLoaded = -1;
+  w.RepopCount = 0;
+}

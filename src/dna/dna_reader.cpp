@@ -1,0 +1,242 @@
+#include "dna/dna_reader.h"
+
+#include <cmath>
+
+#include "common/numeric.h"
+#include "common/robot_table.h"
+#include "common/stored_paths.h"
+#include "common/world.h"
+#include "dna/dna_bookkeeping.h"
+#include "dna/dna_hash.h"
+#include "dna/dna_words.h"
+#include "dna/leading_number.h"
+#include "dna/sysvar_table.h"
+#include "dna/text_lines.h"
+
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// Mid(s, from) of the file format: the text from the from-th character (1-based).
+std::string_view From(std::string_view s, size_t from) { return s.size() >= from ? s.substr(from - 1) : std::string_view{}; }
+
+bool IsHeaderLine(std::string_view trimmed) { return StartsWith(trimmed, "'#") || StartsWith(trimmed, "/#"); }
+
+// A value that fits the 16-bit instruction, after rounding half to even.
+bool FitsShort(double v, int16_t& out) {
+  if (!std::isfinite(v)) return false;
+  const double r = num::RoundEven(v);
+  if (r < INT16_MIN || r > INT16_MAX) return false;
+  out = static_cast<int16_t>(r);
+  return true;
+}
+
+bool FitsShort(int32_t v, int16_t& out) {
+  if (v < INT16_MIN || v > INT16_MAX) return false;
+  out = static_cast<int16_t>(v);
+  return true;
+}
+
+bool FitsLong(double v, int32_t& out) {
+  if (!std::isfinite(v)) return false;
+  const double r = num::RoundEven(v);
+  if (r < INT32_MIN || r > INT32_MAX) return false;
+  out = static_cast<int32_t>(r);
+  return true;
+}
+
+int16_t SaturateShort(int32_t v) {
+  return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : (v > INT16_MAX ? INT16_MAX : v));
+}
+
+// Text has no place for control bytes other than tab and the line ends; a file
+// with them is binary, whatever else it holds. Bytes 0x80 and above are letters
+// of the 8-bit code page and welcome.
+bool LooksLikeText(std::string_view text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+    if (c == 0x7f) return false;
+  }
+  return true;
+}
+
+bool HasEnd(const RobotRec& r) {
+  for (int i = 1; i < r.pos && i < static_cast<int>(r.dna.size()); ++i)
+    if (r.dna[i] == kEndUnit) return true;
+  return false;
+}
+
+// Stores u at the robot's pos, growing the array as needed.
+bool Append(RobotRec& r, DnaUnit u) {
+  if (r.pos < 1 || r.pos > kMaxDnaLength) return false;
+  if (r.dna.empty()) r.dna.resize(101);
+  if (r.pos >= static_cast<int>(r.dna.size())) r.dna.resize(static_cast<size_t>(r.pos) + 2);
+  r.dna[r.pos] = u;
+  ++r.pos;
+  return true;
+}
+
+}  // namespace
+
+int RobotFromFile(World& w, std::string& path) {
+  const int slot = FreeRobSlot(w);
+  if (slot == 0) return 0;
+  InitLoadedRobot(w, slot, path);
+  if (!ParseDnaFile(w, path, slot)) {
+    // Back to a free slot: nothing of the failed load stays in the table.
+    ClearRobot(w.rob[slot]);
+    return 0;
+  }
+  InitVarList(w, slot);
+  AddReadVars(w, slot);
+  MakeGeneTable(w, slot);
+  CountDnaCommands(w, slot);
+  CountDnaConds(w, slot);
+  RobotRec& r = w.rob[slot];
+  r.dnasize = static_cast<int16_t>(DnaLength(r.dna));
+  return slot;
+}
+
+void InitLoadedRobot(World& w, int slot, const std::string& path) {
+  RobotRec& r = w.rob[slot];
+  r.x = Random(w.rng, 50, w.CurSett.FieldW);
+  r.y = Random(w.rng, 50, w.CurSett.FieldH);
+  r.startx = 50;
+  r.starty = 50;
+  r.aim = static_cast<float>(Random(w.rng, 0, 628) / 100.0);
+  r.aimx = static_cast<float>(std::cos(static_cast<double>(r.aim)));
+  r.aimy = static_cast<float>(std::sin(static_cast<double>(r.aim)));
+  const int32_t c1 = Random(w.rng, 50, 255);
+  const int32_t c2 = Random(w.rng, 50, 255);
+  const int32_t c3 = Random(w.rng, 50, 255);
+  r.robcol = c1 * 65536 + c2 * 256 + c3;
+  r.inuse = num::kTrue;
+  r.vx = 0;
+  r.isveg = num::kFalse;
+  r.nrg = 20000;
+  r.defcount = 1;
+  r.pos = 1;
+  r.sp = 1;
+  r.specfile = ExtractFileName(path);
+}
+
+bool ParseDnaFile(World& w, std::string& path, int slot) {
+  RobotRec& r = w.rob[slot];
+  // Each file starts from empty header values: nothing of the previous file's
+  // name or generation may be confirmed by this file's hash.
+  w.DnaHeadTmp = DnaHeader{};
+
+  std::string text;
+  TextReadResult got = ReadTextFile(NativePath(w, path), kMaxDnaFileBytes, text);
+  if (got == TextReadResult::Missing) {
+    const std::string chosen = w.host->ChooseOpenFile("Cannot find " + path, ExtractDir(path), "DNA text (*.txt)");
+    if (chosen.empty()) return false;
+    path = chosen;
+    r.specfile = ExtractFileName(path);
+    got = ReadTextFile(NativePath(w, path), kMaxDnaFileBytes, text);
+  }
+  const auto invalid = [&] {
+    w.host->ShowMessage(path + " is not a valid robot", "", MsgIcon::None);
+    return false;
+  };
+  if (got != TextReadResult::Ok || !LooksLikeText(text)) return invalid();
+
+  DnaHasher hash(kDnaHashLength);
+  for (const std::string_view line : SplitLines(text)) {
+    const std::string_view trimmed = TrimBlanks(line);
+    if (IsHeaderLine(trimmed)) {
+      if (!ReadDnaHeader(w, slot, trimmed, hash)) return invalid();
+    } else {
+      const std::string_view body = TrimBlanks(line.substr(0, line.find('\'')));
+      if (body.empty() || body.front() == '/') {
+        // a comment line
+      } else if (StartsWith(body, "def")) {
+        if (!ParseDef(w, slot, body)) return invalid();
+      } else if (StartsWith(body, "shp")) {
+        const char last = body.back();
+        r.shape = static_cast<int16_t>(last >= '0' && last <= '9' ? last - '0' : 0);
+      } else {
+        size_t i = 0;
+        while (i < body.size()) {
+          const size_t blank = body.find(' ', i);
+          const size_t stop = blank == std::string_view::npos ? body.size() : blank;
+          if (stop > i && !ParseWord(w, slot, body.substr(i, stop - i))) return invalid();
+          i = stop + 1;
+        }
+      }
+    }
+    hash.Add(line);
+  }
+
+  // The scans stop at the end instruction: a DNA without one gets it here.
+  if (!HasEnd(r) && !Append(r, kEndUnit)) return invalid();
+  return true;
+}
+
+bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& hashSoFar) {
+  RobotRec& r = w.rob[slot];
+  DnaHeader& head = w.DnaHeadTmp;
+  const std::string_view rest = From(line, 3);
+  // One line gives one value: a robot named "hash: ..." is still just a name.
+  if (StartsWith(rest, "name:")) {
+    head.name = std::string(From(rest, 7));
+    r.specfile = head.name;
+  } else if (StartsWith(rest, "generation:")) {
+    if (!FitsLong(LeadingNumber(From(rest, 12)), head.generation)) return false;
+  } else if (StartsWith(rest, "mutations:")) {
+    if (!FitsLong(LeadingNumber(From(rest, 11)), head.mutations)) return false;
+  } else if (StartsWith(rest, "hash:")) {
+    if (rest.size() < 6) return false;
+    if (hashSoFar.Result() == From(rest, 7)) {
+      if (!head.name.empty()) r.specfile = head.name;
+      r.generation = SaturateShort(head.generation);
+      r.mutcount = SaturateShort(head.mutations);
+    } else {
+      w.host->ShowMessage(head.name + "'s dna hashing incorrect - ignoring parameters", "", MsgIcon::Warning);
+    }
+  }
+  return true;
+}
+
+bool ParseDef(World& w, int slot, std::string_view line) {
+  RobotRec& r = w.rob[slot];
+  std::string_view rest = From(line, 5);
+  rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+  const size_t blank = rest.find(' ');
+  const std::string_view name = rest.substr(0, blank);
+  const std::string_view valueText = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+  int16_t value = 0;
+  if (!FitsShort(LeadingNumber(valueText), value)) return false;
+  // The table holds 50 defs; further def lines are read and dropped.
+  if (r.defcount < 1 || r.defcount > kMaxDefs) return true;
+  r.defs[r.defcount].name = std::string(name);
+  r.defs[r.defcount].value = value;
+  ++r.defcount;
+  return true;
+}
+
+bool ParseWord(World& w, int slot, std::string_view word) {
+  if (word.empty()) return true;
+  RobotRec& r = w.rob[slot];
+  DnaUnit u;
+  if (const auto keyword = KeywordUnit(word)) {
+    u = *keyword;
+  } else if (word.front() == '.') {
+    u.kind = dk::number;
+    if (!FitsShort(LookupVar(w, slot, word), u.value)) return false;
+  } else if (word.front() == '*') {
+    u.kind = dk::memread;
+    const std::string_view cell = word.substr(1);
+    // A numbered read is range-checked before LookupVar saturates it.
+    if (cell.empty() || cell.front() != '.') {
+      if (!FitsShort(LeadingNumber(cell), u.value)) return false;
+    } else if (!FitsShort(LookupVar(w, slot, cell), u.value)) {
+      return false;
+    }
+  } else {
+    u.kind = dk::number;
+    if (!FitsShort(LeadingNumber(word), u.value)) return false;
+  }
+  return Append(r, u);
+}

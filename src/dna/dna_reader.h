@@ -1,0 +1,38 @@
+// Making a robot from a DNA text file: the file format's reader.
+//
+// A DNA text holds, line by line: comments (from the first apostrophe), header
+// lines ("'#" or "/#" and name:, generation:, mutations: or hash:), def lines
+// (named constants), a shp line (the drawing shape) and DNA words separated by
+// blanks. The hash line confirms the header values above it.
+#pragma once
+#include <string>
+#include <string_view>
+
+struct World;
+class DnaHasher;
+
+// A DNA text far larger than any DNA the program holds is not one.
+inline constexpr size_t kMaxDnaFileBytes = 8u << 20;
+
+// A new robot from the DNA text at path: its slot, or 0 when no slot is free or
+// the file could not be read (nothing is then created). A missing file is asked
+// for; the chosen path replaces path.
+int RobotFromFile(World& w, std::string& path);
+
+// The start values of a robot made from a file: random place, aim and colour.
+void InitLoadedRobot(World& w, int slot, const std::string& path);
+
+// Reads the DNA text into the robot in slot; false (after telling the user)
+// when the file is missing, damaged or holds a DNA too large to keep.
+bool ParseDnaFile(World& w, std::string& path, int slot);
+
+// One header line without surrounding blanks; hashSoFar has taken every line
+// above it. False when the line makes the file invalid.
+bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& hashSoFar);
+
+// One def line; false when its value is outside the 16-bit range.
+bool ParseDef(World& w, int slot, std::string_view line);
+
+// Appends the instruction for one word at the robot's pos; false when the word's
+// number is outside -32768..32767 or the DNA would grow past its largest size.
+bool ParseWord(World& w, int slot, std::string_view word);

@@ -1,0 +1,31 @@
+// The table of named memory cells (sysvars), read from the names file, and the
+// look-ups between names and numbers.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct World;
+
+inline constexpr const char* kSysvarFileName = "sysvars2.21.txt";
+inline constexpr int kMaxSysvars = 1000;  // table entries 1..1000
+
+// Loads w.sysvars from the names file in the program folder. When it is missing
+// or unreadable the user is told and asked for it; a chosen file moves the
+// program folder to the chosen file's folder. False when no file was read.
+bool ReadSysvarFile(World& w);
+
+// Fills w.sysvars from entry 1 with the pairs of one names file (the entries after
+// the last one read keep what they held). Lines that name no cell 0..1000 are
+// skipped and reported in one message. False when the file cannot be read.
+bool LoadSysvarsFrom(World& w, const std::string& path);
+
+// The value of a word for the robot in slot: ".name" gives the cell of that name
+// (a def of the robot with that name wins, the last match of each kind wins, 0
+// when unknown); any other text its leading number, rounded half to even and
+// saturated at 32 bits.
+int32_t LookupVar(const World& w, int slot, std::string_view text);
+
+// "." and the name of cell number, the last such entry of the table; else the
+// number's digits.
+std::string SysvarText(const World& w, int number);

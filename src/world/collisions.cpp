@@ -1,0 +1,106 @@
+#include "world/collisions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/geometry.h"
+#include "common/numeric.h"
+#include "common/world.h"
+#include "world/motion.h"
+#include "world/senses.h"
+#include "world/x_index.h"
+
+namespace {
+
+constexpr int16_t kWindow = 300;  // how far in x a neighbour is looked for
+
+bool Live(const World& w, int n) { return n >= 1 && n <= kMaxRobs && w.rob[n].inuse != 0; }
+
+// A mass fit to divide by: a broken one counts as 1, a zero one as 0.01.
+float& Divisible(float& m) {
+  if (!std::isfinite(m)) m = 1.0f;
+  if (m == 0) m = 0.01f;
+  return m;
+}
+
+// Where to start scanning the x-index for robot s: its rank, when the index agrees;
+// otherwise (a robot born since the last rebuild) the start of the index.
+int StartRank(const World& w, int s) { return InXIndex(w, s) ? w.rob[s].xrank : 0; }
+
+}  // namespace
+
+void CheckCollisions(World& w, int32_t node) {
+  if (node == list::head || node == list::last) return;
+  const int t = w.RobList.robn(node);
+  if (!Live(w, t)) return;
+  const double p = num::RoundEven(w.RobList.xpos(node));
+  const int32_t start = w.RobList.firstprox(node, kWindow);
+  int i = StartRank(w, w.RobList.robn(start));
+  // The list orders equal x by arrival and the index by the main chain, so robots
+  // at the start robot's x can stand before it in the index: take them in too.
+  while (i > 0) {
+    const int k = w.XIndex[i - 1];
+    if (k < 1 || k > kMaxRobs || w.rob[k].x < p - kWindow) break;
+    --i;
+  }
+
+  while (i < kRobSlots && w.XIndex[i] != -1) {
+    const int k = w.XIndex[i];
+    if (k >= 1 && k <= kMaxRobs) {
+      if (w.rob[k].x >= p + kWindow) break;
+      if (k != t && w.rob[k].inuse != 0) {
+        const RobotRec& a = w.rob[t];
+        const RobotRec& b = w.rob[k];
+        const int64_t r = num::RoundClamp(120.0 + a.radius + b.radius, 0, 1000000);
+        const int64_t dx = static_cast<int64_t>(a.x) - b.x;
+        const int64_t dy = static_cast<int64_t>(a.y) - b.y;
+        if (std::llabs(dx) <= r && std::llabs(dy) <= r && dx * dx + dy * dy <= r * r) {
+          CollideRobots(w, k, t);
+          SenseTouch(w, t, w.rob[k].x + 60, w.rob[k].y + 60);
+          SenseTouch(w, k, w.rob[t].x + 60, w.rob[t].y + 60);
+        }
+      }
+    }
+    ++i;
+  }
+}
+
+void CollideRobots(World& w, int a, int b) {
+  if (!Live(w, a) || !Live(w, b) || a == b) return;
+  RobotRec& ra = w.rob[a];
+  RobotRec& rb = w.rob[b];
+
+  // Exact differences; for robots this close they equal the 16-bit ones.
+  const double dx = static_cast<double>(rb.x) - ra.x;
+  const double dy = static_cast<double>(rb.y) - ra.y;
+  const int16_t r = num::ToShort(rb.body / 800.0 + ra.body / 800.0 + 120.0);
+  const double d = std::sqrt(dx * dx + dy * dy) + 0.01;
+
+  if (!std::isfinite(ra.mass)) ra.mass = 1.0f;
+  if (!std::isfinite(rb.mass)) rb.mass = 1.0f;
+  const double px = (std::fabs(static_cast<double>(rb.mass) * rb.vx) + std::fabs(static_cast<double>(ra.vx) * ra.mass)) / 2.0;
+  const double py = (std::fabs(static_cast<double>(ra.mass) * ra.vy) + std::fabs(static_cast<double>(rb.vy) * rb.mass)) / 2.0;
+  const double ma = Divisible(ra.mass);
+  const double mb = Divisible(rb.mass);
+
+  // Each gets the mean momentum of the pair, per axis, away from the other.
+  auto add = [](float v, double dv) { return num::Finite(static_cast<float>(v + dv), 0.0f); };
+  ra.vx = add(ra.vx, XSign(w, a, b) * px / ma);
+  rb.vx = add(rb.vx, XSignRev(w, a, b) * px / mb);
+  ra.vy = add(ra.vy, YSign(w, a, b) * py / ma);
+  rb.vy = add(rb.vy, YSignRev(w, a, b) * py / mb);
+
+  const float gab = AngleTo(ra.x, ra.y, rb.x, rb.y);
+  const float gba = AngleTo(rb.x, rb.y, ra.x, ra.y);
+
+  if (!(r > d)) return;
+  const int16_t n = num::ToShort((r - d) / 2.0);
+  if (rb.fixed == 0) {
+    rb.x = num::ToLong(static_cast<double>(rb.x) - ForwardComponent(gba, n, 0, 0, 0));
+    rb.y = num::ToLong(static_cast<double>(rb.y) - SideComponent(gba, n, 0, 0, 0));
+  }
+  if (ra.fixed == 0) {
+    ra.x = num::ToLong(static_cast<double>(ra.x) - ForwardComponent(gab, n, 0, 0, 0));
+    ra.y = num::ToLong(static_cast<double>(ra.y) - SideComponent(gab, n, 0, 0, 0));
+  }
+}

@@ -1,0 +1,330 @@
+#include "world/motion.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/geometry.h"
+#include "common/mem_cells.h"
+#include "common/numeric.h"
+#include "common/rng.h"
+#include "common/world.h"
+#include "world/collisions.h"
+#include "world/x_index.h"
+
+namespace {
+
+constexpr float kMinMass = 0.6f;
+constexpr double kVelCap = 32000;
+constexpr int16_t kNoAim = 32000;  // setaim holding this asks for nothing
+constexpr int16_t kFullTurn = 1256;  // a whole turn in cell units (6.28 x 200)
+
+bool Live(const World& w, int n) { return n >= 1 && n <= kMaxRobs && w.rob[n].inuse != 0; }
+
+// A velocity or force that went NaN or infinite is dropped rather than carried on.
+float Sane(float v) { return num::Finite(v, 0.0f); }
+
+// Difference of two cells, saturated at the 16-bit range instead of wrapping.
+int16_t Sub16(int16_t a, int16_t b) {
+  const int32_t d = static_cast<int32_t>(a) - static_cast<int32_t>(b);
+  return static_cast<int16_t>(d > INT16_MAX ? INT16_MAX : (d < INT16_MIN ? INT16_MIN : d));
+}
+
+// A cell takes the value only when its rounded form fits in 16 bits.
+void StoreIfFits(RobotRec& r, int c, double v) {
+  if (!std::isfinite(v)) return;
+  const double k = num::RoundEven(v);
+  if (k < INT16_MIN || k > INT16_MAX) return;
+  r.mem[c] = static_cast<int16_t>(k);
+}
+
+// Divisor of the costs of a robot in a multibot: tiecount + 1, and never below 1.
+double TieDivisor(const RobotRec& r) {
+  const double d = static_cast<double>(r.tiecount) + 1.0;
+  return (std::isfinite(d) && d >= 1.0) ? d : 1.0;
+}
+
+int Sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// Puts robot t so that it lands within one unit of (x, y), as the organism move does
+// for a robot without ties.
+// later: move the robot's whole organism (MoveOrganism) once organisms exist.
+void MoveToPoint(World& w, int t, int32_t x, int32_t y) {
+  RobotRec& r = w.rob[t];
+  const int64_t dx = static_cast<int64_t>(x) - r.x;
+  const int64_t dy = static_cast<int64_t>(y) - r.y;
+  r.x = static_cast<int32_t>(r.x + dx - Sign(dx));
+  r.y = static_cast<int32_t>(r.y + dy - Sign(dy));
+}
+
+}  // namespace
+
+float UsableMass(float m) {
+  if (!std::isfinite(m)) return 1.0f;
+  return m < kMinMass ? kMinMass : m;
+}
+
+float RobotMass(float body, float shell) {
+  const double m = static_cast<double>(body) / 10000.0 + 1.0 + static_cast<double>(shell) / 200.0;
+  return UsableMass(static_cast<float>(m));
+}
+
+int16_t ForwardComponent(float a, int16_t x1, int16_t x2, int16_t y1, int16_t y2) {
+  const double v = std::cos(static_cast<double>(a)) * Sub16(x1, x2) + std::sin(static_cast<double>(a)) * Sub16(y1, y2);
+  return static_cast<int16_t>(num::RoundClamp(v, -32767, 32767));
+}
+
+int16_t SideComponent(float a, int16_t x1, int16_t x2, int16_t y1, int16_t y2) {
+  const double v = -std::sin(static_cast<double>(a)) * Sub16(x1, x2) + std::cos(static_cast<double>(a)) * Sub16(y1, y2);
+  return static_cast<int16_t>(num::RoundClamp(v, -32767, 32767));
+}
+
+int XSign(const World& w, int a, int b) { return w.rob[a].x >= w.rob[b].x ? 1 : -1; }
+int YSign(const World& w, int a, int b) { return w.rob[a].y >= w.rob[b].y ? 1 : -1; }
+int XSignRev(const World& w, int a, int b) { return w.rob[b].x >= w.rob[a].x ? 1 : -1; }
+int YSignRev(const World& w, int a, int b) { return w.rob[b].y >= w.rob[a].y ? 1 : -1; }
+
+void ResetForces(World& w) {
+  const double b = w.CurSett.Brownian;
+  const double g = w.CurSett.Gravity;
+  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
+    const int n = w.RobList.robn(nd);
+    if (!Live(w, n)) continue;
+    RobotRec& r = w.rob[n];
+    r.ax = Sane(static_cast<float>(Random(w.rng, -b, b)));
+    r.ay = Sane(static_cast<float>(g + Random(w.rng, -b, b)));
+  }
+  // later: the incoming portal pushes robots away from its centre (RepelFromInPortal).
+}
+
+void StopMomentum(World& w) {
+  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
+    const int n = w.RobList.robn(nd);
+    if (n < 1 || n > kMaxRobs) continue;
+    w.rob[n].vx = 0;
+    w.rob[n].vy = 0;
+  }
+}
+
+void ApplyThrust(World& w, int n) {
+  if (!Live(w, n)) return;
+  RobotRec& r = w.rob[n];
+  const SettRec& s = w.CurSett;
+
+  r.mass = RobotMass(r.body, r.shell);
+  const double maxvel = 30.0 / (r.mass / 2.0);
+
+  // Speeds beyond the cap (or broken ones) are brought back before anything reads them.
+  auto cap = [](float v) {
+    if (!std::isfinite(v)) return 0.0f;
+    return static_cast<float>(v > kVelCap ? kVelCap : (v < -kVelCap ? -kVelCap : v));
+  };
+  r.vx = cap(r.vx);
+  r.vy = cap(r.vy);
+  r.ax = Sane(r.ax);
+  r.ay = Sane(r.ay);
+
+  const float aim0 = num::Finite(r.aim, 0.0f);
+  r.backvel = num::ToLong(-std::cos(static_cast<double>(aim0)) * r.vx + std::sin(static_cast<double>(aim0)) * r.vy);
+
+  const int16_t up = r.mem[cell::up];
+  const int16_t dn = r.mem[cell::dn];
+  const int16_t sx = r.mem[cell::sx];
+  const int16_t dx = r.mem[cell::dx];
+  r.mem[cell::up] = r.mem[cell::dn] = r.mem[cell::sx] = r.mem[cell::dx] = 0;
+
+  // Countdowns of the venom and poison effects. A broken (NaN) count ends at once.
+  if (r.paralyzed != 0) {
+    r.paraleft -= 1;
+    r.mem[cell::paraleft] = num::ToShort(r.paraleft);
+    if (!(r.paraleft >= 1)) {
+      r.paralyzed = 0;
+      r.paraloc = 0;
+      r.paraval = 0;
+    }
+  }
+  if (r.poisoned != 0) {
+    r.poisleft -= 1;
+    r.mem[cell::poisleft] = num::ToShort(r.poisleft);
+    if (!(r.poisleft >= 1)) {
+      r.poisoned = 0;
+      r.poisonloc = 0;
+      r.poisleft = 0;
+    }
+  }
+
+  // Turning.
+  if (r.mem[cell::aimsx] > kFullTurn) r.mem[cell::aimsx] = kFullTurn;
+  if (r.mem[cell::aimdx] > kFullTurn) r.mem[cell::aimdx] = kFullTurn;
+  double aim = aim0;
+  if (r.mem[cell::setaim] != kNoAim) {
+    int v = r.mem[cell::setaim];
+    while (v > kFullTurn) v -= kFullTurn;
+    while (v < 0) v += kFullTurn;
+    aim = static_cast<float>(v / 200.0);
+    r.mem[cell::setaim] = kNoAim;
+  }
+  aim += Sub16(r.mem[cell::aimsx], r.mem[cell::aimdx]) / 200.0;
+  if (aim > kTwoPiApprox) aim -= kTwoPiApprox;
+  if (aim < 0) aim += kTwoPiApprox;
+  r.aim = static_cast<float>(aim);
+  // A turn of more than a whole circle still ends inside the circle.
+  if (aim < 0 || aim > kTwoPiApprox) r.aim = NormAngle(r.aim);
+  r.aimx = static_cast<float>(std::cos(static_cast<double>(r.aim)));
+  r.aimy = static_cast<float>(std::sin(static_cast<double>(r.aim)));
+
+  // Thrust and speed.
+  const double tx = ForwardComponent(r.aim, up, dn, dx, sx) * static_cast<double>(s.MoveFactor);
+  const double ty = SideComponent(r.aim, up, dn, dx, sx) * static_cast<double>(s.MoveFactor);
+  r.ax = Sane(static_cast<float>(r.ax + tx));
+  r.ay = Sane(static_cast<float>(r.ay + ty));
+  r.mem[cell::mass] = num::ToShort(r.mass);
+  r.mem[cell::maxvel] = num::ToShort(maxvel);
+  r.ax = static_cast<float>(r.ax / r.mass);
+  r.ay = static_cast<float>(r.ay / r.mass);
+  double wv = std::sqrt(static_cast<double>(r.ax) * r.ax + static_cast<double>(r.ay) * r.ay) + r.backvel;
+  if (wv > maxvel) {
+    const double f = wv / maxvel;
+    r.ax = static_cast<float>(r.ax / f);
+    r.ay = static_cast<float>(r.ay / f);
+    wv = maxvel;
+  }
+
+  double c;
+  if (s.KineticCost != 0) {
+    const double b = r.backvel;
+    c = std::fabs((wv * std::fabs(wv) * r.mass / 2.0 - b * std::fabs(b) * r.mass / 2.0) / 4.0);
+  } else {
+    const double fx = tx / r.mass;
+    const double fy = ty / r.mass;
+    c = std::sqrt(fx * fx + fy * fy);
+  }
+  if (r.multibot != 0) c /= TieDivisor(r);
+  const double cost = c * static_cast<double>(s.CostMove);
+  if (std::isfinite(cost)) r.nrg = static_cast<float>(r.nrg - cost);
+
+  r.mem[cell::aimsx] = 0;
+  r.mem[cell::aimdx] = 0;
+  r.eyetarget = 0;
+}
+
+void MoveRobot(World& w, int32_t node) {
+  if (node == list::head || node == list::last) return;
+  const int t = w.RobList.robn(node);
+  if (!Live(w, t)) return;
+  RobotRec& r = w.rob[t];
+  const SettRec& s = w.CurSett;
+  const bool held = w.HeldRob > 0 && w.HeldRob == t;
+
+  if (r.fixed == 0 && !held) {
+    const float mass = UsableMass(r.mass);
+    const double maxvel = 30.0 / (mass / 2.0);
+    double f = s.Friction / 10.0;
+    if (r.isveg != 0 && r.multibot == 0) f = s.Friction / 5.0 + 0.1;
+    double vx = Sane(r.vx);
+    double vy = Sane(r.vy);
+    // Friction of constant size against the motion.
+    const double sp = std::sqrt(vx * vx + vy * vy) + 0.001;
+    vx = static_cast<float>(vx - vx / sp * f);
+    vy = static_cast<float>(vy - vy / sp * f);
+    vx = static_cast<float>(vx + Sane(r.ax));
+    vy = static_cast<float>(vy + Sane(r.ay));
+    if (s.Buoyancy != 0) vy = static_cast<float>(vy - Sane(r.buoyancy));
+    const double speed = std::sqrt(vx * vx + vy * vy);
+    if (speed > maxvel) {
+      const double k = speed / maxvel;
+      vx = static_cast<float>(vx / k);
+      vy = static_cast<float>(vy / k);
+    }
+    r.vx = Sane(static_cast<float>(vx));
+    r.vy = Sane(static_cast<float>(vy));
+    r.ax = 0;
+    r.ay = 0;
+  }
+
+  CheckCollisions(w, node);
+  CheckEdges(w, t);
+
+  if (r.fixed == 0) {
+    r.x = num::ToLong(static_cast<double>(r.x) + Sane(r.vx));
+    r.y = num::ToLong(static_cast<double>(r.y) + Sane(r.vy));
+  }
+
+  // Keep the x-index sorted with neighbour swaps. A robot whose rank is stale (born
+  // since the last rebuild) is not where its rank says and is left alone.
+  if (InXIndex(w, t)) {
+    int rank = r.xrank;
+    while (rank + 1 < kRobSlots) {
+      const int k = w.XIndex[rank + 1];
+      if (k < 1 || k > kMaxRobs || !(w.rob[k].x < r.x)) break;
+      w.XIndex[rank] = static_cast<int16_t>(k);
+      w.XIndex[rank + 1] = static_cast<int16_t>(t);
+      w.rob[k].xrank = static_cast<int16_t>(rank);
+      ++rank;
+      r.xrank = static_cast<int16_t>(rank);
+    }
+    while (rank > 0) {
+      const int k = w.XIndex[rank - 1];
+      if (k < 1 || k > kMaxRobs || !(r.x < w.rob[k].x)) break;
+      w.XIndex[rank] = static_cast<int16_t>(k);
+      w.XIndex[rank - 1] = static_cast<int16_t>(t);
+      w.rob[k].xrank = static_cast<int16_t>(rank);
+      --rank;
+      r.xrank = static_cast<int16_t>(rank);
+    }
+  }
+
+  const double vx = r.vx;
+  const double vy = r.vy;
+  const double ca = std::cos(static_cast<double>(r.aim));
+  const double sa = std::sin(static_cast<double>(r.aim));
+  StoreIfFits(r, cell::vel, std::sqrt(vy * vy + vx * vx));
+  StoreIfFits(r, cell::ownfwdv, ca * vx - sa * vy);
+  StoreIfFits(r, cell::ownbackv, -static_cast<double>(r.mem[cell::ownfwdv]));
+  StoreIfFits(r, cell::ownrightv, sa * vx + ca * vy);
+  StoreIfFits(r, cell::ownleftv, -static_cast<double>(r.mem[cell::ownrightv]));
+}
+
+void CheckEdges(World& w, int t) {
+  if (!Live(w, t)) return;
+  RobotRec& r = w.rob[t];
+  const SettRec& s = w.CurSett;
+  const int32_t W = s.FieldW - 120;
+  const int32_t H = s.FieldH - 120;
+
+  if (r.x <= 0) {
+    if (s.WrapLeftRight != 0) {
+      MoveToPoint(w, t, W, r.y);
+    } else {
+      r.mem[cell::edge] = 1;
+      r.x = 0;
+      r.vx = r.vx / 2;
+    }
+  }
+  if (r.x >= W) {
+    if (s.WrapLeftRight != 0) {
+      MoveToPoint(w, t, 0, r.y);
+    } else {
+      r.mem[cell::edge] = 1;
+      r.x = W;
+      r.vx = r.vx / 2;
+    }
+  }
+  if (r.y <= 0) {
+    if (s.WrapTopBottom != 0) {
+      MoveToPoint(w, t, r.x, H);
+    } else {
+      r.mem[cell::edge] = 1;
+      r.y = 0;
+      r.vy = r.vy / 2;
+    }
+  }
+  if (r.y >= H) {
+    if (s.WrapTopBottom != 0) {
+      MoveToPoint(w, t, r.x, 0);
+    } else {
+      r.mem[cell::edge] = 1;
+      r.y = H;
+      r.vy = r.vy / 2;
+    }
+  }
+}

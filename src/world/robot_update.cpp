@@ -1,0 +1,299 @@
+#include "world/robot_update.h"
+
+#include <cmath>
+
+#include "common/mem_cells.h"
+#include "common/numeric.h"
+#include "common/world.h"
+#include "dna/dna_bookkeeping.h"
+#include "world/births.h"
+#include "world/body_stores.h"
+#include "world/corpses.h"
+#include "world/motion.h"
+#include "world/robot_removal.h"
+#include "world/senses.h"
+#include "world/shot_effects.h"
+#include "world/shots.h"
+#include "world/tie_physics.h"
+#include "world/ties.h"
+#include "world/vegetables.h"
+#include "world/viruses.h"
+#include "world/x_index.h"
+
+namespace {
+
+constexpr int kTieEyeRange = 600;   // looking for a tie partner without eyes of one's own
+constexpr int kMateEyeRange = 480;  // looking for a mate likewise
+
+int16_t& M(RobotRec& r, int c) { return r.mem[c]; }
+
+// The update yields between robots; a start during the yield abandons the cycle.
+bool YieldAndCheck(World& w, uint64_t run) {
+  w.host->YieldToUserInterface();
+  return w.RunNumber == run;
+}
+
+// The number of genes as CountGenes gives it, without scanning the DNA every
+// cycle: gene 1 starts at position 1 whatever stands there.
+int16_t GenesOf(const RobotRec& r) {
+  if (r.genecount <= 0) return 0;
+  if (r.genecount >= kMaxGenes) return static_cast<int16_t>(CountGenes(r.dna));
+  const bool startsWithCond = r.dna.size() > 1 && r.dna[1].kind == dk::flow && r.dna[1].value == flw::cond;
+  return static_cast<int16_t>(r.genecount + (startsWithCond ? 0 : 1));
+}
+
+void Preparation(World& w) {
+  w.ReproList.clear();
+  w.KillList.clear();
+  if (w.CurSett.NoMomentum == -1) StopMomentum(w);
+  ResetForces(w);
+  TieSprings(w);
+  TieBending(w);
+  TieSwim(w);
+  if (w.F1On) {
+    w.ContestTimer += 1;
+    if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds && w.CheckContest)
+      w.CheckContest(w);
+  }
+}
+
+// Tie memory, tie references and multibot thrust; yields after each robot.
+bool FirstLoop(World& w, uint64_t run) {
+  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
+    const int t = w.RobList.robn(nd);
+    RobotRec& r = w.rob[t];
+    if (!r.inuse) continue;
+    M(r, cell::dnasize) = r.dnasize;
+    if (r.paralyzed) r.SetMem(r.paraloc, r.paraval);
+    if (r.poisoned) r.SetMem(r.poisonloc, 0);
+    if (M(r, cell::tienum) != 0 && !r.corpse && r.tiecount > 0 && M(r, cell::tieloc) > 0) TieMemWrite(w, t);
+    if (M(r, cell::readtie) != 0 && r.tiecount > 0) {
+      ReadTieRefs(w, t);
+    } else if (M(r, cell::trefbody) != 0) {
+      for (int c = 456; c <= 465; ++c) M(r, c) = 0;
+      M(r, cell::trefbody) = 0;
+      M(r, cell::tmemval) = 0;
+      M(r, cell::tmemloc) = 0;
+      M(r, cell::treffixed) = 0;
+      for (int c = 438; c <= 448; ++c) M(r, c) = 0;
+    }
+    if (r.multibot && (M(r, cell::up) || M(r, cell::dn) || M(r, cell::sx) || M(r, cell::dx))) MultibotThrust(w, t);
+    if (!YieldAndCheck(w, run)) return false;
+  }
+  return true;
+}
+
+// Steps 9.1 to 9.16: the life of a robot that is neither corpse nor wall.
+void LiveRobotStep(World& w, int t) {
+  RobotRec& r = w.rob[t];
+  const SettRec& s = w.CurSett;
+  if (M(r, cell::mkshell) != 0) MakeShell(w, t);
+  if (M(r, cell::mkslime) != 0) MakeSlime(w, t);
+  r.slime -= r.slime / 50;
+  if (r.isveg && r.waste > 0) VegDigestWaste(w, t);
+  if (!(r.mass >= 0.6f)) r.mass = 0.6f;  // also catches a NaN
+  if (w.WasteThreshold == 0) w.WasteThreshold = 400;
+  if (w.WasteThreshold != -1 && r.pwaste + r.waste > w.WasteThreshold) WasteScramble(w, t);
+  if (r.shell < 0) r.shell = 0;
+  if (r.slime < 0) r.slime = 0;
+  if (r.age < 32000) r.age += 1;
+  M(r, cell::robage) = static_cast<int16_t>(r.age);
+  if (M(r, cell::shoot) != 0) Shoot(w, t);
+  M(r, cell::shoot) = 0;
+  if (M(r, cell::virfire) > 0 && r.virustimer == 1) {
+    FireVirus(w, t);
+    M(r, cell::virfire) = 0;
+    M(r, cell::virustimer) = 0;
+    M(r, cell::virgene) = 0;
+    r.virustimer = 0;
+  }
+  // The aim is clamped here, not wrapped; the turning already folded it.
+  if (!(r.aim <= 6.28f)) r.aim = std::isnan(r.aim) ? 0.0f : 6.28f;
+  if (r.aim < 0) r.aim = 0;
+  r.aimx = std::cos(r.aim);
+  r.aimy = std::sin(r.aim);
+  M(r, cell::aim) = num::ToShort(r.aim * 200.0);
+  int16_t& boy = M(r, cell::setboy);
+  if (boy > 2000) boy = 2000;
+  if (boy < -2000) boy = -2000;
+  r.buoyancy = s.Buoyancy ? boy / 1000.0f : 0.0f;
+  M(r, cell::rdboy) = num::ToShort(r.buoyancy * 1000.0);
+  if (M(r, cell::strbody) > 0) StoreBody(w, t);
+  if (M(r, cell::strvenom) != 0) StoreVenom(w, t);
+  if (M(r, cell::strpoison) != 0) StorePoison(w, t);
+  if (M(r, cell::fdbody) > 0) FeedBody(w, t);
+  if (M(r, cell::fixpos) != 0) {
+    r.fixed = -1;
+    r.vx = r.vy = 0;
+  } else {
+    r.fixed = 0;
+  }
+  if (r.waste > 32000) DumpWaste(w, t);
+  if (r.waste < 0) r.waste = 0;
+  M(r, cell::waste) = num::ToShort(r.waste);
+  if (r.pwaste > 32000) r.pwaste = 32000;
+  M(r, cell::pwaste) = num::ToShort(r.pwaste);
+  M(r, cell::slime) = num::ToShort(r.slime);
+  M(r, cell::shell) = num::ToShort(r.shell);
+  if (M(r, cell::repro) > 0 || M(r, cell::mrepro) > 0) w.ReproList.push_back(static_cast<int16_t>(t));
+  if (!r.isveg && r.nrg > 3000) {
+    const int32_t loss = num::ToLong(static_cast<double>(r.oldnrg) - r.nrg);
+    if (loss > r.oldnrg / 2.0) r.nrg = 0;
+  }
+}
+
+void BecomeCorpse(World& w, int t) {
+  RobotRec& r = w.rob[t];
+  r.corpse = -1;
+  r.useseyes = 0;
+  r.specfile = "Corpse";
+  CutAllTies(w, t);
+  r.robcol = 0xFFFFFF;
+  r.isveg = 0;
+  r.fixed = 0;
+  r.mem.fill(0);
+  r.dna.assign(101, DnaUnit{});
+  r.dna[0] = kEndUnit;
+  r.dna[1] = kEndUnit;
+  if (w.CurSett.Buoyancy) r.buoyancy = -3;
+}
+
+// Counting, costs, movement, stores, deaths; no yield.
+void SecondLoop(World& w) {
+  const SettRec& s = w.CurSett;
+  w.VegNrgSum = 0;
+  w.AnimalCount = w.CorpseCount = w.ObjCount = w.VegCount = 0;
+  double vegNrg = 0;
+  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
+    const int t = w.RobList.robn(nd);
+    RobotRec& r = w.rob[t];
+    if (!r.inuse) continue;
+    ++w.ObjCount;
+    if (r.isveg) {
+      vegNrg += r.nrg;
+      ++w.VegCount;
+    } else if (r.corpse) {
+      ++w.CorpseCount;
+      DecayCorpse(w, t);
+    } else if (!r.wall) {
+      ++w.AnimalCount;
+    }
+    if (M(r, cell::virgene) > 0 && r.virustimer == 0)
+      r.virustimer = num::ToShort(2.0 * GeneLength(w, t, M(r, cell::virgene)));
+    if (r.virustimer > 1) r.virustimer -= 1;
+    M(r, cell::virustimer) = r.virustimer;
+    M(r, cell::dnasize) = r.dnasize;
+    M(r, cell::genecount) = GenesOf(r);
+    if (M(r, cell::genecut) > 0) {
+      DelGene(w, t, M(r, cell::genecut));
+      M(r, cell::genecut) = 0;
+    }
+    TieActions(w, t);
+    if (!r.corpse) ApplyThrust(w, t);
+    r.nrg -= r.condcount * s.CostCond / (r.tiecount + 1);
+    MoveRobot(w, nd);
+    w.RobList.stay(nd, r.x);
+    r.oldbody = M(r, cell::body);
+    if (r.body > 32000) r.body = 32000;
+    r.radius = r.body / 800;
+    M(r, cell::body) = num::ToShort(r.body);
+    if (!r.corpse && !r.wall) LiveRobotStep(w, t);
+    if (r.nrg == 0 && w.JustLoaded) r.nrg = 2000;
+    if (!s.CorpsesOn) {
+      if (r.nrg < 1) r.dead = -1;
+    } else {
+      if (!r.corpse && r.nrg < 1 && r.age > 1) BecomeCorpse(w, t);
+      if (r.corpse) r.nrg = 0;
+    }
+    if (r.wall) r.body = 1;
+    r.radius = r.body / 800;
+    if (r.body < 1) r.dead = -1;
+    if (!w.JustLoaded && r.dead) w.KillList.push_back(static_cast<int16_t>(t));
+  }
+  w.VegNrgSum = num::ToLong(vegNrg);
+}
+
+// Senses, ties to the robot seen, mating requests; yields after each robot.
+bool ThirdLoop(World& w, uint64_t run) {
+  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
+    const int t = w.RobList.robn(nd);
+    RobotRec& r = w.rob[t];
+    if (!r.inuse || r.corpse || r.wall) continue;
+    UpdateSenses(w, nd);
+    if (M(r, cell::tie) > 0) {
+      if (!r.useseyes) EyeScan(w, nd, kTieEyeRange);
+      if (r.eyetarget > 0 && !w.CurSett.NoTies) {
+        CutTie(w, t, r.eyetarget);
+        TieRobots(w, t, r.eyetarget, 240, -20, M(r, cell::tie));
+      }
+      M(r, cell::tie) = 0;
+    }
+    if (M(r, cell::sexrepro) > 0) {
+      if (!r.useseyes) EyeScan(w, nd, kMateEyeRange);
+      const int e = r.eyetarget;
+      if (e > 0 && w.rob[e].mem[cell::sexrepro] > 0) {
+        w.ReproList.push_back(static_cast<int16_t>(-t));
+        w.ReproList.push_back(static_cast<int16_t>(-e));
+      }
+      M(r, cell::tie) = 0;
+    }
+    if (!YieldAndCheck(w, run)) return false;
+  }
+  return true;
+}
+
+void Births(World& w) {
+  const size_t n = w.ReproList.size();
+  for (size_t i = 0; i < n;) {
+    const int entry = w.ReproList[i];
+    if (entry > 0) {
+      RobotRec& r = w.rob[entry];
+      const int per = num::SatDna(static_cast<int32_t>(M(r, cell::repro)) + M(r, cell::mrepro));
+      SplitRobot(w, entry, per);
+      M(r, cell::repro) = 0;
+      M(r, cell::mrepro) = 0;
+      i += 1;
+    } else {
+      if (i + 1 >= n) break;
+      const int a = -entry, b = -w.ReproList[i + 1];
+      MateRobots(w, a, b);
+      w.rob[a].mem[cell::sexrepro] = 0;
+      w.rob[b].mem[cell::sexrepro] = 0;
+      i += 2;
+    }
+  }
+}
+
+}  // namespace
+
+void StepRobots(World& w) {
+  const uint64_t run = w.RunNumber;
+  Preparation(w);
+  if (w.RunNumber != run) return;  // the contest check may start the next round
+  if (!FirstLoop(w, run)) return;
+  SecondLoop(w);
+  w.JustLoaded = 0;
+  SortRobIndex(w);
+  if (!ThirdLoop(w, run)) return;
+  Births(w);
+  for (int16_t k : w.KillList) RemoveRobot(w, k);
+  if (w.AnimalCount == 0 && w.AutoRestart && !w.JustStarted && w.StartSimul) {
+    w.ContestRound += 1;
+    w.AnimalCount = 1;
+    w.RestartCount += 1;
+    w.StartSimul(w);
+    return;  // the rest of the cycle belongs to the old world
+  }
+  w.JustStarted = 0;
+}
+
+void WasteScramble(World& w, int n) {
+  RobotRec& r = w.rob[n];
+  const int32_t total = num::ToLong(static_cast<double>(r.pwaste) + r.waste);
+  const int count = num::ToShort(total / 1000.0);
+  for (int i = 0; i < count; ++i) {
+    const int c = num::FloorLong(w.rng.Next() * 1000.0) + 1;
+    const int v = num::FloorLong(w.rng.Next() * 1000.0);
+    r.SetMem(c, static_cast<int16_t>(v));
+  }
+}

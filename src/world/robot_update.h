@@ -1,0 +1,14 @@
+// The world's half of a cycle: command cells turned into actions, forces and
+// movement, running costs, deaths and corpses, the population count, the senses,
+// and at the end the births and removals the cycle asked for.
+#pragma once
+
+struct World;
+
+// One cycle of every robot. Yields to the user interface after every robot of the
+// first and the third loop; when a start happens during a yield or from inside the
+// update (the automatic restart), the world's RunNumber changes and the update
+// returns at once, leaving the rest of the cycle undone.
+void StepRobots(World& w);
+// Robot n's memory scrambled in proportion to its waste.
+void WasteScramble(World& w, int n);

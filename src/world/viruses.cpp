@@ -1,0 +1,6 @@
+#include "world/viruses.h"
+
+#include "common/world.h"
+
+// Viruses arrive with the shot update.
+void FireVirus(World&, int) {}

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/robot_list.h"
+
+namespace {
+
+std::vector<float> MainChainX(const list& l) {
+  std::vector<float> v;
+  for (int32_t n = l.firstrob(); n != list::last; n = l.nextnode(n)) v.push_back(l.xpos(n));
+  return v;
+}
+std::vector<float> XChain(const list& l) {
+  std::vector<float> v;
+  for (int32_t n = l.firstorder(); n != list::last; n = l.nextorder(n)) v.push_back(l.xpos(n));
+  return v;
+}
+std::vector<int> XChainSlots(const list& l) {
+  std::vector<int> v;
+  for (int32_t n = l.firstorder(); n != list::last; n = l.nextorder(n)) v.push_back(l.robn(n));
+  return v;
+}
+// Both chains walked backwards give the same robots as forwards.
+void ExpectLinksConsistent(const list& l) {
+  std::vector<int32_t> fwd, back;
+  for (int32_t n = l.firstrob(); n != list::last; n = l.nextnode(n)) fwd.push_back(n);
+  for (int32_t n = l.prevnode(list::last); n != list::head; n = l.prevnode(n)) back.insert(back.begin(), n);
+  EXPECT_EQ(fwd, back);
+  fwd.clear();
+  back.clear();
+  for (int32_t n = l.firstorder(); n != list::last; n = l.nextorder(n)) fwd.push_back(n);
+  for (int32_t n = l.prevorder(list::last); n != list::head; n = l.prevorder(n)) back.insert(back.begin(), n);
+  EXPECT_EQ(fwd, back);
+  EXPECT_EQ(static_cast<int>(fwd.size()), l.count());
+}
+
+}  // namespace
+
+TEST(RobotList, EmptyListHasOnlyItsSentinels) {
+  list l;
+  EXPECT_EQ(l.firstnode(), list::last);
+  EXPECT_EQ(l.firstrob(), list::last);
+  EXPECT_EQ(l.firstorder(), list::last);
+  EXPECT_EQ(l.searchrob(5), list::last);
+  EXPECT_EQ(l.at(list::head).xpos, -10000);
+  EXPECT_EQ(l.at(list::last).xpos, 1e8f);
+  EXPECT_EQ(l.prevnode(list::head), list::head);
+  EXPECT_EQ(l.prevorder(list::head), list::head);
+  EXPECT_EQ(l.nextnode(list::last), list::last);
+  EXPECT_EQ(l.nextorder(list::last), list::last);
+  EXPECT_EQ(l.prevnode(list::last), list::head);
+}
+
+TEST(RobotList, AddKeepsInsertionOrderAndXOrder) {
+  list l;
+  l.addrobot(1, 300);
+  l.addrobot(2, 100);
+  l.addrobot(3, 200);
+  EXPECT_EQ(MainChainX(l), (std::vector<float>{300, 100, 200}));
+  EXPECT_EQ(XChain(l), (std::vector<float>{100, 200, 300}));
+  l.addrobot(4, 200);  // goes before the robot already at 200
+  EXPECT_EQ(XChainSlots(l), (std::vector<int>{2, 4, 3, 1}));
+  EXPECT_EQ(l.searchrob(3), l.nextnode(l.nextnode(l.firstrob())));
+  EXPECT_EQ(l.robn(l.searchrob(4)), 4);
+  ExpectLinksConsistent(l);
+}
+
+TEST(RobotList, StayMovesANodeToItsPlace) {
+  list l;
+  l.addrobot(1, 100);
+  l.addrobot(2, 200);
+  l.addrobot(3, 300);
+  l.stay(l.searchrob(1), 250);
+  EXPECT_EQ(XChain(l), (std::vector<float>{200, 250, 300}));
+
+  // Moving right it goes before equal positions, moving left after them.
+  l.stay(l.searchrob(2), 300);
+  EXPECT_EQ(XChainSlots(l), (std::vector<int>{1, 2, 3}));
+  l.stay(l.searchrob(3), 250);
+  EXPECT_EQ(XChainSlots(l), (std::vector<int>{1, 3, 2}));
+  // Far moves stop at the sentinels.
+  l.stay(l.searchrob(2), -9000);
+  l.stay(l.searchrob(1), 9000000);
+  EXPECT_EQ(XChainSlots(l), (std::vector<int>{2, 3, 1}));
+  EXPECT_EQ(MainChainX(l), (std::vector<float>{9000000, -9000, 250}));  // main chain untouched
+  ExpectLinksConsistent(l);
+}
+
+TEST(RobotList, FirstproxAndFirstpos) {
+  list l;
+  l.addrobot(1, 100);
+  l.addrobot(2, 250);
+  l.addrobot(3, 400);
+  const int32_t at500 = l.addrobot(4, 500);
+  EXPECT_EQ(l.xpos(l.firstprox(at500, 300)), 250);
+  EXPECT_EQ(l.firstprox(at500, 50), at500);  // nothing within reach: the node itself
+  EXPECT_EQ(l.xpos(l.firstprox(at500, 10000)), 100);
+
+  list m;
+  m.addrobot(1, 50);
+  m.addrobot(2, 80);
+  m.addrobot(3, 200);
+  EXPECT_EQ(m.xpos(m.firstpos(60, 130)), 80);
+  EXPECT_EQ(m.firstpos(60, 1000), list::last);
+  EXPECT_EQ(m.xpos(m.firstpos(0, -5000)), 50);
+}
+
+TEST(RobotList, DelrobotUnlinksFromBothChains) {
+  list l;
+  for (int16_t i = 1; i <= 5; ++i) l.addrobot(i, 100 * (6 - i));
+  l.delrobot(l.searchrob(3));
+  EXPECT_EQ(l.searchrob(3), list::last);
+  EXPECT_EQ(MainChainX(l), (std::vector<float>{500, 400, 200, 100}));
+  EXPECT_EQ(XChain(l), (std::vector<float>{100, 200, 400, 500}));
+  // Unlinking last (what searchrob gives for a robot not listed) changes nothing.
+  l.delrobot(l.searchrob(3));
+  l.delrobot(list::last);
+  l.delrobot(list::head);
+  EXPECT_EQ(l.count(), 4);
+  ExpectLinksConsistent(l);
+
+  // A slot listed again gets a fresh node at the end of the main chain.
+  l.addrobot(3, 150);
+  EXPECT_EQ(MainChainX(l), (std::vector<float>{500, 400, 200, 100, 150}));
+  EXPECT_EQ(XChain(l), (std::vector<float>{100, 150, 200, 400, 500}));
+  // Adding a listed slot moves it instead of listing it twice.
+  l.addrobot(5, 600);
+  EXPECT_EQ(l.count(), 5);
+  EXPECT_EQ(XChain(l), (std::vector<float>{150, 200, 400, 500, 600}));
+  ExpectLinksConsistent(l);
+
+  l.deleteall();
+  EXPECT_EQ(l.firstrob(), list::last);
+  EXPECT_EQ(l.firstorder(), list::last);
+  EXPECT_EQ(l.count(), 0);
+}
+
+TEST(RobotList, AWalkGoesOnWhenItsCurrentRobotIsRemoved) {
+  list l;
+  for (int16_t i = 1; i <= 6; ++i) l.addrobot(i, i * 10);
+  std::vector<int> seen;
+  for (int32_t n = l.firstnode(); n != list::last; n = l.nextnode(n)) {
+    seen.push_back(l.robn(n));
+    if (l.robn(n) % 2 == 0) l.delrobot(n);  // removed while the loop stands on it
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(MainChainX(l), (std::vector<float>{10, 30, 50}));
+  ExpectLinksConsistent(l);
+}

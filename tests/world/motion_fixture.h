@@ -1,0 +1,53 @@
+// A small world for the motion, collision and sense tests: robots are placed by
+// hand and the x-index is rebuilt on request.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "common/robot_table.h"
+#include "common/world.h"
+#include "support/test_support.h"
+#include "world/motion.h"
+#include "world/x_index.h"
+
+class MotionWorld : public ::testing::Test {
+ protected:
+  std::unique_ptr<World> wp = testsupport::MakeWorld();
+  World& w = *wp;
+
+  void SetUp() override {
+    // No forces but the ones a test sets.
+    w.CurSett.Friction = 0;
+    w.CurSett.Gravity = 0;
+    w.CurSett.Brownian = 0;
+    w.CurSett.MoveFactor = 1;
+    w.CurSett.CostMove = 1;
+  }
+
+  // A live robot at (x, y) with the given body and aim, in the list (not yet in the
+  // index: call Index()).
+  int Add(int32_t x, int32_t y, float body = 0, float aim = 0) {
+    const int n = FreeRobSlot(w);
+    RobotRec& r = w.rob[n];
+    r.inuse = -1;
+    r.x = x;
+    r.y = y;
+    r.body = body;
+    r.radius = body / 800;
+    r.mass = RobotMass(body, 0);
+    r.nrg = 1000;
+    r.aim = aim;
+    r.aimx = static_cast<float>(std::cos(aim));
+    r.aimy = static_cast<float>(std::sin(aim));
+    r.mem[19] = 32000;  // no setaim request
+    w.RobList.addrobot(static_cast<int16_t>(n), x);
+    return n;
+  }
+
+  void Index() { SortRobIndex(w); }
+  int32_t Node(int n) const { return w.RobList.searchrob(static_cast<int16_t>(n)); }
+  RobotRec& R(int n) { return w.rob[n]; }
+  int16_t& Cell(int n, int c) { return w.rob[n].mem[c]; }
+};

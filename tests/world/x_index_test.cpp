@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/rng.h"
+#include "common/robot_table.h"
+#include "support/test_support.h"
+#include "world/robot_removal.h"
+#include "world/x_index.h"
+
+namespace {
+
+int AddRobot(World& w, int32_t x) {
+  const int n = FreeRobSlot(w);
+  if (n == 0) return 0;
+  w.rob[n].inuse = -1;
+  w.rob[n].x = x;
+  w.RobList.addrobot(static_cast<int16_t>(n), x);
+  return n;
+}
+
+std::vector<int> Index(const World& w) { return {w.XIndex.begin(), w.XIndex.begin() + w.XIndexCount}; }
+
+// What the index must hold: the main chain, stably sorted by x.
+std::vector<int> Expected(const World& w) {
+  std::vector<int> v;
+  for (int32_t n = w.RobList.firstrob(); n != list::last; n = w.RobList.nextnode(n)) v.push_back(w.RobList.robn(n));
+  std::stable_sort(v.begin(), v.end(), [&](int a, int b) { return w.rob[a].x < w.rob[b].x; });
+  return v;
+}
+
+void ExpectIndexWhole(const World& w) {
+  EXPECT_EQ(Index(w), Expected(w));
+  EXPECT_TRUE(IsIndexSorted(w));
+  for (int i = w.XIndexCount; i < kRobSlots; ++i) ASSERT_EQ(w.XIndex[i], -1) << i;
+  for (int i = 0; i < w.XIndexCount; ++i) {
+    ASSERT_EQ(w.rob[w.XIndex[i]].xrank, i);
+    ASSERT_TRUE(InXIndex(w, w.XIndex[i]));
+  }
+}
+
+}  // namespace
+
+TEST(XIndex, ThreeRobotsSortAndKnowTheirRanks) {
+  auto w = testsupport::MakeWorld();
+  for (int i = 1; i <= 3; ++i) {
+    w->rob[i].inuse = -1;
+    w->rob[i].x = i * 10;
+  }
+  w->XIndex[0] = 3;
+  w->XIndex[1] = 1;
+  w->XIndex[2] = 2;
+  w->XIndexCount = 3;
+  EXPECT_FALSE(IsIndexSorted(*w));
+  RankRobots(*w);
+  EXPECT_EQ(Index(*w), (std::vector<int>{1, 2, 3}));
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(w->rob[i].xrank, i - 1);
+}
+
+TEST(XIndex, EveryRobotIsIndexedUpToAFullTable) {
+  for (const int count : {0, 1, 2500, kMaxRobs}) {
+    auto w = testsupport::MakeWorld();
+    Rng rng(count + 1);
+    for (int i = 0; i < count; ++i) ASSERT_NE(AddRobot(*w, Random(rng, 0, 15000)), 0);
+    SortRobIndex(*w);
+    EXPECT_EQ(w->XIndexCount, count);
+    ExpectIndexWhole(*w);
+  }
+}
+
+TEST(XIndex, EqualPositionsKeepTheOrderOfTheMainChain) {
+  auto w = testsupport::MakeWorld();
+  const int a = AddRobot(*w, 500);
+  const int b = AddRobot(*w, 100);
+  const int c = AddRobot(*w, 500);
+  const int d = AddRobot(*w, 500);
+  SortRobIndex(*w);
+  EXPECT_EQ(Index(*w), (std::vector<int>{b, a, c, d}));
+  // Whatever order the index was left in, a rebuild gives the chain's order again.
+  w->XIndex[1] = d;
+  w->XIndex[3] = a;
+  SortRobIndex(*w);
+  EXPECT_EQ(Index(*w), (std::vector<int>{b, a, c, d}));
+}
+
+TEST(XIndex, RebuildsFollowMovesBirthsAndRemovals) {
+  auto w = testsupport::MakeWorld();
+  Rng rng(99);
+  for (int i = 0; i < 800; ++i) AddRobot(*w, Random(rng, 0, 4000));
+  SortRobIndex(*w);
+  for (int cycle = 0; cycle < 40; ++cycle) {
+    for (int32_t n = w->RobList.firstrob(); n != list::last; n = w->RobList.nextnode(n)) {
+      RobotRec& r = w->rob[w->RobList.robn(n)];
+      // Small steps, and now and then a jump across the field; coarse positions give many ties.
+      r.x += Random(rng, 1, 50) == 1 ? Random(rng, -3000, 3000) : Random(rng, -3, 3);
+    }
+    for (int k = 0; k < 10; ++k) RemoveRobot(*w, Random(rng, 1, w->TopSlot));
+    for (int k = 0; k < 10; ++k) AddRobot(*w, Random(rng, 0, 4000));
+    SortRobIndex(*w);
+    ExpectIndexWhole(*w);
+  }
+}
+
+TEST(XIndex, ARobotBornSinceTheRebuildIsNotInIt) {
+  auto w = testsupport::MakeWorld();
+  for (int i = 0; i < 5; ++i) AddRobot(*w, 100 * i);
+  SortRobIndex(*w);
+  const int born = AddRobot(*w, 50);
+  EXPECT_FALSE(InXIndex(*w, born));
+  SortRobIndex(*w);
+  EXPECT_TRUE(InXIndex(*w, born));
+  EXPECT_EQ(w->rob[born].xrank, 1);
+}
+
+TEST(XIndex, FarFromSortedStillSortsStably) {
+  auto w = testsupport::MakeWorld();
+  // A full table in descending x, in pairs of equal x: the worst case for an insertion sort.
+  for (int i = 1; i <= kMaxRobs; ++i) {
+    w->rob[i].inuse = -1;
+    w->rob[i].x = (kMaxRobs - i) / 2;
+    w->XIndex[i - 1] = static_cast<int16_t>(i);
+  }
+  w->XIndexCount = kMaxRobs;
+  InsertionSortIndex(*w);
+  ASSERT_TRUE(IsIndexSorted(*w));
+  for (int i = 0; i + 1 < kMaxRobs; ++i) {
+    const int a = w->XIndex[i], b = w->XIndex[i + 1];
+    if (w->rob[a].x == w->rob[b].x) {
+      ASSERT_LT(a, b) << "equal x must keep their order";
+    }
+  }
+}
+
+TEST(XIndex, SortednessTest) {
+  auto w = testsupport::MakeWorld();
+  EXPECT_TRUE(IsIndexSorted(*w));  // empty
+  for (int i = 1; i <= 4; ++i) w->rob[i].x = 100;
+  w->rob[4].x = 50;
+  struct Case {
+    std::vector<int16_t> entries;
+    bool sorted;
+  };
+  const Case cases[] = {
+      {{1}, true},
+      {{1, 2, 3}, true},      // equal x are allowed
+      {{1, 1}, false},        // a slot twice is not
+      {{1, 4}, false},
+      {{4, 1, 2}, true},
+  };
+  for (const auto& c : cases) {
+    w->XIndex.fill(-1);
+    std::copy(c.entries.begin(), c.entries.end(), w->XIndex.begin());
+    w->XIndexCount = static_cast<int16_t>(c.entries.size());
+    EXPECT_EQ(IsIndexSorted(*w), c.sorted) << c.entries.size();
+  }
+}
+
+TEST(XIndex, AStaleCountNeverLeadsOutsideTheTable) {
+  auto w = testsupport::MakeWorld();
+  // A start counts robots as it places them before the index is rebuilt.
+  const int a = AddRobot(*w, 300);
+  const int b = AddRobot(*w, 100);
+  w->XIndexCount = 2;  // entries still -1
+  EXPECT_TRUE(IsIndexSorted(*w));
+  RankRobots(*w);
+  InsertionSortIndex(*w);
+  w->XIndexCount = 9999;
+  EXPECT_TRUE(IsIndexSorted(*w));
+  EXPECT_FALSE(InXIndex(*w, a));
+  SortRobIndex(*w);
+  EXPECT_EQ(Index(*w), (std::vector<int>{b, a}));
+  EXPECT_FALSE(InXIndex(*w, 0));
+  EXPECT_FALSE(InXIndex(*w, -3));
+  EXPECT_FALSE(InXIndex(*w, kRobSlots));
+}
