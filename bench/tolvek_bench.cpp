@@ -14,12 +14,11 @@
 #include <memory>
 #include <string>
 
-#include "common/numeric.h"
 #include "common/world.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
+#include "control/standard_world.h"
 #include "control/world_checksum.h"
-#include "settings/settings_file.h"
 
 namespace {
 
@@ -33,30 +32,6 @@ std::string ExeDir(const char* argv0) {
 int Usage() {
   std::fprintf(stderr, "usage: tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N]\n");
   return 2;
-}
-
-// Scales the species so that about n robots start; the field grows by the square
-// root of the same factor so the density does not change.
-void ScaleWorld(SettRec& s, int n) {
-  long total = 0;
-  const int count = std::min<int>(s.SpeciesCount, kSpeciesSlots);
-  for (int k = 0; k < count; ++k) total += s.Species[k].Quantity;
-  if (total <= 0 || n <= 0) return;
-  const double f = static_cast<double>(n) / total;
-  const double side = std::sqrt(f);
-  for (int k = 0; k < count; ++k) {
-    SpeciesRec& sp = s.Species[k];
-    sp.Quantity = static_cast<int16_t>(std::clamp<long>(num::ToLong(sp.Quantity * f), 0, kMaxRobs));
-    sp.RegLeft = num::ToLong(sp.RegLeft * side);
-    sp.RegRight = num::ToLong(sp.RegRight * side);
-    sp.RegTop = num::ToLong(sp.RegTop * side);
-    sp.RegBottom = num::ToLong(sp.RegBottom * side);
-  }
-  s.FieldW = num::ToLong(s.FieldW * side);
-  s.FieldH = num::ToLong(s.FieldH * side);
-  s.VegMin = static_cast<int16_t>(std::clamp<long>(num::ToLong(s.VegMin * f), 0, kMaxRobs));
-  s.VegPopCap = static_cast<int16_t>(std::clamp<long>(num::ToLong(s.VegPopCap * f), 0, kMaxRobs));
-  s.RegrowCount = static_cast<int16_t>(std::clamp<long>(num::ToLong(s.RegrowCount * f), 0, kMaxRobs));
 }
 
 }  // namespace
@@ -84,20 +59,11 @@ int main(int argc, char** argv) {
 
   auto w = std::make_unique<World>();
   w->MainDir = mainDir;
-  FieldWindowLoad(*w, 16000, 12000);
-  std::string path = settings;
   std::string error;
-  if (!ReadSett(*w, path, {}, &error)) {
-    std::fprintf(stderr, "tolvek-bench: cannot read settings %s: %s\n", settings.c_str(),
-                 error.empty() ? "unreadable" : error.c_str());
+  if (!PrepareWorld(*w, settings, static_cast<int>(robots), static_cast<int32_t>(seed), &error)) {
+    std::fprintf(stderr, "tolvek-bench: cannot read settings %s: %s\n", settings.c_str(), error.c_str());
     return 1;
   }
-  w->CurSett = w->DlgSett;
-  ScaleWorld(w->CurSett, static_cast<int>(robots));
-  w->CurSett.SeedOn = -1;
-  w->CurSett.SeedValue = static_cast<int32_t>(seed);
-  w->AutoRestart = w->CurSett.RestartOnDeath;
-  InstallRunHooks(*w);
   StartSimul(*w);
   const int started = w->RobList.count();
 

@@ -43,6 +43,9 @@ class Host {
   virtual void HideVideoOffNotice() {}
   virtual void Redraw() {}                        // draw the field now
   virtual void DrawAllRobs() {}
+  // A filled rectangle from field point (x1, y1) to (x2, y2) in a 24-bit colour
+  // (red + 256 green + 65536 blue); the environment grid's squares.
+  virtual void FillFieldRect(int32_t /*x1*/, int32_t /*y1*/, int32_t /*x2*/, int32_t /*y2*/, int32_t /*color*/) {}
   virtual bool DetailsVisible() { return false; } // the robot details window
   // The details window's refresh with the focused robot's figures.
   virtual void InfoUpdate(int /*slot*/) {}

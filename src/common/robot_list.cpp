@@ -16,6 +16,7 @@ void list::deleteall() {
   l.pn = l.orn = last;
   h.linked = l.linked = true;
   count_ = 0;
+  ForgetRecent();
 }
 
 void list::unlinkOrder(int32_t n) {
@@ -58,6 +59,8 @@ int32_t list::addrobot(int16_t ind, int32_t xpos) {
   while (m != last && nodes_[m].xpos < a.xpos) m = nodes_[m].orn;
   insertOrderBefore(n, m);
   ++count_;
+  if (recentCount_ < kRobSlots) recent_[recentCount_++] = ind;
+  else recentOverflow_ = true;
   return n;
 }
 

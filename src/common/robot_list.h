@@ -46,6 +46,16 @@ class list {
   float xpos(int32_t n) const { return nodes_[n].xpos; }
   int count() const { return count_; }
 
+  // The slots added since the last ForgetRecent (the x-index rebuild): robots the
+  // index does not hold yet. Overflowed when more were added than fit.
+  void ForgetRecent() {
+    recentCount_ = 0;
+    recentOverflow_ = false;
+  }
+  int recentCount() const { return recentCount_; }
+  int16_t recent(int i) const { return recent_[i]; }
+  bool recentOverflow() const { return recentOverflow_; }
+
  private:
   void unlinkOrder(int32_t n);
   void insertOrderBefore(int32_t n, int32_t m);
@@ -53,4 +63,7 @@ class list {
 
   std::array<node, kRobSlots + 2> nodes_{};
   int count_ = 0;
+  std::array<int16_t, kRobSlots> recent_{};
+  int recentCount_ = 0;
+  bool recentOverflow_ = false;
 };

@@ -19,7 +19,7 @@ inline constexpr int kMutRateSlots = 21;     // mutrates(0..20), 0..14 used
 inline constexpr int kMutRates = 15;
 inline constexpr int kSkinSlots = 14;
 
-struct RobotRec {
+struct alignas(64) RobotRec {
   int16_t inuse = 0;
   float radius = 0;
   int16_t shape = 0;

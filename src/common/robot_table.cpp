@@ -1,15 +1,22 @@
 #include "common/robot_table.h"
 
+#include <algorithm>
+
 #include "common/world.h"
 
 int16_t FreeRobSlot(World& w) {
-  int i = 1;
+  // Slots below the hint are live: the walk from 1 would pass them all.
+  int i = std::clamp<int>(w.FreeHint, 1, kMaxRobs);
   while (i <= kMaxRobs - 1) {
     if (w.rob[i].inuse == 0 || i > w.TopSlot) break;
     ++i;
   }
   // The walk ends at 5000 without testing it; a live 5000 means the table is full.
-  if (w.rob[i].inuse != 0) return 0;
+  if (w.rob[i].inuse != 0) {
+    w.FreeHint = static_cast<int16_t>(i);
+    return 0;
+  }
+  w.FreeHint = static_cast<int16_t>(i);
   if (i > w.TopSlot) w.TopSlot = static_cast<int16_t>(i);
   if (w.TopSlot < kMaxRobs) w.rob[w.TopSlot + 1].x = w.EndSentinelX;
   w.rob[0].x = -4000;
@@ -18,6 +25,10 @@ int16_t FreeRobSlot(World& w) {
   w.LastSerial += 1;
   w.rob[i].serial = w.LastSerial;
   return static_cast<int16_t>(i);
+}
+
+void ReleaseSlot(World& w, int n) {
+  if (n >= 1 && n < w.FreeHint) w.FreeHint = static_cast<int16_t>(n);
 }
 
 void NextSerial(World& w, int n) {

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "common/env_grid_data.h"
 #include "common/host.h"
 #include "common/rng.h"
 #include "common/robot_list.h"
 #include "common/robot_rec.h"
+#include "common/robot_storage.h"
 #include "common/script_entry.h"
 #include "common/settings_rec.h"
 #include "common/shot_rec.h"
@@ -22,14 +24,20 @@ struct DnaHeader {
   int32_t mutations = 0;
 };
 
+struct World;
+inline void SyncPos(World& w, int n);
+
 struct World {
   World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
   // ---- robot table ----
-  std::vector<RobotRec> rob;  // RobTable, slots 0..5000
+  RobotStorage rob;  // RobTable, slots 0..5000
   int16_t TopSlot = 0;
+  // Every slot below it is live, so the search for a free slot starts here. Whoever
+  // frees a slot lowers it (RemoveRobot, a creator that gives its slot back, a start).
+  int16_t FreeHint = 1;
   int16_t FocusRob = 0;
   int32_t LastSerial = 0;
   int32_t EndSentinelX = 0;
@@ -41,6 +49,14 @@ struct World {
 
   // ---- robot list and x-index ----
   list RobList;
+  // Positions of the robots by slot, packed so that the scans of neighbours (eyes,
+  // collisions) do not fetch a whole robot record per candidate. Kept equal to the
+  // records' x and y wherever a scan reads them: refreshed by SortRobIndex and at the
+  // start of the update's movement loop, and by every move within that loop (SyncPos).
+  struct XY {
+    int32_t x, y;
+  };
+  std::array<XY, kRobSlots> Pos{};
   std::array<int16_t, kRobSlots> XIndex{};
   int16_t XIndexCount = 0;
 
@@ -55,6 +71,9 @@ struct World {
   // ---- shots ----
   std::vector<ShotRec> Shots;  // ShotTable, slot 0 unused
   int32_t TopShot = 0;
+  // Free shot slots as a bit tree kept by the shot code: level 0 has a bit per slot
+  // (set: free), each level above a bit per word of the one below (set: not all 0).
+  std::vector<std::vector<uint64_t>> ShotFree;
 
   // ---- robot update ----
   std::vector<int16_t> ReproList;  // births asked for this cycle (a pair of negatives is a mating)
@@ -102,6 +121,10 @@ struct World {
   int32_t RepopCount = 0;     // calls counted toward the next regrowth; the remainder carries over
   int32_t DayNightCount = 0;  // feedings since day and night last switched
 
+  // ---- environment grid ----
+  EnvGrid GridObj;
+  int16_t GridLayer = 0;  // the layer the field drawing refreshed last, 1..9 (0 before the first)
+
   // ---- settings ----
   SettRec CurSett;
   SettRec DlgSett;
@@ -115,6 +138,8 @@ struct World {
   int16_t nopoff = 0;        // no death burst on removal (main window option)
 
   Host* host = &HeadlessHost();
+  // When set, one pass of the main loop writes the name of each step it takes.
+  std::vector<const char*>* PassTrace = nullptr;
 
   // ---- hooks installed by higher layers ----
   // A removed robot's database row, called while the record is still whole.
@@ -129,3 +154,5 @@ struct World {
   std::string MutRemovedVars;  // the last round's cell names taken out of the DNA, each after a blank
   std::string MutAddedVars;    // the last round's cell names put into the DNA, each after a blank
 };
+
+inline void SyncPos(World& w, int n) { w.Pos[n] = {w.rob[n].x, w.rob[n].y}; }

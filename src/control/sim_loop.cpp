@@ -4,9 +4,18 @@
 
 #include "common/world.h"
 #include "dna/dna_interpreter.h"
+#include "world/env_grid.h"
 #include "world/robot_update.h"
 #include "world/shots.h"
 #include "world/vegetables.h"
+
+namespace {
+
+inline void Trace(World& w, const char* phase) {
+  if (w.PassTrace) w.PassTrace->push_back(phase);
+}
+
+}  // namespace
 
 bool SimCycle(World& w) {
   SettRec& s = w.CurSett;
@@ -14,30 +23,50 @@ bool SimCycle(World& w) {
   if (!w.host->SecTickRunning()) w.host->StartTimers();
   s.CycleCount += 1;
   w.MutCyc += 1;
-  const int r = w.FocusRob;
+  const int focus = w.FocusRob;
+  Trace(w, "RunAllDna");
   RunAllDna(w);
+  Trace(w, "StepShots");
   StepShots(w);
+  Trace(w, "StepRobots");
   StepRobots(w);
-  if (w.RunNumber != run) return false;
-  if (w.VegCount < s.VegMin) RegrowVegs(w);
+  if (w.RunNumber != run) return false;  // a restart from inside the update
+  if (w.VegCount < s.VegMin) {
+    Trace(w, "RegrowVegs");
+    RegrowVegs(w);
+  }
   if (w.host->VideoOn()) {
     w.host->HideVideoOffNotice();
-    if (!w.host->FastMode() || s.CycleCount % 10 == 0) w.host->Redraw();
+    if (!w.host->FastMode() || s.CycleCount % 10 == 0) {
+      Trace(w, "Redraw");
+      RefreshGridOnRedraw(w);  // the redraw carries the grid's slow spreading
+      w.host->Redraw();
+    }
   }
+  Trace(w, "LightFeedVegs");
   LightFeedVegs(w, static_cast<int16_t>(s.VegFeed));
-  if (w.host->DetailsVisible()) w.host->InfoUpdate(r);
+  if (w.host->DetailsVisible()) {
+    Trace(w, "InfoUpdate");
+    w.host->InfoUpdate(focus);
+  }
   if (s.CycleCount % 200 == 0) {
+    Trace(w, "UpdateGraphs");
     // later: UpdateGraphs, the population statistics.
   }
   if (w.IntActive && w.UlBlockedSince == 0) {
+    Trace(w, "ScanUploadPortal");
     // later: ScanUploadPortal, the organism exchange.
   }
-  if (s.CycleCount % 200 == 0 && s.CullFarVegs) CullLonelyVegs(w, 3600);
+  if (s.CycleCount % 200 == 0 && s.CullFarVegs) {
+    Trace(w, "CullLonelyVegs");
+    CullLonelyVegs(w, 3600);
+  }
   return w.RunNumber == run;
 }
 
 void SimLoopPass(World& w) {
   if (w.Active) SimCycle(w);
+  Trace(w, "Yield");
   w.host->YieldToUserInterface();
 }
 

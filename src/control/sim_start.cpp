@@ -11,6 +11,7 @@
 #include "dna/dna_reader.h"
 #include "dna/sysvar_table.h"
 #include "settings/settings_defaults.h"
+#include "world/env_grid.h"
 #include "world/x_index.h"
 
 namespace {
@@ -107,6 +108,7 @@ void StartSimul(World& w) {
   w.FocusRob = 0;
   w.TieSpringK = 0.01f;
   w.TopSlot = 1;
+  w.FreeHint = 1;
   w.TopShot = 0;
   w.LastSerial = 0;
   for (RobotRec& r : w.rob) ClearRobot(r);
@@ -128,7 +130,8 @@ void StartSimul(World& w) {
     // later: InitContest, the contest roster.
     w.ContestTimer = 0;
   }
-  // later: InitGrid and DrawGrid(1), the environment grid.
+  InitGrid(w);
+  DrawGrid(w, gridlayer::Waste);
   if (w.LeagueOn) w.host->ShowLeagueWindow();
   w.RepopCount = 0;
 }

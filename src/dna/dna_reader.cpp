@@ -15,6 +15,8 @@
 
 namespace {
 
+bool ValidSlot(const World& w, int slot) { return slot >= 1 && slot < static_cast<int>(w.rob.size()); }
+
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Mid(s, from) of the file format: the text from the from-th character (1-based).
@@ -99,6 +101,7 @@ int RobotFromFile(World& w, std::string& path) {
 }
 
 void InitLoadedRobot(World& w, int slot, const std::string& path) {
+  if (!ValidSlot(w, slot)) return;
   RobotRec& r = w.rob[slot];
   r.x = Random(w.rng, 50, w.CurSett.FieldW);
   r.y = Random(w.rng, 50, w.CurSett.FieldH);
@@ -122,6 +125,7 @@ void InitLoadedRobot(World& w, int slot, const std::string& path) {
 }
 
 bool ParseDnaFile(World& w, std::string& path, int slot) {
+  if (!ValidSlot(w, slot)) return false;
   RobotRec& r = w.rob[slot];
   // Each file starts from empty header values: nothing of the previous file's
   // name or generation may be confirmed by this file's hash.
@@ -175,6 +179,7 @@ bool ParseDnaFile(World& w, std::string& path, int slot) {
 }
 
 bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& hashSoFar) {
+  if (!ValidSlot(w, slot)) return false;
   RobotRec& r = w.rob[slot];
   DnaHeader& head = w.DnaHeadTmp;
   const std::string_view rest = From(line, 3);
@@ -200,6 +205,7 @@ bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& h
 }
 
 bool ParseDef(World& w, int slot, std::string_view line) {
+  if (!ValidSlot(w, slot)) return false;
   RobotRec& r = w.rob[slot];
   std::string_view rest = From(line, 5);
   rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
@@ -217,6 +223,7 @@ bool ParseDef(World& w, int slot, std::string_view line) {
 }
 
 bool ParseWord(World& w, int slot, std::string_view word) {
+  if (!ValidSlot(w, slot)) return false;
   if (word.empty()) return true;
   RobotRec& r = w.rob[slot];
   DnaUnit u;

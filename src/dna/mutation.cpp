@@ -1,6 +1,7 @@
 #include "dna/mutation.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "common/numeric.h"
@@ -18,12 +19,20 @@ double Multiplier(const World& w) {
 
 int16_t SatShort(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)); }
 
-// The position of the first end instruction from position 1; a DNA without one
-// gets one after its last element, so every scan has its stop.
-int EnsureEnd(Dna& d) {
-  if (d.empty()) d.push_back(DnaUnit{});
+// The position of the first end instruction from position 1 (element 0 is no
+// instruction); -1 when there is none.
+int FirstEnd(const Dna& d) {
   for (int i = 1; i < static_cast<int>(d.size()); ++i)
     if (d[i] == kEndUnit) return i;
+  return -1;
+}
+
+// The same, after giving a DNA without an end one after its last element, so every
+// scan has its stop.
+int EnsureEnd(Dna& d) {
+  if (d.empty()) d.push_back(DnaUnit{});
+  const int end = FirstEnd(d);
+  if (end > 0) return end;
   d.push_back(kEndUnit);
   return static_cast<int>(d.size()) - 1;
 }
@@ -103,7 +112,7 @@ void MutateShape(World& w, int slot, int n) {
   if (!ValidSlot(w, slot)) return;
   RobotRec& r = w.rob[slot];
   const float chance = w.rng.Next();
-  if (!(chance * 100 < 0.1f)) return;
+  if (!(static_cast<double>(chance * 100.0f) < 0.1)) return;
   for (int i = 0; i < n; ++i) {
     const int step = static_cast<int>(std::floor(w.rng.Next() * 3.0f)) - 1;
     r.shape = static_cast<int16_t>(std::clamp(r.shape + step, 2, 10));
@@ -156,6 +165,7 @@ void MutateDna(World& w, int slot, int rateDivisor) {
   InsertValues(m);
   SplitGenes(m);
   MutateRates(w, slot, m.rateDivisor);
+  assert(m.end == FirstEnd(r.dna));  // the operators kept the end position up to date
 
   const int n = m.count;
   r.mutcount = SatShort(static_cast<int64_t>(r.mutcount) + n);

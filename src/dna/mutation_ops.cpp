@@ -6,8 +6,8 @@
 #include "common/numeric.h"
 #include "common/world.h"
 #include "dna/dna_bookkeeping.h"
-#include "dna/mutation.h"
 #include "dna/dna_words.h"
+#include "dna/mutation.h"
 #include "dna/sysvar_table.h"
 
 namespace {

@@ -8,10 +8,12 @@
 #include "common/numeric.h"
 #include "common/robot_table.h"
 #include "common/world.h"
+#include "dna/crossover.h"
 #include "dna/dna_bookkeeping.h"
 #include "dna/mutation.h"
 #include "world/motion.h"
 #include "world/senses.h"
+#include "world/ties.h"
 
 namespace {
 
@@ -60,14 +62,13 @@ Spot SpotAhead(const World& w, const RobotRec& p) {
 bool BirthSpotInDownloadZone(const World& w, int32_t x, int32_t y) { return false; }
 
 // The child's DNA from whole genes of both parents, written into the 101 zero units
-// the child holds. later: CrossDna(w.rob[a].dna, w.rob[b].dna, w.rob[c].dna).
-// Until then the child gets what crossing two parents without genes gives: the end
-// instruction alone.
-void CrossParentsDna(World& w, int a, int b, int c) { w.rob[c].dna[1] = kEndUnit; }
+// the child holds.
+void CrossParentsDna(World& w, int a, int b, int c) { CrossDna(w, w.rob[a].dna, w.rob[b].dna, w.rob[c].dna); }
 
 // The tie that joins a newborn to a parent for its first cycles.
-// later: TieRobots(w, parent, child, kBirthTieLength, countdown, 0).
-void BirthTie(World& w, int parent, int child, int16_t countdown) {}
+void BirthTie(World& w, int parent, int child, int16_t countdown) {
+  TieRobots(w, parent, child, kBirthTieLength, countdown, 0);
+}
 
 // Steps shared by both births once the child has its slot: clean cells and ties,
 // place and orient it facing the parent, mark it live and list it.
@@ -127,11 +128,36 @@ int32_t LimitedShare(int32_t share, int64_t total) {
 }  // namespace
 
 bool SpotOccupied(const World& w, int32_t x, int32_t y, int n) {
-  const int top = std::min<int>(w.TopSlot, kMaxRobs);
-  for (int i = 1; i <= top; ++i) {
-    const RobotRec& r = w.rob[i];
-    if (r.inuse == 0 || i == n) continue;
-    if (std::llabs(int64_t{r.y} - y) < kSpotClearance && std::llabs(int64_t{r.x} - x) < kSpotClearance) return true;
+  auto takes = [&](int i, int32_t rx, int32_t ry) {
+    return i != n && std::llabs(int64_t{ry} - y) < kSpotClearance && std::llabs(int64_t{rx} - x) < kSpotClearance &&
+           w.rob[i].inuse != 0;
+  };
+  if (w.RobList.recentOverflow()) {
+    const int top = std::min<int>(w.TopSlot, kMaxRobs);
+    for (int i = 1; i <= top; ++i)
+      if (takes(i, w.rob[i].x, w.rob[i].y)) return true;
+  } else {
+    // Births run after the x-index was rebuilt and before anything moved again, so
+    // the robots near x are a window of the index (binary search on the packed
+    // positions); the robots added since the rebuild are looked at one by one.
+    const int count = std::clamp<int>(w.XIndexCount, 0, kRobSlots);
+    int lo = 0, hi = count;
+    while (lo < hi) {
+      const int mid = (lo + hi) / 2;
+      const int k = w.XIndex[mid];
+      if (k >= 1 && k <= kMaxRobs && w.Pos[k].x <= int64_t{x} - kSpotClearance) lo = mid + 1;
+      else hi = mid;
+    }
+    for (int i = lo; i < count; ++i) {
+      const int k = w.XIndex[i];
+      if (k < 1 || k > kMaxRobs) break;
+      if (w.Pos[k].x >= int64_t{x} + kSpotClearance) break;
+      if (takes(k, w.rob[k].x, w.rob[k].y)) return true;
+    }
+    for (int i = 0; i < w.RobList.recentCount(); ++i) {
+      const int k = w.RobList.recent(i);
+      if (k >= 1 && k <= kMaxRobs && takes(k, w.rob[k].x, w.rob[k].y)) return true;
+    }
   }
   const SettRec& s = w.CurSett;
   if (s.WrapLeftRight == -1 && (x < 0 || int64_t{x} + kSpotClearance > s.FieldW)) return true;

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int16_t kWindow = 300;  // how far in x a neighbour is looked for
+constexpr double kMaxRadius = 32000.0 / 800.0;  // radius of a body at its cap
 
 bool Live(const World& w, int n) { return n >= 1 && n <= kMaxRobs && w.rob[n].inuse != 0; }
 
@@ -33,27 +34,34 @@ void CheckCollisions(World& w, int32_t node) {
   if (node == list::head || node == list::last) return;
   const int t = w.RobList.robn(node);
   if (!Live(w, t)) return;
+  SyncPos(w, t);
   const double p = num::RoundEven(w.RobList.xpos(node));
-  const int32_t start = w.RobList.firstprox(node, kWindow);
-  int i = StartRank(w, w.RobList.robn(start));
-  // The list orders equal x by arrival and the index by the main chain, so robots
-  // at the start robot's x can stand before it in the index: take them in too.
+  // The scan starts at the leftmost robot of the index within the window: walking
+  // back from the robot's own place finds it without chasing the x chain node by
+  // node. A robot not in the index yet (born this cycle) starts from the chain.
+  int i = InXIndex(w, t) ? w.rob[t].xrank : StartRank(w, w.RobList.robn(w.RobList.firstprox(node, kWindow)));
+  // Robots at the same x can stand on either side in the index: take them all in.
   while (i > 0) {
     const int k = w.XIndex[i - 1];
-    if (k < 1 || k > kMaxRobs || w.rob[k].x < p - kWindow) break;
+    if (k < 1 || k > kMaxRobs || w.Pos[k].x < p - kWindow) break;
     --i;
   }
 
   while (i < kRobSlots && w.XIndex[i] != -1) {
     const int k = w.XIndex[i];
     if (k >= 1 && k <= kMaxRobs) {
-      if (w.rob[k].x >= p + kWindow) break;
-      if (k != t && w.rob[k].inuse != 0) {
+      const World::XY pk = w.Pos[k];
+      if (pk.x >= p + kWindow) break;
+      const World::XY pt = w.Pos[t];
+      const int64_t dx = static_cast<int64_t>(pt.x) - pk.x;
+      const int64_t dy = static_cast<int64_t>(pt.y) - pk.y;
+      // A candidate's radius is at most that of a body at its cap of 32000: most
+      // candidates are turned away here without touching their records.
+      const double reach = 120.0 + w.rob[t].radius + kMaxRadius;
+      if (k != t && dx * dx + dy * dy <= reach * reach + 1 && w.rob[k].inuse != 0) {
         const RobotRec& a = w.rob[t];
         const RobotRec& b = w.rob[k];
         const int64_t r = num::RoundClamp(120.0 + a.radius + b.radius, 0, 1000000);
-        const int64_t dx = static_cast<int64_t>(a.x) - b.x;
-        const int64_t dy = static_cast<int64_t>(a.y) - b.y;
         if (std::llabs(dx) <= r && std::llabs(dy) <= r && dx * dx + dy * dy <= r * r) {
           CollideRobots(w, k, t);
           SenseTouch(w, t, w.rob[k].x + 60, w.rob[k].y + 60);
@@ -103,4 +111,6 @@ void CollideRobots(World& w, int a, int b) {
     ra.x = num::ToLong(static_cast<double>(ra.x) - ForwardComponent(gab, n, 0, 0, 0));
     ra.y = num::ToLong(static_cast<double>(ra.y) - SideComponent(gab, n, 0, 0, 0));
   }
+  SyncPos(w, a);
+  SyncPos(w, b);
 }

@@ -4,6 +4,7 @@
 
 #include "common/numeric.h"
 #include "common/world.h"
+#include "world/shots.h"
 
 namespace {
 // The least mass a robot may have; motion and tie springs divide by it.
@@ -32,7 +33,7 @@ void DecayCorpse(World& w, int n) {
     r.aimx = std::cos(r.aim);
     r.aimy = std::sin(r.aim);
     // The shot costs the corpse nothing; LaunchShot takes its energy from multibody.
-    // later: LaunchShot(w, n, s.DecayKind == 2 ? -4 : -2, num::ToShort(amount), 1.0f);
+    LaunchShot(w, n, s.DecayKind == 2 ? -4 : -2, num::ToLong(amount), 1.0f);
   }
   r.body -= amount / 10.0f;
   r.radius = r.body / 800.0f;

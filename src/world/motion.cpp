@@ -9,6 +9,7 @@
 #include "common/rng.h"
 #include "common/world.h"
 #include "world/collisions.h"
+#include "world/organisms.h"
 #include "world/x_index.h"
 
 namespace {
@@ -43,18 +44,9 @@ double TieDivisor(const RobotRec& r) {
   return (std::isfinite(d) && d >= 1.0) ? d : 1.0;
 }
 
-int Sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
-// Puts robot t so that it lands within one unit of (x, y), as the organism move does
-// for a robot without ties.
-// later: move the robot's whole organism (MoveOrganism) once organisms exist.
-void MoveToPoint(World& w, int t, int32_t x, int32_t y) {
-  RobotRec& r = w.rob[t];
-  const int64_t dx = static_cast<int64_t>(x) - r.x;
-  const int64_t dy = static_cast<int64_t>(y) - r.y;
-  r.x = static_cast<int32_t>(r.x + dx - Sign(dx));
-  r.y = static_cast<int32_t>(r.y + dy - Sign(dy));
-}
+// Wrapping moves robot t's whole organism so that its member nearest to (x, y)
+// lands within one unit of that point.
+void MoveToPoint(World& w, int t, int32_t x, int32_t y) { MoveOrganism(w, t, x, y); }
 
 }  // namespace
 
@@ -248,6 +240,7 @@ void MoveRobot(World& w, int32_t node) {
     r.x = num::ToLong(static_cast<double>(r.x) + Sane(r.vx));
     r.y = num::ToLong(static_cast<double>(r.y) + Sane(r.vy));
   }
+  SyncPos(w, t);
 
   // Keep the x-index sorted with neighbour swaps. A robot whose rank is stale (born
   // since the last rebuild) is not where its rank says and is left alone.
@@ -255,7 +248,7 @@ void MoveRobot(World& w, int32_t node) {
     int rank = r.xrank;
     while (rank + 1 < kRobSlots) {
       const int k = w.XIndex[rank + 1];
-      if (k < 1 || k > kMaxRobs || !(w.rob[k].x < r.x)) break;
+      if (k < 1 || k > kMaxRobs || !(w.Pos[k].x < r.x)) break;
       w.XIndex[rank] = static_cast<int16_t>(k);
       w.XIndex[rank + 1] = static_cast<int16_t>(t);
       w.rob[k].xrank = static_cast<int16_t>(rank);
@@ -264,7 +257,7 @@ void MoveRobot(World& w, int32_t node) {
     }
     while (rank > 0) {
       const int k = w.XIndex[rank - 1];
-      if (k < 1 || k > kMaxRobs || !(r.x < w.rob[k].x)) break;
+      if (k < 1 || k > kMaxRobs || !(r.x < w.Pos[k].x)) break;
       w.XIndex[rank] = static_cast<int16_t>(k);
       w.XIndex[rank - 1] = static_cast<int16_t>(t);
       w.rob[k].xrank = static_cast<int16_t>(rank);

@@ -1,6 +1,9 @@
 #include "world/robot_removal.h"
 
+#include "common/robot_table.h"
 #include "common/world.h"
+#include "world/shot_effects.h"
+#include "world/ties.h"
 
 int16_t RemoveRobot(World& w, int n) {
   if (n == -1) n = w.FocusRob;
@@ -13,6 +16,7 @@ int16_t RemoveRobot(World& w, int n) {
     w.RecordRemovedRobot(w, n);
 
   r.inuse = 0;
+  ReleaseSlot(w, n);
   r.wall = 0;
   r.fixed = 0;
   r.isveg = 0;
@@ -25,9 +29,9 @@ int16_t RemoveRobot(World& w, int n) {
   r.mem.fill(0);
   r.dna.assign(101, DnaUnit{});  // keeps the array's capacity
 
-  // later: CutAllTies(w, n) - cut every tie of the robot on both ends
+  CutAllTies(w, n);
   if (w.nopoff == 0) {
-    // later: DeathPoff(w, n) - the burst of shots from the robot's box
+    DeathPoff(w, n);
   }
   // Energy, body, shell, the dead and corpse flags and the texts stay until a
   // creator takes the slot again (FreeRobSlot then clears it).

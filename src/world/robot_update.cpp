@@ -164,6 +164,9 @@ void SecondLoop(World& w) {
   w.VegNrgSum = 0;
   w.AnimalCount = w.CorpseCount = w.ObjCount = w.VegCount = 0;
   double vegNrg = 0;
+  // The collision scans read positions from the packed copy; start it true.
+  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd))
+    SyncPos(w, w.RobList.robn(nd));
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int t = w.RobList.robn(nd);
     RobotRec& r = w.rob[t];

@@ -109,6 +109,10 @@ void EyeScan(World& w, int32_t node, int range) {
   }
 }
 
+namespace {
+void LookAt(World& w, int n, int c, int32_t& D, bool wantDistance);
+}
+
 void ScanLeft(World& w, int bound, int n, int range) {
   if (!Live(w, n) || !InXIndex(w, n)) return;
   const RobotRec& r = w.rob[n];
@@ -116,14 +120,14 @@ void ScanLeft(World& w, int bound, int n, int range) {
   for (int i = r.xrank - 1; i >= 0; --i) {
     const int c = w.XIndex[i];
     if (c < 1 || c > kMaxRobs) return;
-    const int64_t f = std::llabs(static_cast<int64_t>(r.x) - w.rob[c].x);
+    const int64_t f = std::llabs(static_cast<int64_t>(r.x) - w.Pos[c].x);
     if (!(f < bound)) return;
-    const int64_t g = std::llabs(static_cast<int64_t>(r.y) - w.rob[c].y);
+    const int64_t g = std::llabs(static_cast<int64_t>(r.y) - w.Pos[c].y);
     if (g < range) {
       const int64_t d = f * f + g * g;
       if (d < rr) {
         int32_t D = static_cast<int32_t>(d);
-        SeeRobot(w, n, c, D);
+        LookAt(w, n, c, D, false);
       }
     }
   }
@@ -136,24 +140,29 @@ void ScanRight(World& w, int bound, int n, int range) {
   for (int i = r.xrank + 1; i < kRobSlots; ++i) {
     const int c = w.XIndex[i];
     if (c < 1 || c > kMaxRobs) return;
-    const int64_t f = std::llabs(static_cast<int64_t>(w.rob[c].x) - r.x);
+    const int64_t f = std::llabs(static_cast<int64_t>(w.Pos[c].x) - r.x);
     if (!(f < bound)) return;
-    const int64_t g = std::llabs(static_cast<int64_t>(r.y) - w.rob[c].y);
+    const int64_t g = std::llabs(static_cast<int64_t>(r.y) - w.Pos[c].y);
     if (g < range) {
       const int64_t d = f * f + g * g;
       if (d < rr) {
         int32_t D = static_cast<int32_t>(d);
-        SeeRobot(w, n, c, D);
+        LookAt(w, n, c, D, false);
       }
     }
   }
 }
 
-void SeeRobot(World& w, int n, int c, int32_t& D) {
+namespace {
+
+// SeeRobot's work. The candidate's place comes from the packed positions, and its
+// record is fetched only when its answer matters: when it would be seen, or when
+// the caller wants the distance back (the scans do not).
+void LookAt(World& w, int n, int c, int32_t& D, bool wantDistance) {
   if (D < 2) return;
-  if (!Live(w, c) || !Live(w, n)) return;
+  if (!Live(w, n) || c < 1 || c > kMaxRobs) return;
   const RobotRec& r = w.rob[n];
-  const RobotRec& t = w.rob[c];
+  const World::XY t = w.Pos[c];
 
   const double dx = static_cast<double>(t.x) - r.x;
   const double dy = static_cast<double>(r.y) - t.y;  // upward positive
@@ -175,14 +184,24 @@ void SeeRobot(World& w, int n, int c, int32_t& D) {
   const int64_t o = num::RoundClamp(dd / 1280.0 + 320.0, 1, INT32_MAX);
   const int64_t s = num::RoundClamp((o + dd / o) * 0.5, 1, INT32_MAX);
   const int64_t u = num::RoundClamp((s + dd / s) * 0.5, 1, INT32_MAX);
-  D = static_cast<int32_t>(u);
 
   const double diff = b - a;
-  if (std::fabs(diff) < 120.0 / u + 0.5) {
+  const bool visible = std::fabs(diff) < 120.0 / u + 0.5;
+  if (!visible && !wantDistance) return;
+  if (!Live(w, c)) return;
+  D = static_cast<int32_t>(u);
+  if (visible) {
     const int offset = num::ToShort(-diff * 5.0);
     const int half = num::ToShort(300.0 / u);
     FillEyes(w, n, c, offset, half, static_cast<int32_t>(u));
   }
+}
+
+}  // namespace
+
+void SeeRobot(World& w, int n, int c, int32_t& D) {
+  if (c >= 1 && c <= kMaxRobs) SyncPos(w, c);
+  LookAt(w, n, c, D, true);
 }
 
 void FillEyes(World& w, int n, int c, int offset, int halfwidth, int32_t u) {

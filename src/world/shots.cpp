@@ -1,9 +1,550 @@
 #include "world/shots.h"
 
-#include "common/world.h"
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
 
-// Shots arrive with the shot update; until then nothing is fired.
-void Shoot(World&, int) {}
-void LaunchShot(World&, int, int16_t, int32_t, float) {}
-void SpawnShot(World&, int32_t, int32_t, int32_t, int32_t, int16_t, int, int32_t, float, int32_t) {}
-void StepShots(World&) {}
+#include "common/geometry.h"
+#include "common/mem_cells.h"
+#include "common/numeric.h"
+#include "common/rng.h"
+#include "common/world.h"
+#include "world/senses.h"
+#include "world/shot_effects.h"
+#include "world/viruses.h"
+
+namespace {
+
+constexpr int16_t kFeed = -1;
+constexpr int16_t kEnergy = -2;
+constexpr int16_t kVenom = -3;
+constexpr int16_t kWaste = -4;
+constexpr int16_t kPoison = -5;
+constexpr int16_t kBody = -6;
+constexpr int16_t kVirus = -7;
+
+constexpr int16_t kLaunchSpeed = 40;
+constexpr double kBox = 120;      // a robot's box, and the reach of the hit search
+constexpr double kHalfBox = 60;
+
+bool ValidRobot(int n) { return n >= 1 && n <= kMaxRobs; }
+bool ValidShot(const World& w, int s) { return s >= 1 && s < static_cast<int>(w.Shots.size()); }
+
+// Velocity reversal that cannot overflow a 16-bit field.
+int16_t Neg16(int16_t v) { return v == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-v); }
+
+int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// Divisor of costs and multiplier of values in a multibot: tiecount + 1, never
+// below 1 even with a damaged tie count.
+double TieFactor(const RobotRec& r) {
+  const double d = static_cast<double>(r.tiecount) + 1.0;
+  return (std::isfinite(d) && d >= 1.0) ? d : 1.0;
+}
+
+// ---- the free-slot tree ----
+// Level 0 holds bit s for slot s (slot 0 never free); the top level is one word.
+
+using Tree = std::vector<std::vector<uint64_t>>;
+
+size_t Words(size_t bits) { return (bits + 63) / 64; }
+
+bool TreeFits(const World& w) {
+  const Tree& t = w.ShotFree;
+  if (t.empty() || w.Shots.empty()) return false;
+  size_t need = Words(w.Shots.size());
+  for (size_t k = 0; k < t.size(); ++k) {
+    if (t[k].size() != need) return false;
+    if (need == 1) return k + 1 == t.size();
+    need = Words(need);
+  }
+  return false;
+}
+
+bool IsFree(const World& w, int32_t s) {
+  return (w.ShotFree[0][static_cast<size_t>(s) >> 6] >> (s & 63)) & 1u;
+}
+
+// Level k from level k - 1, for k >= from.
+void RebuildUpper(Tree& t, size_t from) {
+  size_t k = from;
+  while (t[k - 1].size() > 1) {
+    if (t.size() <= k) t.emplace_back();
+    const std::vector<uint64_t>& below = t[k - 1];
+    std::vector<uint64_t>& lv = t[k];
+    lv.assign(Words(below.size()), 0);
+    for (size_t i = 0; i < below.size(); ++i)
+      if (below[i] != 0) lv[i >> 6] |= uint64_t{1} << (i & 63);
+    ++k;
+  }
+  t.resize(k);
+}
+
+// The whole tree again from the inuse flags.
+void RebuildTree(World& w) {
+  Tree& t = w.ShotFree;
+  if (t.empty()) t.emplace_back();
+  t[0].assign(Words(w.Shots.size()), 0);
+  for (size_t s = 1; s < w.Shots.size(); ++s)
+    if (w.Shots[s].inuse == 0) t[0][s >> 6] |= uint64_t{1} << (s & 63);
+  RebuildUpper(t, 1);
+}
+
+void MarkSlot(World& w, int32_t s, bool free) {
+  Tree& t = w.ShotFree;
+  size_t idx = static_cast<size_t>(s);
+  for (size_t k = 0; k < t.size(); ++k) {
+    uint64_t& word = t[k][idx >> 6];
+    const bool wasEmpty = word == 0;
+    const uint64_t bit = uint64_t{1} << (idx & 63);
+    word = free ? (word | bit) : (word & ~bit);
+    // The level above changes only when this word turns empty or stops being so.
+    if (wasEmpty == (word == 0)) return;
+    idx >>= 6;
+  }
+}
+
+int32_t LowestFree(const World& w) {
+  const Tree& t = w.ShotFree;
+  size_t idx = 0;
+  for (size_t k = t.size(); k-- > 0;) {
+    const uint64_t word = t[k][idx];
+    if (word == 0) return 0;
+    idx = idx * 64 + static_cast<size_t>(std::countr_zero(word));
+  }
+  return static_cast<int32_t>(idx);
+}
+
+// Bit of slot s made to agree with its inuse flag (a slot ended or taken by code
+// that set the flag directly).
+void SyncSlot(World& w, int32_t s) {
+  const bool free = w.Shots[s].inuse == 0;
+  if (IsFree(w, s) != free) MarkSlot(w, s, free);
+}
+
+// One slot more; storage grows geometrically, the upper bound by one.
+void GrowTable(World& w) {
+  const size_t size = w.Shots.size() + 1;
+  if (w.Shots.capacity() < size) w.Shots.reserve(std::max(size, 2 * w.Shots.capacity()));
+  w.Shots.resize(size);
+  const size_t words = Words(size);
+  if (w.ShotFree[0].size() != words) {
+    w.ShotFree[0].resize(words, 0);
+    RebuildUpper(w.ShotFree, 1);
+  }
+  MarkSlot(w, static_cast<int32_t>(size - 1), true);
+}
+
+void TakeSlot(World& w, int32_t s) {
+  w.Shots[s].inuse = num::kTrue;
+  MarkSlot(w, s, false);
+}
+
+// ---- the robot list ----
+
+bool UsableNode(const list& l, int32_t n) {
+  return n == list::head || n == list::last || (n >= 1 && n <= kMaxRobs && l.at(n).linked);
+}
+
+// The last node of the x chain whose x is below x (the head sentinel when none),
+// walked to from the node the shot kept. A node that has left the chain since (its
+// robot was removed, or a load rebuilt the list) is not followed.
+int32_t NodeLeftOf(const list& l, int32_t from, double x) {
+  int32_t n = UsableNode(l, from) ? from : list::head;
+  while (n != list::last && l.xpos(n) < x) n = l.nextorder(n);
+  while (n != list::head && !(l.xpos(n) < x)) n = l.prevorder(n);
+  return n;
+}
+
+// ---- the cycle of one shot ----
+
+// Energy left after flying `travelled`: near the launch value until close to the
+// range, then steeply down to 0 at the range.
+float DecayedEnergy(float range, float travelled) {
+  if (!(range > 0) || !std::isfinite(range)) return 0;
+  const double e = -static_cast<double>(range) * std::atan(40.0 * travelled / range - 40.0) / 1.55413;
+  return e > 0 ? static_cast<float>(e) : 0.0f;
+}
+
+// A parent's shot is spent without effect on its newborn child.
+bool ShotFromParentOfNewborn(const World& w, int shooter, int h) {
+  if (!ValidRobot(shooter)) return false;
+  const RobotRec& child = w.rob[h];
+  return child.parentserial != 0 && w.rob[shooter].serial == child.parentserial && child.age <= 1;
+}
+
+void ApplyHit(World& w, int h, int s, int16_t type, int shooter) {
+  const bool wall = w.rob[h].wall != 0;
+  if (type >= 1 && type <= kMemTop) {
+    MemoryShotHit(w, h, s);
+    return;
+  }
+  switch (type) {
+    case kFeed:
+      if (!wall) FeedShotHit(w, h, s);
+      break;
+    case kEnergy:
+      EnergyShotHit(w, h, s);
+      break;
+    case kVenom:
+      if (h != shooter && !wall) VenomShotHit(w, h, s);
+      break;
+    case kWaste:
+      if (!wall) WasteShotHit(w, h, s);
+      break;
+    case kPoison:
+      if (h != shooter && !wall) PoisonShotHit(w, h, s);
+      break;
+    case kBody:
+      if (!wall) BodyShotHit(w, h, s);
+      break;
+    case kVirus:
+      if (!wall) VirusShotHit(w, h, s);
+      break;
+    default:
+      break;  // type 0 and anything else hit without effect
+  }
+}
+
+void StepShot(World& w, int32_t s) {
+  const SettRec& st = w.CurSett;
+  {
+    ShotRec& sh = w.Shots[s];
+    if (sh.ttl > INT16_MIN) --sh.ttl;
+    sh.oldx = sh.x;
+    sh.oldy = sh.y;
+    sh.x = Clamp32(int64_t{sh.x} + sh.vx);
+    sh.y = Clamp32(int64_t{sh.y} + sh.vy);
+    if (st.WrapTopBottom == 0) {
+      if (sh.y < 0) {
+        sh.y = 0;
+        sh.vy = Neg16(sh.vy);
+      }
+      if (sh.y > st.FieldH) {
+        sh.y = st.FieldH;
+        sh.vy = Neg16(sh.vy);
+      }
+    }
+    sh.travelled = num::Finite(sh.travelled + sh.speed);
+    sh.shotnrg = DecayedEnergy(sh.range, sh.travelled);
+  }
+  // Spent, but it still hits what it touches in this pass.
+  if (w.Shots[s].shotnrg == 0) EndShot(w, s);
+
+  ShotEdgeAndNode(w, s);
+  const int h = ShotHitTest(w, s);
+
+  // An effect may send a shot back into this very slot: what is needed after the
+  // effect is read now.
+  const ShotRec& sh = w.Shots[s];
+  const int32_t oldx = sh.oldx;
+  const int32_t oldy = sh.oldy;
+  const int16_t type = sh.shottype;
+  const int shooter = sh.shooter;
+  const int16_t ttl = sh.ttl;
+
+  if (h > 0) {
+    EndShot(w, s);
+    if (ShotFromParentOfNewborn(w, shooter, h)) return;
+    ApplyHit(w, h, s, type, shooter);
+    SenseShotHit(w, h, oldx, oldy, type);
+    return;
+  }
+  if (ttl < 0) EndShot(w, s);
+}
+
+}  // namespace
+
+// ---- table ----
+
+bool ShotsAllocated(const World& w) { return !w.Shots.empty(); }
+
+int32_t ShotsDim(const World& w) { return w.Shots.empty() ? 0 : static_cast<int32_t>(w.Shots.size() - 1); }
+
+int32_t FreeShotSlot(World& w) {
+  if (!ShotsAllocated(w)) {
+    w.Shots.resize(kFirstShotSlots + 1);
+    RebuildTree(w);
+  } else if (!TreeFits(w)) {
+    RebuildTree(w);
+  }
+  int32_t s = LowestFree(w);
+  // A slot whose flag was set by hand since is not free after all.
+  while (s != 0 && w.Shots[s].inuse != 0) {
+    MarkSlot(w, s, false);
+    s = LowestFree(w);
+  }
+  if (s == 0) {
+    if (ShotsDim(w) >= kMaxShotSlots) return 0;
+    GrowTable(w);
+    s = ShotsDim(w);
+  }
+  if (s > w.TopShot) w.TopShot = s;
+  return s;
+}
+
+void EndShot(World& w, int s) {
+  if (!ValidShot(w, s)) return;
+  w.Shots[s].inuse = 0;
+  if (TreeFits(w)) MarkSlot(w, s, true);
+}
+
+double ShotChemCost(const World& w, int n) {
+  if (!ValidRobot(n)) return 0;
+  return num::Finite(static_cast<double>(w.CurSett.CostChem)) / TieFactor(w.rob[n]);
+}
+
+// ---- firing ----
+
+void Shoot(World& w, int n) {
+  if (!ValidRobot(n)) return;
+  RobotRec& r = w.rob[n];
+  int32_t t = r.mem[cell::shoot];
+  const int32_t v = r.mem[cell::shootval];
+  const double chem = ShotChemCost(w, n);
+  const double nrg = num::Finite(static_cast<double>(r.nrg));
+
+  double cost;
+  double mv = 1;
+  double mr = 1;
+  if (v > 4) {
+    cost = v;
+    mv = std::log2(v / 2.0);
+  } else if (v < -4) {
+    cost = -v;
+    mr = std::log2(-v / 2.0);
+  } else {
+    cost = num::RoundEven(chem);
+  }
+  if (nrg < cost && cost > 2 && nrg > 2) {
+    cost = num::RoundEven(nrg);
+    if (v > 0)
+      mv = std::log2(cost);
+    else
+      mr = std::log2(cost);
+  }
+
+  const int32_t memTop = w.MemTop > 0 ? w.MemTop : kMemTop;
+  if (t >= -1 && t > memTop) t %= memTop;
+
+  auto pay = [&](double amount) { r.nrg = static_cast<float>(num::Finite(static_cast<double>(r.nrg) - amount)); };
+
+  if (t == kFeed) {
+    double e = r.body / 5.0;
+    if (r.multibot != 0) e *= TieFactor(r);
+    const int32_t a = num::ToLong(mv * num::RoundEven(num::Finite(e + 20)));
+    pay(cost);
+    LaunchShot(w, n, kFeed, a, static_cast<float>(mr));
+  } else if (t >= 0) {
+    LaunchShot(w, n, static_cast<int16_t>(t), v, 1.0f);  // a memory shot costs nothing
+  } else if (t == kEnergy) {
+    int32_t a = std::abs(v);
+    if (a > nrg) a = num::ToLong(nrg);
+    if (a == 0) a = num::ToLong(nrg / 100.0);
+    pay(a + chem);
+    LaunchShot(w, n, kEnergy, a, 1.0f);
+  } else if (t == kVenom) {
+    int32_t a = std::abs(v);
+    const double venom = num::Finite(static_cast<double>(r.venom));
+    if (venom < a) a = num::ToLong(venom);
+    if (a == 0) a = num::ToLong(venom / 20.0);
+    r.venom = static_cast<float>(venom - a);
+    r.mem[cell::venom] = num::ToDna(r.venom);
+    pay(chem);
+    LaunchShot(w, n, kVenom, a, 1.0f);
+  } else if (t == kWaste) {
+    int32_t a = std::abs(v);
+    const double waste = num::Finite(static_cast<double>(r.waste));
+    if (waste < a) a = std::max<int32_t>(0, num::ToLong(waste));
+    r.waste = static_cast<float>(waste - a);
+    r.pwaste = static_cast<float>(r.pwaste + a / 100.0);
+    pay(chem);
+    LaunchShot(w, n, kWaste, a, 1.0f);
+  } else if (t == kBody) {
+    const double body = num::Finite(static_cast<double>(r.body));
+    const double e = r.multibot != 0 ? body / 2.0 * TieFactor(r) + 10.0 : std::fabs(body) / 2.0 + 10.0;
+    const int32_t a = num::ToLong(mv * num::RoundEven(e));
+    pay(cost);
+    LaunchShot(w, n, kBody, a, static_cast<float>(mr));
+  }
+  // Poison (-5), virus (-7) and anything below fire nothing here.
+
+  r.mem[cell::shoot] = 0;
+  r.mem[cell::shootval] = 0;
+}
+
+int LaunchShot(World& w, int n, int16_t type, int32_t value, float mr) {
+  if (!ValidRobot(n)) return 0;
+  const int32_t s = FreeShotSlot(w);
+  if (s == 0) return 0;
+  RobotRec& r = w.rob[n];
+  ShotRec& sh = w.Shots[s];
+
+  sh.shooter = static_cast<int16_t>(n);
+  sh.fromspecies = r.specfile;  // the slot's string keeps its capacity
+  sh.fromveg = r.isveg;
+
+  const double grow = num::Finite(static_cast<double>(r.body)) / 800.0;
+  sh.x = num::ToLong(r.x + kHalfBox + grow);
+  sh.y = num::ToLong(r.y + kHalfBox + grow);
+  sh.oldx = sh.x;
+  sh.oldy = sh.y;
+
+  value = num::SatDna(value);
+
+  const float aim = num::Finite(r.aim);
+  double d = aim;
+  if (r.mem[cell::backshot] != 0) {
+    d = NormAngle(static_cast<float>(aim - kPiApprox));
+    r.mem[cell::backshot] = 0;
+  }
+  if (r.mem[cell::shotaim] != 0) {
+    int32_t sa = r.mem[cell::shotaim];
+    while (sa > 1256) sa -= 1256;
+    while (sa < -1256) sa += 1256;
+    d = aim - sa / 200.0;
+    r.mem[cell::shotaim] = 0;
+  }
+  d += Random(w.rng, -2, 2) / 20.0;
+
+  sh.vx = num::ToShort(num::RoundEven(kLaunchSpeed * std::cos(d)) + num::Finite(static_cast<double>(r.vx)));
+  sh.vy = num::ToShort(num::RoundEven(-kLaunchSpeed * std::sin(d)) + num::Finite(static_cast<double>(r.vy)));
+  sh.speed = kLaunchSpeed;
+  sh.travelled = 0;
+
+  sh.ShotColor = type == kEnergy ? kShotWhite : (type == kVirus ? kShotCyan : r.robcol);
+
+  double range;
+  if (type == kVirus) {
+    range = std::min(20.0 * r.mem[cell::virfire], static_cast<double>(num::kDnaMax));
+  } else if (r.multibody > 10) {
+    range = mr * 60.0 * std::log(static_cast<double>(r.multibody));
+  } else {
+    range = mr * 360.0;
+  }
+  sh.range = static_cast<float>(num::Finite(range));
+  sh.shotnrg = sh.range;
+
+  sh.shotval = static_cast<int16_t>(value);
+  sh.shottype = type;
+  sh.ttl = kShotLife;
+  sh.hitloc = static_cast<int16_t>(std::clamp<int>(r.mem[cell::vloc], 0, kMemTop));
+  sh.hitval = r.mem[cell::venval];
+  sh.shotdna.clear();
+  sh.stored = list::head;
+  TakeSlot(w, s);
+  ShotEdgeAndNode(w, s);
+
+  if (type == kVirus) {
+    int32_t gene = value;
+    LoadVirusGene(w, s, gene);
+    SyncSlot(w, s);  // a gene that cannot be carried cancels the shot
+    if (w.Shots[s].inuse == 0) return 0;
+  }
+  return s;
+}
+
+int SpawnShot(World& w, int32_t x, int32_t y, int32_t vx, int32_t vy, int16_t type, int owner,
+              int32_t value, float energy, int32_t colour) {
+  if (owner < 0 || owner > kMaxRobs) owner = 0;
+  const int32_t s = FreeShotSlot(w);
+  if (s == 0) return 0;
+  const RobotRec& r = w.rob[owner];
+  ShotRec& sh = w.Shots[s];
+
+  sh.shooter = static_cast<int16_t>(owner);
+  sh.fromspecies = r.specfile;
+  sh.fromveg = r.isveg;
+  sh.x = sh.oldx = x;
+  sh.y = sh.oldy = y;
+  sh.vx = num::ToShort(vx);
+  sh.vy = num::ToShort(vy);
+  sh.speed = num::ToShort(std::sqrt(static_cast<double>(sh.vx) * sh.vx + static_cast<double>(sh.vy) * sh.vy));
+  sh.travelled = 0;
+  sh.ShotColor = colour;
+  sh.shotnrg = sh.range = num::Finite(energy);
+  sh.shotval = num::SatDna(value);
+  sh.shottype = type;
+  sh.ttl = kShotLife;
+  sh.hitloc = static_cast<int16_t>(std::clamp<int>(r.mem[cell::ploc], 0, kMemTop));
+  sh.hitval = 0;
+  sh.shotdna.clear();
+  sh.stored = list::head;
+  TakeSlot(w, s);
+  ShotEdgeAndNode(w, s);
+  return s;
+}
+
+// ---- flight ----
+
+void ShotEdgeAndNode(World& w, int s) {
+  if (!ValidShot(w, s)) return;
+  ShotRec& sh = w.Shots[s];
+  const int32_t fw = w.CurSett.FieldW;
+  if (w.CurSett.WrapLeftRight != 0) {
+    if (sh.x < 0)
+      sh.x = Clamp32(int64_t{sh.x} + fw);
+    else if (sh.x > fw)
+      sh.x = Clamp32(int64_t{sh.x} - fw);
+  } else if (sh.x < 0) {
+    sh.x = 0;
+    sh.vx = Neg16(sh.vx);
+  } else if (sh.x > fw) {
+    sh.x = fw;
+    sh.vx = Neg16(sh.vx);
+  }
+  sh.stored = NodeLeftOf(w.RobList, sh.stored, sh.x);
+}
+
+int ShotHitTest(World& w, int s) {
+  if (!ValidShot(w, s)) return 0;
+  ShotRec& sh = w.Shots[s];
+  const SettRec& st = w.CurSett;
+  const bool insideY = sh.y >= 0 && sh.y <= st.FieldH;
+  const bool insideX = sh.x >= 0 && sh.x <= st.FieldW;
+
+  if (insideX && insideY) {
+    const list& l = w.RobList;
+    sh.stored = NodeLeftOf(l, sh.stored, sh.x);
+    int hit = 0;
+    for (int32_t n = sh.stored; n != list::head && sh.x - static_cast<double>(l.xpos(n)) < kBox; n = l.prevorder(n)) {
+      const int c = l.robn(n);
+      if (!ValidRobot(c)) continue;
+      const RobotRec& r = w.rob[c];
+      if (r.inuse == 0 || c == sh.shooter) continue;
+      if (std::fabs(static_cast<double>(sh.y) - r.y - kHalfBox) <= r.body / 800.0 + kHalfBox) hit = c;
+    }
+    return hit;
+  }
+
+  // Outside the field nothing is hit; the shot is brought back on each axis it left.
+  if (!insideY) {
+    if (st.WrapTopBottom != 0) {
+      sh.y = Clamp32(int64_t{sh.y} + (sh.y > st.FieldH ? -int64_t{st.FieldH} : int64_t{st.FieldH}));
+    } else {
+      sh.y = Clamp32(int64_t{sh.y} - sh.vy);
+      sh.vy = Neg16(sh.vy);
+    }
+  }
+  if (!insideX) {
+    if (st.WrapLeftRight != 0) {
+      sh.x = Clamp32(int64_t{sh.x} + (sh.x > st.FieldW ? -int64_t{st.FieldW} : int64_t{st.FieldW}));
+    } else {
+      sh.x = Clamp32(int64_t{sh.x} - sh.vx);
+      sh.vx = Neg16(sh.vx);
+    }
+  }
+  return 0;
+}
+
+void StepShots(World& w) {
+  if (!ShotsAllocated(w)) return;
+  if (!TreeFits(w)) RebuildTree(w);
+  // Shots made during the pass above the starting TopShot wait for the next cycle.
+  const int32_t top = std::min(w.TopShot, ShotsDim(w));
+  for (int32_t s = 1; s <= top; ++s) {
+    SyncSlot(w, s);
+    if (w.Shots[s].inuse != 0) StepShot(w, s);
+  }
+}

@@ -28,9 +28,9 @@ int IndexLength(const World& w) {
 // sorted and the rest goes to an n log n sort. The key is a total order, so both
 // give the same result.
 void SortByXThenOrder(World& w, int16_t* a, int n) {
-  const auto& rob = w.rob;
-  auto less = [&rob](int16_t p, int16_t q) {
-    const int32_t xp = rob[p].x, xq = rob[q].x;
+  const auto& pos = w.Pos;  // synced with the records by the callers
+  auto less = [&pos](int16_t p, int16_t q) {
+    const int32_t xp = pos[p].x, xq = pos[q].x;
     return xp < xq || (xp == xq && gOrder[p] < gOrder[q]);
   };
   long budget = 16L * n + 256;
@@ -59,7 +59,10 @@ void SortRobIndex(World& w) {
   int32_t k = 0;
   for (int32_t nd = w.RobList.firstrob(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int r = w.RobList.robn(nd);
-    if (ValidSlot(r) && gOrder[r] == 0) gOrder[r] = ++k;
+    if (ValidSlot(r) && gOrder[r] == 0) {
+      gOrder[r] = ++k;
+      SyncPos(w, r);
+    }
   }
 
   // Start from the previous index, which robots have moved little since, and
@@ -87,6 +90,7 @@ void SortRobIndex(World& w) {
   // of a stable sort of the main chain by x.
   SortByXThenOrder(w, w.XIndex.data(), m);
   RankRobots(w);
+  w.RobList.ForgetRecent();
 }
 
 void RankRobots(World& w) {
@@ -108,7 +112,10 @@ void InsertionSortIndex(World& w) {
   const int n = IndexLength(w);
   // Equal x keep their present order. A slot listed twice keeps its first place as
   // the tie-break of both copies, which still leaves a consistent order.
-  for (int i = n - 1; i >= 0; --i) gOrder[w.XIndex[i]] = i;
+  for (int i = n - 1; i >= 0; --i) {
+    gOrder[w.XIndex[i]] = i;
+    SyncPos(w, w.XIndex[i]);
+  }
   SortByXThenOrder(w, w.XIndex.data(), n);
 }
 

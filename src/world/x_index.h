@@ -17,3 +17,4 @@ void InsertionSortIndex(World& w);
 // Whether robot n sits at its own xrank in the index (a robot born since the
 // last rebuild does not, and must not be repaired by neighbour swaps).
 bool InXIndex(const World& w, int n);
+

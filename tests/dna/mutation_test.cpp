@@ -111,6 +111,10 @@ std::vector<std::string> LogLines(const std::string& log) {
 
 constexpr uint64_t kSeed = 20240611;
 
+// How the log prints the commands 1..9 and the conditions 1..10.
+const char* const kCommandText[] = {"", " store", "", " add", " sub", " mult", " div", " rnd", " inc", " dec"};
+const char* const kCondText[] = {"", " <", " >", " =", " !=", " %=", " !%=", " ~=", " !~=", " >=", " <="};
+
 // ---- rates ----
 
 TEST(MutationRates, DivisionByTheMultiplier) {
@@ -128,8 +132,8 @@ TEST(MutationRates, DivisionByTheMultiplier) {
       {5, 0, 5, 5},          // a multiplier not above 0 counts as 1
       {-4, 1, -4, -4},
   };
+  MutWorld m;
   for (const Case& c : cases) {
-    MutWorld m;
     m.w->CurSett.MutFactor = c.factor;
     EXPECT_EQ(CutRate(*m.w, c.rate), c.cut) << c.rate << " / " << c.factor;
     EXPECT_EQ(RoundedRate(*m.w, c.rate), c.rounded) << c.rate << " / " << c.factor;
@@ -314,11 +318,10 @@ TEST(MutateDna, CommandsAndConditionsChange) {
   EXPECT_EQ(m.rob().dna[8], (DnaUnit{dk::command, static_cast<int16_t>(c1)}));
   EXPECT_EQ(m.rob().dna[10], (DnaUnit{dk::command, static_cast<int16_t>(c2)}));
   EXPECT_EQ(m.rob().dna[4], (DnaUnit{dk::condition, static_cast<int16_t>(cond)}));
-  const auto lines = LogLines(m.rob().mutlog);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].rfind("Changed instr at pos 8 from add to ", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[1].rfind("Changed instr at pos 10 from store to ", 0), 0u) << lines[1];
-  EXPECT_EQ(lines[2].rfind("Changed cond at pos 4 from  > to  ", 0), 0u) << lines[2];
+  EXPECT_EQ(LogLines(m.rob().mutlog),
+            (std::vector<std::string>{"Changed instr at pos 8 from add to" + std::string(kCommandText[c1]),
+                                      "Changed instr at pos 10 from store to" + std::string(kCommandText[c2]),
+                                      "Changed cond at pos 4 from  > to " + std::string(kCondText[cond])}));
   EXPECT_EQ(m.rob().newmuts, 3);
 }
 
@@ -519,9 +522,8 @@ TEST(MutateDna, InsertedConditionLogText) {
   m.Seed(kSeed);
   MutateDna(*m.w, 1);
   const Dna& d = m.rob().dna;
-  static const char* printed[] = {"", "<", ">", "=", "!=", "%=", "!%=", "~=", "!~=", ">=", "<="};
   EXPECT_EQ(m.rob().mutlog, "Condition inserted at pos 2 through 4\r\nnew condition = *.up " +
-                                std::to_string(d[3].value) + " " + printed[d[4].value] + "\r\n");
+                                std::to_string(d[3].value) + " " + (kCondText[d[4].value] + 1) + "\r\n");
   EXPECT_EQ(m.w->MutAddedVars, " *.up");
 }
 
@@ -561,11 +563,9 @@ TEST(MutateDna, InstructionsAndValuesAreInsertedIntoBodies) {
     want[6].value = static_cast<int16_t>(codes[0]);
     want[7].value = static_cast<int16_t>(codes[1]);
     EXPECT_EQ(m.Show(), Text(want));
-    const auto lines = LogLines(m.rob().mutlog);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].rfind("Inserted instr,", 0), 0u);
-    EXPECT_EQ(lines[0].substr(lines[0].size() - 10), ", at pos 6");
-    EXPECT_EQ(lines[1].substr(lines[1].size() - 10), ", at pos 7");
+    EXPECT_EQ(LogLines(m.rob().mutlog),
+              (std::vector<std::string>{"Inserted instr," + std::string(kCommandText[codes[0]]) + ", at pos 6",
+                                        "Inserted instr," + std::string(kCommandText[codes[1]]) + ", at pos 7"}));
   }
   {
     MutWorld m;
@@ -764,7 +764,7 @@ TEST(MutateShape, RarelyAndWithinTwoToTen) {
   uint64_t rare = 0, common = 0;
   for (uint64_t seed = 1; !rare || !common; ++seed) {
     Rng probe(seed);
-    (probe.Next() * 100 < 0.1f ? rare : common) = seed;
+    (static_cast<double>(probe.Next() * 100.0f) < 0.1 ? rare : common) = seed;
     ASSERT_LT(seed, 100000u);
   }
   MutWorld m;
@@ -827,8 +827,8 @@ TEST(MutateDna, ManyRoundsKeepTheDnaWellFormed) {
       "cond *310 9000 > start 50 300 store stop end");
   // Growth and loss about in balance, so the DNA stays small enough to walk often.
   for (int k = 1; k < mr::kCount; ++k) m.Rate(k, 60);
-  for (int k : {mr::DelValue, mr::EraseCond}) m.Rate(k, 15);
-  m.Rate(mr::EraseGene, 4);
+  for (int k : {mr::DelValue, mr::EraseCond}) m.Rate(k, 10);
+  m.Rate(mr::EraseGene, 20);
   m.Rate(mr::Rates, 0);
   m.Seed(kSeed);
   int total = 0;
@@ -840,7 +840,6 @@ TEST(MutateDna, ManyRoundsKeepTheDnaWellFormed) {
     LogLines(m.rob().mutlog);
     ASSERT_EQ(m.rob().newmuts == 0, m.rob().mutlog.empty());
     ASSERT_LE(m.rob().varcount, kMaxVars);
-    if (round % 50 == 0) std::printf("round %d end %d genes %d\n", round, DnaEndPos(m.rob().dna), m.rob().genecount);
   }
   EXPECT_GT(total, 100);
   EXPECT_EQ(m.rob().mutcount, std::min(total, 32767));

@@ -55,7 +55,9 @@ TEST(DefaultNamesFile, ReadsAndLooksUpBothWays) {
   // Every named cell is found by its name, and named back by it (217 by its later name).
   for (const CellName& c : kCellNames) {
     EXPECT_EQ(LookupVar(*w, 0, "." + std::string(c.name)), c.address) << c.name;
-    if (c.name != "depth") EXPECT_EQ(SysvarText(*w, c.address), "." + std::string(c.name));
+    if (c.name != "depth") {
+      EXPECT_EQ(SysvarText(*w, c.address), "." + std::string(c.name));
+    }
   }
 }
 

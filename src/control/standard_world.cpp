@@ -1,0 +1,52 @@
+#include "control/standard_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/numeric.h"
+#include "common/world.h"
+#include "control/sim_start.h"
+#include "settings/settings_file.h"
+
+namespace {
+int16_t ScaledCount(double v) { return static_cast<int16_t>(std::clamp<int64_t>(num::ToLong(v), 0, kMaxRobs)); }
+}  // namespace
+
+void ScaleSettingsToRobots(SettRec& s, int n) {
+  long total = 0;
+  const int count = std::clamp<int>(s.SpeciesCount, 0, kSpeciesSlots);
+  for (int k = 0; k < count; ++k) total += s.Species[k].Quantity;
+  if (total <= 0 || n <= 0) return;
+  const double f = static_cast<double>(n) / total;
+  const double side = std::sqrt(f);
+  for (int k = 0; k < count; ++k) {
+    SpeciesRec& sp = s.Species[k];
+    sp.Quantity = ScaledCount(sp.Quantity * f);
+    sp.RegLeft = num::ToLong(sp.RegLeft * side);
+    sp.RegRight = num::ToLong(sp.RegRight * side);
+    sp.RegTop = num::ToLong(sp.RegTop * side);
+    sp.RegBottom = num::ToLong(sp.RegBottom * side);
+  }
+  s.FieldW = num::ToLong(s.FieldW * side);
+  s.FieldH = num::ToLong(s.FieldH * side);
+  s.VegMin = ScaledCount(s.VegMin * f);
+  s.VegPopCap = ScaledCount(s.VegPopCap * f);
+  s.RegrowCount = ScaledCount(s.RegrowCount * f);
+}
+
+bool PrepareWorld(World& w, const std::string& settingsPath, int robots, int32_t seed, std::string* error) {
+  FieldWindowLoad(w, 16000, 12000);
+  std::string path = settingsPath;
+  std::string why;
+  if (!ReadSett(w, path, {}, &why)) {
+    if (error) *error = why.empty() ? "the file cannot be read" : why;
+    return false;
+  }
+  w.CurSett = w.DlgSett;
+  ScaleSettingsToRobots(w.CurSett, robots);
+  w.CurSett.SeedOn = -1;
+  w.CurSett.SeedValue = seed;
+  w.AutoRestart = w.CurSett.RestartOnDeath;
+  InstallRunHooks(w);
+  return true;
+}

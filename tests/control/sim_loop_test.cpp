@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/world.h"
+#include "control/sim_loop.h"
+#include "control/sim_start.h"
+#include "control/standard_world.h"
+#include "control/world_checksum.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::string DefaultSettings() { return testsupport::BinDir() + "/settings/default.set"; }
+
+std::unique_ptr<World> StandardWorld(int robots, int32_t seed) {
+  auto w = testsupport::MakeWorld();
+  std::string error;
+  EXPECT_TRUE(PrepareWorld(*w, DefaultSettings(), robots, seed, &error)) << error;
+  return w;
+}
+
+// A host with the field on screen and the details window open, so every step of a
+// pass that depends on the view takes place.
+class ViewHost : public testsupport::RecordingHost {
+ public:
+  bool VideoOn() override { return true; }
+  bool DetailsVisible() override { return true; }
+  bool SecTickRunning() override { return true; }
+};
+
+// Remembers how deep the stack was at every yield.
+class StackHost : public Host {
+ public:
+  std::vector<uintptr_t> depths;
+  void YieldToUserInterface() override {
+    volatile int here = 0;
+    depths.push_back(reinterpret_cast<uintptr_t>(&here));
+  }
+};
+
+}  // namespace
+
+TEST(SimLoop, PassRunsItsStepsInOrder) {
+  auto w = StandardWorld(80, 3);
+  ViewHost host;
+  w->host = &host;
+  w->CurSett.CullFarVegs = -1;
+  StartSimul(*w);
+  w->CurSett.VegMin = 30000;  // below the minimum: vegetables are regrown
+  std::vector<const char*> trace;
+  w->PassTrace = &trace;
+  SimLoopPass(*w);  // cycle 0: the graphs are sampled and the lonely vegetables culled
+  const std::vector<std::string> want = {"RunAllDna",     "StepShots",  "StepRobots",   "RegrowVegs",
+                                         "Redraw",        "LightFeedVegs", "InfoUpdate", "UpdateGraphs",
+                                         "CullLonelyVegs", "Yield"};
+  EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.end()), want);
+  EXPECT_EQ(w->CurSett.CycleCount, 0);
+
+  trace.clear();
+  SimLoopPass(*w);  // cycle 1: no sampling, no cull
+  EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.end()),
+            (std::vector<std::string>{"RunAllDna", "StepShots", "StepRobots", "RegrowVegs", "Redraw",
+                                      "LightFeedVegs", "InfoUpdate", "Yield"}));
+  w->PassTrace = nullptr;
+}
+
+TEST(SimLoop, PausedPassOnlyYields) {
+  auto w = StandardWorld(40, 3);
+  testsupport::RecordingHost host;
+  w->host = &host;
+  StartSimul(*w);
+  SimLoopPass(*w);
+  const int32_t cycles = w->CurSett.CycleCount;
+  const uint64_t sum = WorldChecksum(*w);
+  w->Active = false;
+  const int yields = host.yields;
+  SimLoopPass(*w);
+  EXPECT_EQ(w->CurSett.CycleCount, cycles);
+  EXPECT_EQ(WorldChecksum(*w), sum);
+  EXPECT_EQ(host.yields, yields + 1);
+}
+
+TEST(SimLoop, SameSeedSameWorld) {
+  auto run = [](int32_t seed) {
+    auto w = StandardWorld(300, seed);
+    StartSimul(*w);
+    for (int i = 0; i < 500; ++i) SimCycle(*w);
+    EXPECT_GT(w->RobList.count(), 0);
+    return WorldChecksum(*w);
+  };
+  const uint64_t a = run(42);
+  EXPECT_EQ(a, run(42));
+  EXPECT_NE(a, run(43));
+}
+
+TEST(SimLoop, StartPlacesSpeciesFromTheSeed) {
+  auto a = StandardWorld(200, 9);
+  auto b = StandardWorld(200, 9);
+  StartSimul(*a);
+  StartSimul(*b);
+  EXPECT_EQ(a->CurSett.CycleCount, -1);
+  EXPECT_GT(a->RobList.count(), 150);
+  EXPECT_EQ(WorldChecksum(*a), WorldChecksum(*b));
+  for (int32_t nd = a->RobList.firstnode(); nd != list::last; nd = a->RobList.nextnode(nd)) {
+    const RobotRec& r = a->rob[a->RobList.robn(nd)];
+    EXPECT_EQ(r.mem[19], 32000);   // setaim: no request
+    EXPECT_EQ(r.mem[468], 32000);  // fixang
+    EXPECT_GE(r.shape, 3);
+    EXPECT_EQ(r.body, 1000);
+  }
+}
+
+TEST(SimLoop, RestartsFromInsideAPassNeverDeepenTheStack) {
+  auto w = testsupport::MakeWorld();
+  StackHost host;
+  w->host = &host;
+  FieldWindowLoad(*w, 4000, 3000);
+  SpeciesRec& sp = w->CurSett.Species[0];
+  sp.dnadir = "&#\\robots";
+  sp.dnafile = "Grazer.txt";
+  sp.Quantity = 5;
+  sp.StartNrg = 0;  // dies in its first update
+  sp.RegRight = 3000;
+  sp.RegBottom = 2000;
+  w->CurSett.SpeciesCount = 1;
+  w->CurSett.SeedOn = -1;
+  w->AutoRestart = -1;
+  InstallRunHooks(*w);
+  StartSimul(*w);
+  const uint64_t first = w->RunNumber;
+  for (int i = 0; i < 600; ++i) SimLoopPass(*w);
+  // Every other pass empties the world and starts it again from inside the update.
+  EXPECT_GE(w->RunNumber - first, 250u);
+  EXPECT_EQ(w->RestartCount, static_cast<int32_t>(w->RunNumber - first));
+  // Yields happen at a few fixed depths (the pass, the update's loops); a nested
+  // loop would add a new, deeper one with every restart.
+  std::set<uintptr_t> depths(host.depths.begin(), host.depths.end());
+  EXPECT_LE(depths.size(), 4u);
+}
+
+TEST(SecTick, CyclesPerSecondAndMultiplierSwing) {
+  struct CaptionHost : Host {
+    std::vector<float> speeds;
+    void CycCaption(float cps) override { speeds.push_back(cps); }
+  } host;
+  auto w = testsupport::MakeWorld();
+  w->host = &host;
+  w->CurSett.MutSwing = -1;
+  w->CurSett.SwingHighCycles = 5;
+  w->CurSett.SwingLowCycles = 3;
+  w->CurSett.MutFactor = 1;
+  w->CurSett.CycleCount = 0;
+  for (int sec = 0; sec < 3; ++sec) {
+    w->CurSett.CycleCount += 100;
+    w->MutCyc += 2;
+    SecTimerTick(*w);
+  }
+  ASSERT_EQ(host.speeds.size(), 3u);
+  EXPECT_FLOAT_EQ(host.speeds[2], 100.0f);  // (300 - 100) / 2
+  EXPECT_FLOAT_EQ(w->CurSett.MutFactor, 1.0f / 16.0f);  // MutCyc 6 > 5: the low phase
+  w->MutCyc = 4;
+  SecTimerTick(*w);
+  EXPECT_FLOAT_EQ(w->CurSett.MutFactor, 16.0f);
+  EXPECT_EQ(w->CurSett.SecondsRun, 4);
+}
+
+// The default world, long: it must neither crash nor die out. Under the sanitizers
+// the run is a tenth as long.
+TEST(LongRun, DefaultWorldKeepsLiving) {
+#ifdef TOLVEK_SANITIZED
+  const int cycles = 10000;
+#else
+  const int cycles = 100000;
+#endif
+  auto w = StandardWorld(0, 7);
+  StartSimul(*w);
+  for (int i = 0; i < cycles; ++i) SimCycle(*w);
+  EXPECT_GT(w->RobList.count(), 0);
+  EXPECT_GT(w->AnimalCount + w->VegCount, 0);
+}
