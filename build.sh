@@ -41,6 +41,16 @@ case "${1:-}" in
     build build-san -DCMAKE_BUILD_TYPE=Debug -DTOLVEK_SANITIZE=ON -DTOLVEK_BUILD_APP=OFF
     (cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
        ctest --output-on-failure -j "$jobs")
+    # The file readers under libFuzzer for a minute, where clang and its fuzzer
+    # runtime are there (the ctest run above already covers them with a fixed corpus).
+    if command -v clang++ >/dev/null 2>&1 &&
+       echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+         clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
+      build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_FUZZ=ON \
+        -DTOLVEK_BUILD_APP=OFF -DTOLVEK_BUILD_TESTS=OFF
+      fuzz/make_corpus.sh build-fuzz/corpus
+      ./build-fuzz/bin/fuzz_readers -max_total_time=60 -rss_limit_mb=4096 -artifact_prefix=build-fuzz/ build-fuzz/corpus
+    fi
     ;;
   *)
     echo "usage: $0 run|test" >&2

@@ -1,10 +1,19 @@
+// The desktop program: one world, the main window around it, and Qt's event loop,
+// from which the main window's timers drive the simulation.
 #include <QApplication>
+#include <memory>
 
+#include "common/world.h"
 #include "windows/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  MainWindow w;
-  w.showMaximized();
+  QApplication::setApplicationName(QStringLiteral("Tolvekmara"));
+  // The main window asks before it closes, and the start window must not end the
+  // program when it hides.
+  QApplication::setQuitOnLastWindowClosed(false);
+  auto world = std::make_unique<World>();
+  MainWindow window(*world);
+  window.StartUp();
   return app.exec();
 }

@@ -2,9 +2,13 @@
 // nothing, and prints its figures on the last line as key=value pairs.
 //
 //   tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N]
+//                [--load FILE.sim] [--save FILE.sim]
 //
 // --robots scales every species' quantity so that about N robots start, and the
 // field and the start regions with it, so the density stays that of the file.
+// --load resumes a saved simulation (the settings file, when one is named, gives
+// what the simulation file does not hold); --save writes the world after the
+// last cycle. The same settings and seed give the same saved file, byte for byte.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
+#include "storage/sim_file.h"
 
 namespace {
 
@@ -30,7 +35,9 @@ std::string ExeDir(const char* argv0) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N]\n");
+  std::fprintf(stderr,
+               "usage: tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N] [--load FILE.sim] "
+               "[--save FILE.sim]\n");
   return 2;
 }
 
@@ -39,6 +46,8 @@ int Usage() {
 int main(int argc, char** argv) {
   const std::string mainDir = ExeDir(argv[0]);
   std::string settings = mainDir + "/settings/default.set";
+  std::string load, save;
+  bool settingsGiven = false;
   long seed = 1, cycles = 1000, robots = 0;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
@@ -47,6 +56,15 @@ int main(int argc, char** argv) {
     char* end = nullptr;
     if (!std::strcmp(a, "--settings")) {
       settings = v;
+      settingsGiven = true;
+      continue;
+    }
+    if (!std::strcmp(a, "--load")) {
+      load = v;
+      continue;
+    }
+    if (!std::strcmp(a, "--save")) {
+      save = v;
       continue;
     }
     const long n = std::strtol(v, &end, 10);
@@ -60,11 +78,27 @@ int main(int argc, char** argv) {
   auto w = std::make_unique<World>();
   w->MainDir = mainDir;
   std::string error;
-  if (!PrepareWorld(*w, settings, static_cast<int>(robots), static_cast<int32_t>(seed), &error)) {
-    std::fprintf(stderr, "tolvek-bench: cannot read settings %s: %s\n", settings.c_str(), error.c_str());
-    return 1;
+  if (load.empty() || settingsGiven) {
+    if (!PrepareWorld(*w, settings, static_cast<int>(robots), static_cast<int32_t>(seed), &error)) {
+      std::fprintf(stderr, "tolvek-bench: cannot read settings %s: %s\n", settings.c_str(), error.c_str());
+      return 1;
+    }
+  } else {
+    FieldWindowLoad(*w, 16000, 12000);
+    w->CurSett.SeedOn = -1;
+    w->CurSett.SeedValue = static_cast<int32_t>(seed);
+    InstallRunHooks(*w);
   }
-  StartSimul(*w);
+  if (load.empty()) {
+    StartSimul(*w);
+  } else {
+    if (!LoadSimulation(*w, load, &error)) {
+      std::fprintf(stderr, "tolvek-bench: cannot load %s\n", error.c_str());
+      return 1;
+    }
+    w->AutoRestart = w->CurSett.RestartOnDeath;
+    settings = load;
+  }
   const int started = w->RobList.count();
 
   double robotCycles = 0;
@@ -74,6 +108,10 @@ int main(int argc, char** argv) {
     robotCycles += w->RobList.count();
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (!save.empty() && !WriteSimFile(*w, save, &error)) {
+    std::fprintf(stderr, "tolvek-bench: cannot save %s\n", error.c_str());
+    return 1;
+  }
   std::printf("started=%d seed=%ld settings=%s\n", started, seed, settings.c_str());
   std::printf("cycles=%ld seconds=%.3f cycles_per_second=%.1f robot_cycles_per_second=%.0f robots=%d checksum=%016llx\n",
               cycles, secs, secs > 0 ? cycles / secs : 0.0, secs > 0 ? robotCycles / secs : 0.0,

@@ -56,6 +56,9 @@ class Host {
   virtual void SetBackground(const std::string& /*picture*/) {}
   virtual void StartTimers() {}                   // the one-second tick and the autosave timer
   virtual bool SecTickRunning() { return false; }
+  virtual void StopSecTick() {}                   // a pause from a user script stops the tick
+  // The settings dialog's database controls: enabled exactly while no recording file is open.
+  virtual void DBOptsEnable(bool /*enab*/) {}
   virtual void EnableSimMenus() {}
   virtual void ShowLeagueWindow() {}
   // The status bar's figures, once a second.

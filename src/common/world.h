@@ -3,7 +3,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,24 @@ struct World {
   Host* host = &HeadlessHost();
   // When set, one pass of the main loop writes the name of each step it takes.
   std::vector<const char*>* PassTrace = nullptr;
+
+  // ---- files of the run: database recording, snapshots, autosave ----
+  std::shared_ptr<std::FILE> DbFile;  // the recording file, open from DbOpen to DbClose
+  std::string DbFilePath;             // its path on this system while open
+  std::string RecFileChosen;          // a recording file the user chose in a dialog: it may lie anywhere
+  std::string SnapPath;               // the snapshot file last chosen
+  std::string DbRowText;              // the row being built, kept for its capacity
+  struct AutoSaveCounters {           // never reset by a start, so file numbers keep rising
+    int16_t SimMinutes = 0, SimFileNumber = 0, RobMinutes = 0, RobFileNumber = 0;
+  } AutoSave;
+  bool DNACheck = false;              // the settings dialog's "DNA Scripts Enabled" box
+  // File work asked for in the middle of a cycle (a snapshot, an autosave), done by the
+  // pass driver between passes, so a file never holds a half-updated world.
+  struct PendingJob {
+    std::string key;  // a job is not queued twice under one key
+    std::function<void(World&)> run;
+  };
+  std::vector<PendingJob> PendingWork;
 
   // ---- hooks installed by higher layers ----
   // A removed robot's database row, called while the record is still whole.

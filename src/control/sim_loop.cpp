@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/world.h"
+#include "control/pending_work.h"
 #include "dna/dna_interpreter.h"
 #include "world/env_grid.h"
 #include "world/robot_update.h"
@@ -68,6 +69,7 @@ void SimLoopPass(World& w) {
   if (w.Active) SimCycle(w);
   Trace(w, "Yield");
   w.host->YieldToUserInterface();
+  RunPendingWork(w);  // saves and snapshots asked for during the pass
 }
 
 void SecTimerTick(World& w) {

@@ -11,6 +11,8 @@
 #include "dna/dna_reader.h"
 #include "dna/sysvar_table.h"
 #include "settings/settings_defaults.h"
+#include "storage/database.h"
+#include "storage/user_scripts.h"
 #include "world/env_grid.h"
 #include "world/x_index.h"
 
@@ -57,6 +59,8 @@ void ReseedForStart(World& w) {
 
 void InstallRunHooks(World& w) {
   w.StartSimul = [](World& world) { StartSimul(world); };
+  InstallScriptsHook(w);
+  InstallDatabaseHook(w);
 }
 
 void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
@@ -122,7 +126,7 @@ void StartSimul(World& w) {
   s.SecondsRun = 0;
   w.host->DrawAllRobs();
   w.host->EnableSimMenus();
-  // later: database recording (close a file left open, write the header, open for appending).
+  DbStartRecording(w);
   PlacePortals(w);
   w.NetFailures = 0;
   s.TieDrawMode = -1;

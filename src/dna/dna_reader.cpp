@@ -5,6 +5,7 @@
 #include "common/numeric.h"
 #include "common/robot_table.h"
 #include "common/stored_paths.h"
+#include "common/string_table.h"
 #include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "dna/dna_hash.h"
@@ -134,14 +135,14 @@ bool ParseDnaFile(World& w, std::string& path, int slot) {
   std::string text;
   TextReadResult got = ReadTextFile(NativePath(w, path), kMaxDnaFileBytes, text);
   if (got == TextReadResult::Missing) {
-    const std::string chosen = w.host->ChooseOpenFile("Cannot find " + path, ExtractDir(path), "DNA text (*.txt)");
+    const std::string chosen = w.host->ChooseOpenFile(TextOf(20013) + path, ExtractDir(path), "DNA text (*.txt)");
     if (chosen.empty()) return false;
     path = chosen;
     r.specfile = ExtractFileName(path);
     got = ReadTextFile(NativePath(w, path), kMaxDnaFileBytes, text);
   }
   const auto invalid = [&] {
-    w.host->ShowMessage(path + " is not a valid robot", "", MsgIcon::None);
+    w.host->ShowMessage(path + TextOf(20014), "", MsgIcon::None);
     return false;
   };
   if (got != TextReadResult::Ok || !LooksLikeText(text)) return invalid();

@@ -15,13 +15,14 @@
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/stored_paths.h"
+#include "common/string_table.h"
 #include "common/world.h"
 
 namespace {
 
 constexpr const char* kSaveFailed = "Unable to save settings: some error occurred";
-constexpr const char* kCannotLocate = "Cannot locate the settings file";  // string 20006
-constexpr const char* kWarningTitle = "Warning!";                          // string 20004
+const std::string kCannotLocate = TextOf(20006);  // "Cannot locate the settings file"
+const std::string kWarningTitle = TextOf(20004);  // "Warning!"
 constexpr const char* kSettFilter = "Settings file(*.set)|*.set";
 // A settings file of 51 species and long texts stays far below this; anything
 // larger is not a settings file.

@@ -1,6 +1,749 @@
 #include "windows/main_window.h"
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle(QStringLiteral("Tolvekmara 2.36"));
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "common/numeric.h"
+#include "common/robot_rec.h"
+#include "common/settings_rec.h"
+#include "common/string_table.h"
+#include "common/world.h"
+#include "control/field_mouse.h"
+#include "control/lineage.h"
+#include "control/sim_start.h"
+#include "settings/settings_file.h"
+#include "storage/database.h"
+#include "storage/dna_writer.h"
+#include "storage/organism_file.h"
+#include "storage/sim_file.h"
+#include "storage/user_scripts.h"
+#include "windows/about_box.h"
+#include "windows/field_window.h"
+#include "windows/localize.h"
+#include "windows/pass_driver.h"
+#include "windows/qt_host.h"
+#include "windows/start_window.h"
+#include "windows/status_bar.h"
+#include "windows/toolbar_icons.h"
+#include "windows/zoom.h"
+#include "world/env_grid.h"
+#include "world/organisms.h"
+#include "world/robot_removal.h"
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr const char* kCaption = "Tolvekmara 2.36";
+constexpr const char* kReady = "ready";  // the property of an entry whose work exists
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+int16_t Toggle(int16_t v) { return static_cast<int16_t>(~v); }
+
+}  // namespace
+
+MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) : QMainWindow(parent), w_(w) {
+  setObjectName(QStringLiteral("MDIForm1"));
+  SetTag(this, 1000);
+  setWindowIcon(ProgramIcon());
   resize(1024, 768);
+
+  driver_ = std::make_unique<PassDriver>(w_);
+  field_ = new FieldWindow(w_, this);
+  field_->setObjectName(QStringLiteral("Form1"));
+  setCentralWidget(field_);
+  host_ = makeHost ? makeHost(w_, *this, *field_, *driver_) : std::make_unique<QtHost>(w_, *this, *field_, *driver_);
+  w_.host = host_.get();
+  zoom_ = std::make_unique<ZoomHold>(w_, *field_);
+  // The world waits while a zoom button is held, as it waits for any handler.
+  connect(zoom_.get(), &ZoomHold::holdChanged, this, [this](bool held) {
+    if (held)
+      driver_->Hold();
+    else
+      driver_->Unhold();
+  });
+
+  status_ = new StatusBar(this);
+  status_->setObjectName(QStringLiteral("StatusBar1"));
+  setStatusBar(status_);
+
+  videoOff_ = new QLabel(field_);
+  videoOff_->setObjectName(QStringLiteral("Label1"));
+  SetTag(videoOff_, 30000);  // its text comes with the field window's texts
+  videoOff_->setAlignment(Qt::AlignCenter);
+  videoOff_->setWordWrap(true);
+  videoOff_->setStyleSheet(QStringLiteral("color: white; font-size: 16pt; background: transparent;"));
+  videoOff_->hide();
+
+  BuildMenus();
+  BuildToolbar();
+
+  field_->installEventFilter(this);
+  connect(field_, &FieldWindow::popupRequested, this, &MainWindow::PopupAt);
+  // later: the details, log and gene activity windows answer the field's other signals.
 }
+
+MainWindow::~MainWindow() {
+  driver_->Stop();
+  // The world outlives the window: it must not keep asking a host that is gone.
+  if (w_.host == host_.get()) w_.host = &HeadlessHost();
+  delete startWindow_;
+}
+
+void MainWindow::Trace(const char* step) {
+  if (StartUpTrace) StartUpTrace->push_back(step);
+}
+
+// ---------------------------------------------------------------- building
+
+QAction* MainWindow::AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key,
+                             std::function<void()> run, bool ready) {
+  QAction* a = menu->addAction(QString::fromUtf8(caption));
+  a->setObjectName(QString::fromLatin1(name));
+  if (!key.isEmpty()) a->setShortcut(key);
+  a->setProperty(kReady, ready);
+  a->setEnabled(ready);
+  if (run) connect(a, &QAction::triggered, this, [run] { run(); });
+  menuActions_[a->objectName()] = a;
+  return a;
+}
+
+QAction* MainWindow::AddTool(const char* key, const char* tooltip, std::function<void()> run, bool ready,
+                             bool checkable) {
+  const QString k = QString::fromLatin1(key);
+  QAction* a = toolbar_->addAction(ToolbarIcon(k), k);
+  a->setObjectName(QStringLiteral("tool_") + k);
+  a->setData(k);
+  a->setToolTip(tooltip ? QString::fromUtf8(tooltip) : QString());
+  a->setCheckable(checkable);
+  a->setProperty(kReady, ready);
+  a->setEnabled(ready);
+  if (run) connect(a, &QAction::triggered, this, [run] { run(); });
+  toolActions_[k] = a;
+  return a;
+}
+
+std::function<void()> MainWindow::BetweenPasses(const char* key, void (MainWindow::*cmd)()) {
+  return [this, key, cmd] { driver_->RunBetweenPasses(key, [this, cmd](World&) { (this->*cmd)(); }); };
+}
+
+void MainWindow::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  auto addMenu = [&](QWidget* owner, const char* name, const char* caption) {
+    QMenu* m = new QMenu(QString::fromUtf8(caption), owner);
+    m->setObjectName(QString::fromLatin1(name));
+    m->menuAction()->setObjectName(QString::fromLatin1(name));
+    if (auto* b = qobject_cast<QMenuBar*>(owner))
+      b->addMenu(m);
+    else
+      qobject_cast<QMenu*>(owner)->addMenu(m);
+    menus_[m->objectName()] = m;
+    return m;
+  };
+  auto cmd = [this](void (MainWindow::*f)()) { return std::function<void()>([this, f] { (this->*f)(); }); };
+  auto grid = [this](int16_t layer) { return std::function<void()>([this, layer] { ShowEGrid(layer); }); };
+  const std::function<void()> none;
+
+  QMenu* file = addMenu(bar, "file", "File");
+  AddItem(file, "newsim", "New Simulation", Qt::Key_F1, BetweenPasses("newsim", &MainWindow::NewSimulation), true);
+  AddItem(file, "loadsim", "Load Simulation", Qt::Key_F2, BetweenPasses("loadsim", &MainWindow::LoadSimDialog), true);
+  AddItem(file, "savesim", "Save Simulation", Qt::Key_F3, BetweenPasses("savesim", &MainWindow::SaveSimDialog), true);
+  AddItem(file, "pause", "Pause simulation", Qt::Key_F12, cmd(&MainWindow::TogglePause), true);
+  file->addSeparator();
+  AddItem(file, "autos", "Autosave...", Qt::Key_F4, none, false);  // later: settings page 6, the autosave controls
+  file->addSeparator();
+  AddItem(file, "quit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), cmd(&MainWindow::Quit), true);
+
+  QMenu* edit = addMenu(bar, "edit", "Edit");
+  simActions_.push_back(AddItem(edit, "inssp", "Insert organism", QKeySequence(Qt::CTRL | Qt::Key_I),
+                                BetweenPasses("inssp", &MainWindow::InsertOrganismDialog), true));
+  // later: the settings dialog's pages 3 and 2.
+  simActions_.push_back(
+      AddItem(edit, "moltiplicatore", "Global mutation rates", QKeySequence(Qt::CTRL | Qt::Key_G), none, false));
+  simActions_.push_back(AddItem(edit, "costi", "Modify costs", Qt::Key_F5, none, false));
+  simActions_.push_back(AddItem(edit, "fisica", "Physics", QKeySequence(Qt::CTRL | Qt::Key_P), none, false));
+  // later: the wall tool.
+  simActions_.push_back(AddItem(edit, "walls", "Draw walls", QKeySequence(Qt::CTRL | Qt::Key_W), none, false));
+  edit->addSeparator();
+  simActions_.push_back(
+      AddItem(edit, "fittest", "Find best", QKeySequence(Qt::CTRL | Qt::Key_F), cmd(&MainWindow::FindBest), true));
+  QMenu* backgrounds = addMenu(edit, "Backgrounds", "Backgrounds");
+  simActions_.push_back(backgrounds->menuAction());
+  backgrounds->menuAction()->setProperty(kReady, true);
+  AddItem(backgrounds, "LoadPiccy", "Import Background Picture", {}, cmd(&MainWindow::LoadPictureDialog), true);
+  AddItem(backgrounds, "removepiccy", "Remove Background Picture", {}, cmd(&MainWindow::RemovePicture), true);
+
+  QMenu* popup = addMenu(bar, "popup", "Robot Options");
+  // later: the robot details, family ties and mutation-rates windows.
+  simActions_.push_back(AddItem(popup, "robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), none, false));
+  simActions_.push_back(AddItem(popup, "par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), none, false));
+  simActions_.push_back(AddItem(popup, "mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M), none, false));
+  // later: the colour picker (changerobcol).
+  simActions_.push_back(AddItem(popup, "col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), none, false));
+  popup->addSeparator();
+  // later: the robot console and the gene activity window.
+  simActions_.push_back(AddItem(popup, "cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), none, false));
+  simActions_.push_back(
+      AddItem(popup, "genact", "View genes activations", QKeySequence(Qt::CTRL | Qt::Key_Z), none, false));
+  popup->addSeparator();
+  simActions_.push_back(AddItem(popup, "ucci", "Kill robot", QKeySequence(Qt::CTRL | Qt::Key_K),
+                                BetweenPasses("ucci", &MainWindow::KillRobot), true));
+  simActions_.push_back(AddItem(popup, "sdna", "Save robot's DNA", QKeySequence(Qt::CTRL | Qt::Key_S),
+                                BetweenPasses("sdna", &MainWindow::SaveDnaDialog), true));
+  popup->addSeparator();
+  simActions_.push_back(AddItem(popup, "selorg", "Select entire organism", QKeySequence(Qt::CTRL | Qt::Key_F1),
+                                cmd(&MainWindow::SelectEntireOrganism), true));
+  simActions_.push_back(AddItem(popup, "saveorg", "Save entire organism", QKeySequence(Qt::CTRL | Qt::Key_F2),
+                                BetweenPasses("saveorg", &MainWindow::SaveOrganismDialog), true));
+  simActions_.push_back(AddItem(popup, "killorg", "Kill entire organism", QKeySequence(Qt::CTRL | Qt::Key_F3),
+                                BetweenPasses("killorg", &MainWindow::KillEntireOrganism), true));
+
+  QMenu* internet = addMenu(bar, "icqtrans", "Internet");
+  // later: the settings dialog's internet page and the log window.
+  AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), none, false);
+  AddItem(internet, "showlogs", "Show logs", QKeySequence(Qt::CTRL | Qt::Key_L), none, false);
+
+  QMenu* egrid = addMenu(bar, "egrid", "E-Grid");
+  QMenu* showgrid = addMenu(egrid, "showgrid", "Show E-Grid on Pause");
+  AddItem(showgrid, "O2", "Oxygen", {}, grid(gridlayer::Oxygen), true);
+  AddItem(showgrid, "CO2", "Carbon DiOxide", {}, grid(gridlayer::CarbonDioxide), true);
+  AddItem(showgrid, "waste", "Waste", {}, grid(gridlayer::Waste), true);
+  AddItem(showgrid, "silica", "Silica", {}, grid(gridlayer::Silica), true);
+  AddItem(showgrid, "calcium", "Calcium", {}, grid(gridlayer::Calcium), true);
+  AddItem(showgrid, "Heat", "Temperature", {}, grid(gridlayer::Temperature), true);
+
+  QMenu* help = addMenu(bar, "help", "Help");
+  AddItem(help, "about", "About", QKeySequence(Qt::CTRL | Qt::Key_A), cmd(&MainWindow::ShowAbout), true);
+  AddItem(help, "DNAexp", "DNA Help", QKeySequence(Qt::CTRL | Qt::Key_D), none, false);  // later: the DNA help
+}
+
+void MainWindow::BuildToolbar() {
+  toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
+  toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+  toolbar_->setMovable(false);
+  toolbar_->setIconSize(QSize(24, 24));
+  auto cmd = [this](void (MainWindow::*f)()) { return std::function<void()>([this, f] { (this->*f)(); }); };
+  const std::function<void()> none;
+
+  // later: the settings dialog, shown modally; until then the same as the menu's entry.
+  AddTool("newsim", "Start a new simulation", BetweenPasses("newsim", &MainWindow::NewSimulation), true);
+  AddTool("loadsim", "Load a previously saved simulation", BetweenPasses("loadsim", &MainWindow::LoadSimDialog),
+          true);
+  AddTool("savesim", "Save the current simulation", BetweenPasses("savesim", &MainWindow::SaveSimDialog), true);
+  toolbar_->addSeparator();
+  AddTool("play", "Play simulation", cmd(&MainWindow::Play), true);
+  AddTool("cycle", "Calculate a single cycle", none, false);  // later: the console's cycle stepping
+  AddTool("stop", "Pause simulation", cmd(&MainWindow::Stop), true);
+  AddTool("fast", "Toggle fast mode", cmd(&MainWindow::ToggleFast), true, true);
+  AddTool("Flickermode", "Toggle Flickermode. Faster but flickery.", cmd(&MainWindow::ToggleFlicker), true, true);
+  AddTool("noskin", nullptr, cmd(&MainWindow::ToggleSkin), true, true);
+  AddTool("nopoff", nullptr, cmd(&MainWindow::ToggleNopoff), true, true);
+  AddTool("Novideo", "Turns off graphical display for the utmost speed.", cmd(&MainWindow::ToggleVideo), true, true);
+  toolbar_->addSeparator();
+  AddTool("insert", "Toggle robot insertion mode", cmd(&MainWindow::ToggleInsert), true, true);
+  AddTool("wall", "Open the wall creation tool", none, false);  // later: the wall tool
+  AddTool("best", "Find the most successful robot", cmd(&MainWindow::FindBest), true);
+
+  // The graph button drops down its menu.
+  QAction* graph = AddTool("graph", "Select graph to display", none, true);
+  auto* graphMenu = new QMenu(this);
+  graphMenu->setObjectName(QStringLiteral("graphMenu"));
+  struct GraphItem {
+    const char* caption;
+    const char* key;
+  };
+  // later: the graph windows (NewGraph with kinds 1..8) and ResetGraphs.
+  for (const GraphItem& g : {GraphItem{"Population graph", "pop"}, GraphItem{"Average mutations", "avgmut"},
+                             GraphItem{"Average mutations/DNA len", "avgmutlen"}, GraphItem{"Average age", "avgage"},
+                             GraphItem{"Average sons", "avgsons"}, GraphItem{"Average energy", "avgnrg"},
+                             GraphItem{"Average DNA length", "avglen"},
+                             GraphItem{"Average DNA conditions", "avgcond"}, GraphItem{"Reset all graphs", "resgraph"}}) {
+    QAction* a = graphMenu->addAction(QString::fromUtf8(g.caption));
+    a->setObjectName(QString::fromLatin1(g.key));
+    a->setData(QString::fromLatin1(g.key));
+    a->setEnabled(false);
+  }
+  graph->setMenu(graphMenu);
+  if (auto* b = qobject_cast<QToolButton*>(toolbar_->widgetForAction(graph)))
+    b->setPopupMode(QToolButton::InstantPopup);
+
+  AddTool("snapshot", "capture data on all living robots", cmd(&MainWindow::TakeSnapshotCmd), true);
+  AddTool("smileymode", "SmileyMode", cmd(&MainWindow::ToggleSmileys), true, true);
+  AddTool("Stealth", nullptr, none, false);  // later: the tray icon that brings the window back
+  toolbar_->addSeparator();
+
+  combo1_ = new QComboBox(toolbar_);
+  combo1_->setObjectName(QStringLiteral("Combo1"));
+  combo1_->setToolTip(QStringLiteral("Select the species for robot insertion"));
+  combo1_->setMinimumContentsLength(12);
+  combo1_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  connect(combo1_, &QComboBox::currentTextChanged, this, [this](const QString& t) { field_->SetInsertSpecies(t); });
+  toolbar_->addWidget(combo1_);
+
+  auto picture = [this](const char* name, const QPixmap& pm) {
+    auto* l = new QLabel(toolbar_);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setPixmap(pm);
+    l->setContentsMargins(4, 0, 4, 0);
+    toolbar_->addWidget(l);
+    return l;
+  };
+  daypic_ = picture("daypic", DayPicture(22));
+  nightpic_ = picture("nightpic", NightPicture(22));
+  f1piccy_ = picture("F1Piccy", ContestPicture(20));
+  nightpic_->hide();
+  f1piccy_->hide();
+  // A label in a toolbar is shown through its action.
+  for (QLabel* l : {nightpic_, f1piccy_})
+    for (QAction* a : toolbar_->actions())
+      if (toolbar_->widgetForAction(a) == l) a->setVisible(false);
+
+  auto zoomButton = [this](const char* name, const char* tip, const char* glyph) {
+    auto* b = new QToolButton(toolbar_);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(QString::fromUtf8(tip));
+    b->setText(QString::fromUtf8(glyph));
+    b->setMinimumWidth(28);
+    b->setEnabled(false);
+    toolbar_->addWidget(b);
+    return b;
+  };
+  czin_ = zoomButton("czin", "Zoom in", "+");
+  czo_ = zoomButton("czo", "Zoom out", "\u2212");
+  connect(czin_, &QToolButton::pressed, this, [this] { zoom_->Press(true); });
+  connect(czin_, &QToolButton::released, this, [this] { zoom_->Release(); });
+  connect(czo_, &QToolButton::pressed, this, [this] { zoom_->Press(false); });
+  connect(czo_, &QToolButton::released, this, [this] { zoom_->Release(); });
+}
+
+// ---------------------------------------------------------------- start-up
+
+void MainWindow::StartUp() {
+  Trace("LoadLocalTexts");
+  LoadLocalTexts();
+  LocalizeForm(this);
+  const LocalTextsRec& t = LocalTexts();
+  StatusLabels labels;
+  labels.cycles = t.LblCycles;
+  labels.objects = t.LblObjects;
+  labels.robots = t.LblRobots;
+  labels.vegs = t.LblVegs;
+  labels.born = t.LblBorn;
+  labels.totCycles = t.LblTotCycles;
+  labels.timeRun = t.LblTimeRun;
+  status_->SetLabels(labels);
+
+  Trace("Maximise");
+  if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+  setWindowState(windowState() | Qt::WindowMaximized);
+
+  Trace("Caption");
+  setWindowTitle(QString::fromLatin1(kCaption));
+
+  Trace("MainDir");
+  w_.MainDir = QCoreApplication::applicationDirPath().toStdString();
+
+  Trace("disablesim");
+  disablesim();
+
+  Trace("FieldSize");
+  w_.CurSett.FieldW = num::ToLong(static_cast<double>(frameGeometry().width()) * kTwipsPerPixel);
+  w_.CurSett.FieldH = num::ToLong(static_cast<double>(frameGeometry().height()) * kTwipsPerPixel);
+
+  Trace("Show");
+  show();
+
+  Trace("FieldWindowLoad");
+  LoadFieldWindow();
+
+  // later: the tray icon object, owned by the field window, with the window's icon and
+  // the tooltip "Tolvekmara"; it shows only in stealth mode.
+  Trace("TrayIcon");
+
+  Trace("StartWindow");
+  if (!startWindow_) startWindow_ = new StartWindow();
+  startWindow_->showOver(this);
+}
+
+void MainWindow::LoadFieldWindow() {
+  // The field window's size is known once the frame has laid it out.
+  if (layout()) layout()->activate();
+  const int32_t fieldW = num::ToLong(static_cast<double>(field_->width()) * kTwipsPerPixel);
+  const int32_t fieldH = num::ToLong(static_cast<double>(field_->height()) * kTwipsPerPixel);
+  // later: the console event relay, and the settings dialog's loading (it reads the
+  // default settings file).
+  LocalizeForm(field_);
+  FieldWindowLoad(w_, fieldW, fieldH);
+  InstallRunHooks(w_);
+  InstallDatabaseHook(w_);
+  InstallScriptsHook(w_);
+  field_->SetFieldScale(w_.CurSett.FieldW, w_.CurSett.FieldH);
+  setWindowTitle(QString::fromLatin1(kCaption));
+  visualize = -1;
+  field_->Options().dispskin = true;
+  SyncToggles();
+  ShowDayNight(true);
+  ShowContestPicture(false);
+  fieldLoaded_ = true;
+}
+
+// While no simulation runs the field's scale is the window's own size in twips, so
+// the field follows the window. A running world keeps its field: the window's scale
+// is the view then, and a zoomed view would shrink the field to the visible part.
+void MainWindow::FieldResized() {
+  PlaceVideoOffNotice();
+  if (!fieldLoaded_ || simExists_) return;
+  if (!isMaximized() && windowState() != Qt::WindowMaximized) return;
+  SettRec& s = w_.CurSett;
+  s.FieldW = num::ToLong(static_cast<double>(field_->width()) * kTwipsPerPixel);
+  s.FieldH = num::ToLong(static_cast<double>(field_->height()) * kTwipsPerPixel);
+  w_.EndSentinelX = 2 * s.FieldW;
+  field_->SetFieldScale(s.FieldW, s.FieldH);
+}
+
+void MainWindow::PlaceVideoOffNotice() {
+  const QRect r = field_->rect();
+  videoOff_->setGeometry(r.adjusted(r.width() / 8, r.height() / 3, -r.width() / 8, -r.height() / 3));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == field_ && e->type() == QEvent::Resize) FieldResized();
+  return QMainWindow::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- state shown
+
+void MainWindow::enablesim() {
+  simExists_ = true;
+  menus_[QStringLiteral("edit")]->menuAction()->setEnabled(true);
+  menus_[QStringLiteral("popup")]->menuAction()->setEnabled(true);
+  // The entries too, so their shortcut keys follow their menus.
+  for (QAction* a : simActions_) a->setEnabled(a->property(kReady).toBool());
+  czin_->setEnabled(true);
+  czo_->setEnabled(true);
+}
+
+void MainWindow::disablesim() {
+  simExists_ = false;
+  menus_[QStringLiteral("edit")]->menuAction()->setEnabled(false);
+  menus_[QStringLiteral("popup")]->menuAction()->setEnabled(false);
+  for (QAction* a : simActions_) a->setEnabled(false);
+  zoom_->Release();
+  czin_->setEnabled(false);
+  czo_->setEnabled(false);
+}
+
+void MainWindow::cyccaption(float cyclesPerSecond) {
+  const SettRec& s = w_.CurSett;
+  StatusFigures f;
+  f.cyc = cyclesPerSecond;
+  f.tot = w_.ObjCount;
+  f.tnv = w_.AnimalCount;
+  f.tv = w_.VegCount;
+  f.brn = s.BirthsTotal;
+  f.totcyc = s.CycleCount;
+  f.tottim = s.SecondsRun;
+  f.mutFactor = s.MutFactor;
+  f.restartCount = w_.RestartCount;
+  infos(f);
+}
+
+void MainWindow::infos(const StatusFigures& f) { status_->infos(f); }
+
+namespace {
+void ShowToolbarLabel(QToolBar* bar, QLabel* label, bool on) {
+  for (QAction* a : bar->actions())
+    if (bar->widgetForAction(a) == label) a->setVisible(on);
+}
+}  // namespace
+
+void MainWindow::ShowDayNight(bool day) {
+  ShowToolbarLabel(toolbar_, daypic_, day);
+  ShowToolbarLabel(toolbar_, nightpic_, !day);
+}
+
+void MainWindow::ShowContestPicture(bool on) { ShowToolbarLabel(toolbar_, f1piccy_, on); }
+
+void MainWindow::ShowVideoOffNotice(bool on) {
+  if (videoOff_->isVisibleTo(field_) == on) return;
+  PlaceVideoOffNotice();
+  videoOff_->setVisible(on);
+  if (on) videoOff_->raise();
+}
+
+// The toggle buttons show their switches.
+void MainWindow::SyncToggles() {
+  toolActions_[QStringLiteral("fast")]->setChecked(oneonten != 0);
+  toolActions_[QStringLiteral("Flickermode")]->setChecked(field_->Flickermode);
+  toolActions_[QStringLiteral("noskin")]->setChecked(!field_->Options().dispskin);
+  toolActions_[QStringLiteral("nopoff")]->setChecked(w_.nopoff != 0);
+  toolActions_[QStringLiteral("Novideo")]->setChecked(visualize == 0);
+  toolActions_[QStringLiteral("insert")]->setChecked(insrob != 0);
+  toolActions_[QStringLiteral("smileymode")]->setChecked(field_->Options().Smileys);
+}
+
+void MainWindow::FillSpeciesChoice() {
+  const QString keep = combo1_->currentText();
+  combo1_->blockSignals(true);
+  combo1_->clear();
+  const SettRec& s = w_.CurSett;
+  const int n = SpeciesListLength(s);
+  for (int k = 0; k < n; ++k) combo1_->addItem(Q(s.Species[k].dnafile));
+  const int at = combo1_->findText(keep);
+  combo1_->setCurrentIndex(at >= 0 ? at : (combo1_->count() > 0 ? 0 : -1));
+  combo1_->blockSignals(false);
+  field_->SetInsertSpecies(combo1_->currentText());
+}
+
+// ---------------------------------------------------------------- commands
+
+std::string MainWindow::Folder(const char* name) const { return w_.MainDir + "/" + name; }
+
+bool MainWindow::FocusIsLive() const {
+  const int n = w_.FocusRob;
+  return n > 0 && n < kRobSlots && w_.rob[n].inuse;
+}
+
+namespace {
+// Robots changed while the world stands still: show them now rather than at the next pass.
+void RedrawIfPaused(World& w, FieldWindow& f) {
+  if (!w.Active) f.Redraw();
+}
+}  // namespace
+
+void MainWindow::NewSimulation() {
+  // later: stop and hide the notice pop-up, then show the settings dialog (modeless);
+  // its "Start new" does what follows with the working copy the user edited.
+  std::string path = Folder("settings") + "/default.set";
+  if (!ReadSett(w_, path)) return;  // the reader has said what was wrong
+  w_.CurSett = w_.DlgSett;
+  w_.AutoRestart = w_.CurSett.RestartOnDeath;
+  StartSimul(w_);
+  FillSpeciesChoice();
+}
+
+void MainWindow::LoadSimDialog() {
+  // later: hide the settings dialog.
+  const std::string name =
+      w_.host->ChooseOpenFile(LocalTexts().MsgLoadSim, Folder("saves"), "Simulation(*.sim)|*.sim");
+  if (name.empty()) return;
+  if (!ReadSimFile(w_, name)) return;  // reported by the reader; the running world is untouched
+  startloaded(w_);
+  FillSpeciesChoice();
+  field_->Redraw();
+}
+
+void MainWindow::SaveSimDialog() {
+  const std::string name =
+      w_.host->ChooseSaveFile(LocalTexts().MsgSaveSim, Folder("saves"), "Simulation(*.sim)|*.sim");
+  if (name.empty()) return;
+  std::string why;
+  if (!WriteSimFile(w_, name, &why))
+    w_.host->ShowMessage("Simulation not saved\n" + why, LocalTexts().MsgWarning, MsgIcon::Warning);
+}
+
+void MainWindow::SaveDnaDialog() {
+  if (!FocusIsLive()) return;
+  const int robot = w_.FocusRob;
+  const std::string name =
+      w_.host->ChooseSaveFile(LocalTexts().MsgSaveDna, Folder("robots"), "DNA file(*.txt)|*.txt");
+  if (name.empty()) return;
+  if (!WriteDnaFile(w_, robot, name)) w_.host->ShowMessage(LocalTexts().MsgDnaNotSaved, "", MsgIcon::Warning);
+}
+
+void MainWindow::InsertOrganismDialog() {
+  const std::string name = w_.host->ChooseOpenFile("Load organism", Folder("robots"), "Organism file(*.zmf)|*.zmf");
+  if (name.empty()) return;
+  if (PlaceOrganism(w_, name, field_->View())) RedrawIfPaused(w_, *field_);
+}
+
+void MainWindow::SaveOrganismDialog() {
+  if (!FocusIsLive()) return;
+  const int robot = w_.FocusRob;
+  const std::string name = w_.host->ChooseSaveFile("Save organism", Folder("robots"), "Organism file(*.zmf)|*.zmf");
+  if (name.empty()) return;
+  std::string why;
+  if (!WriteOrganismFile(w_, name, robot, &why))
+    w_.host->ShowMessage("Organism not saved\n" + why, "", MsgIcon::Warning);
+}
+
+void MainWindow::LoadPictureDialog() {
+  // later: hide the settings dialog.
+  const std::string name = w_.host->ChooseOpenFile("Load a Background picture file", QDir::homePath().toStdString(),
+                                                   "Pictures (*.bmp, *.jpg)|*.bmp;*.jpg");
+  if (!name.empty()) {
+    w_.BackPic = name;
+    field_->BackPic = Q(name);
+  }
+  // A cancelled dialog reloads the picture there was; with none there is nothing to load.
+  if (!field_->BackPic.isEmpty()) {
+    field_->PiccyMode = true;
+    field_->Newpic = true;
+  }
+  RedrawIfPaused(w_, *field_);
+}
+
+void MainWindow::RemovePicture() {
+  w_.BackPic.clear();
+  field_->SetBackground(QString());
+  field_->PiccyMode = false;
+  RedrawIfPaused(w_, *field_);
+}
+
+void MainWindow::TogglePause() {
+  w_.Active = !w_.Active;
+  host_->SetSecTick(!host_->SecTickRunning());
+}
+
+void MainWindow::Play() {
+  w_.Active = true;
+  host_->SetSecTick(true);
+  unfocus(w_);
+}
+
+void MainWindow::Stop() {
+  w_.Active = false;
+  host_->SetSecTick(false);
+  if (Gridmode != 0) {
+    DrawGrid(w_, Gridmode);
+    field_->DrawShots();
+    field_->DrawAllRobs();
+  }
+}
+
+void MainWindow::ToggleFast() {
+  oneonten = Toggle(oneonten);
+  SyncToggles();
+}
+
+void MainWindow::ToggleFlicker() {
+  field_->Flickermode = !field_->Flickermode;
+  SyncToggles();
+}
+
+void MainWindow::ToggleSkin() {
+  field_->Options().dispskin = !field_->Options().dispskin;
+  SyncToggles();
+}
+
+void MainWindow::ToggleNopoff() {
+  w_.nopoff = Toggle(w_.nopoff);
+  SyncToggles();
+}
+
+void MainWindow::ToggleVideo() {
+  visualize = Toggle(visualize);
+  ShowVideoOffNotice(visualize == 0);
+  SyncToggles();
+}
+
+void MainWindow::ToggleInsert() {
+  // The pointer shows the mode that starts now.
+  field_->setCursor(insrob ? Qt::ArrowCursor : Qt::CrossCursor);
+  insrob = Toggle(insrob);
+  field_->SetInsertMode(insrob != 0);
+  SyncToggles();
+}
+
+void MainWindow::ToggleSmileys() {
+  field_->Options().Smileys = !field_->Options().Smileys;
+  SyncToggles();
+}
+
+void MainWindow::FindBest() {
+  w_.FocusRob = fittest(w_);
+  RedrawIfPaused(w_, *field_);
+}
+
+void MainWindow::TakeSnapshotCmd() {
+  driver_->RunBetweenPasses("snapshot", [](World& w) { TakeSnapshot(w); });
+}
+
+void MainWindow::KillRobot() {
+  RemoveRobot(w_, -1);
+  RedrawIfPaused(w_, *field_);
+}
+
+void MainWindow::SelectEntireOrganism() {
+  if (!FocusIsLive()) return;
+  SelectOrganism(w_, w_.FocusRob);
+  RedrawIfPaused(w_, *field_);
+}
+
+void MainWindow::KillEntireOrganism() {
+  if (!FocusIsLive()) return;
+  RemoveOrganism(w_, w_.FocusRob);
+  RedrawIfPaused(w_, *field_);
+}
+
+void MainWindow::ChangeColor() {}  // later: changerobcol with the colour picker
+
+void MainWindow::ShowEGrid(int16_t layer) {
+  Gridmode = layer;
+  w_.Active = false;
+  host_->SetSecTick(false);
+  DrawGrid(w_, Gridmode);
+  field_->DrawShots();
+  field_->DrawAllTies();
+  field_->DrawAllRobs();
+}
+
+void MainWindow::ShowAbout() {
+  if (!about_) about_ = new AboutBox(this);
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
+}
+
+void MainWindow::Quit() { close(); }
+
+void MainWindow::PopupAt(int /*slot*/, const QPoint& globalPos) {
+  if (!simExists_) return;
+  PassHold hold(driver_.get());
+  menus_[QStringLiteral("popup")]->exec(globalPos);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  if (quitting_) {
+    e->accept();
+    return;
+  }
+  const LocalTextsRec& t = LocalTexts();
+  if (!host_->Ask(t.MsgQuit, t.MsgWarning, MsgIcon::Warning)) {
+    e->ignore();
+    return;
+  }
+  quitting_ = true;
+  // The field window's unload does nothing. later: the robot details window's unload.
+  DbCloseOnQuit(w_);  // every recorded row on disk before the program goes
+  driver_->Stop();
+  host_->SecTimer().stop();
+  host_->AutosaveTimer().stop();
+  if (startWindow_) startWindow_->hide();
+  e->accept();
+  QCoreApplication::quit();
+}
+
+// ---------------------------------------------------------------- parts
+
+namespace {
+template <class T>
+T* Find(const std::map<QString, T*>& m, const QString& name) {
+  const auto it = m.find(name);
+  return it == m.end() ? nullptr : it->second;
+}
+}  // namespace
+
+QAction* MainWindow::MenuAction(const QString& name) const { return Find(menuActions_, name); }
+QMenu* MainWindow::Menu(const QString& name) const { return Find(menus_, name); }
+QAction* MainWindow::ToolAction(const QString& key) const { return Find(toolActions_, key); }

@@ -36,6 +36,12 @@ void CheckCollisions(World& w, int32_t node) {
   if (!Live(w, t)) return;
   SyncPos(w, t);
   const double p = num::RoundEven(w.RobList.xpos(node));
+  // Robots farther apart in x than the reach of two bodies never touch, so the scan
+  // may stop there instead of at the full window: the same pairs, fewer visits. The
+  // list may still hold an older x for the robot (a push moves it without telling
+  // the list), which widens the window by the difference.
+  const double reachOfT = 120.0 + w.rob[t].radius + kMaxRadius;
+  const double win = std::min<double>(kWindow, std::ceil(reachOfT + std::fabs(p - w.Pos[t].x)) + 1.0);
   // The scan starts at the leftmost robot of the index within the window: walking
   // back from the robot's own place finds it without chasing the x chain node by
   // node. A robot not in the index yet (born this cycle) starts from the chain.
@@ -43,7 +49,7 @@ void CheckCollisions(World& w, int32_t node) {
   // Robots at the same x can stand on either side in the index: take them all in.
   while (i > 0) {
     const int k = w.XIndex[i - 1];
-    if (k < 1 || k > kMaxRobs || w.Pos[k].x < p - kWindow) break;
+    if (k < 1 || k > kMaxRobs || w.Pos[k].x < p - win) break;
     --i;
   }
 
@@ -51,14 +57,13 @@ void CheckCollisions(World& w, int32_t node) {
     const int k = w.XIndex[i];
     if (k >= 1 && k <= kMaxRobs) {
       const World::XY pk = w.Pos[k];
-      if (pk.x >= p + kWindow) break;
+      if (pk.x >= p + win) break;
       const World::XY pt = w.Pos[t];
       const int64_t dx = static_cast<int64_t>(pt.x) - pk.x;
       const int64_t dy = static_cast<int64_t>(pt.y) - pk.y;
       // A candidate's radius is at most that of a body at its cap of 32000: most
       // candidates are turned away here without touching their records.
-      const double reach = 120.0 + w.rob[t].radius + kMaxRadius;
-      if (k != t && dx * dx + dy * dy <= reach * reach + 1 && w.rob[k].inuse != 0) {
+      if (k != t && dx * dx + dy * dy <= reachOfT * reachOfT + 1 && w.rob[k].inuse != 0) {
         const RobotRec& a = w.rob[t];
         const RobotRec& b = w.rob[k];
         const int64_t r = num::RoundClamp(120.0 + a.radius + b.radius, 0, 1000000);

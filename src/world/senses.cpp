@@ -1,5 +1,7 @@
 #include "world/senses.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -111,11 +113,52 @@ void EyeScan(World& w, int32_t node, int range) {
 
 namespace {
 void LookAt(World& w, int n, int c, int32_t& D, bool wantDistance);
+
+// What a scan knows of the looking robot once: its place and facing.
+struct Viewer {
+  double x, y, ca, sa;
+};
+
+// Most candidates of a scan lie well outside the narrow cone in which they could be
+// seen. A dot product against a lower bound of the cone's cosine turns them away
+// before the bearing's arc tangent; the test that decides stays the one in LookAt.
+// cos(120 / u + 0.5 + 0.01) for a distance u, u clamped into the table: the cone
+// narrows as u grows, so the last entry bounds every farther u from below.
+constexpr int kConeTable = 1500;
+const std::array<float, kConeTable + 1>& ConeCosines() {
+  static const std::array<float, kConeTable + 1> table = [] {
+    std::array<float, kConeTable + 1> t{};
+    for (int u = 0; u <= kConeTable; ++u) {
+      const double half = (u == 0 ? 1e9 : 120.0 / u) + 0.5 + 0.01;
+      t[u] = half >= 3.14159 ? -2.0f : static_cast<float>(std::cos(half)) - 1e-4f;
+    }
+    return t;
+  }();
+  return table;
 }
+
+// True when candidate c at squared distance D surely lies outside the cone.
+bool SurelyUnseen(const World& w, const Viewer& v, int c, int32_t D) {
+  const double d = std::sqrt(static_cast<double>(D));
+  // The eyes' distance u (two Newton steps from above) is never below d - 1: a
+  // smaller u only widens the cone, so the test stays on the safe side.
+  const int64_t u = std::clamp<int64_t>(static_cast<int64_t>(d) - 1, 0, kConeTable);
+  const double dx = static_cast<double>(w.Pos[c].x) - v.x;
+  const double dy = v.y - w.Pos[c].y;  // upward positive
+  const double dot = dx * v.ca + dy * v.sa;
+  return dot < ConeCosines()[u] * d;
+}
+
+Viewer ViewerOf(const RobotRec& r) {
+  return {static_cast<double>(r.x), static_cast<double>(r.y), std::cos(static_cast<double>(r.aim)),
+          std::sin(static_cast<double>(r.aim))};
+}
+}  // namespace
 
 void ScanLeft(World& w, int bound, int n, int range) {
   if (!Live(w, n) || !InXIndex(w, n)) return;
   const RobotRec& r = w.rob[n];
+  const Viewer v = ViewerOf(r);
   const int64_t rr = static_cast<int64_t>(range) * range;
   for (int i = r.xrank - 1; i >= 0; --i) {
     const int c = w.XIndex[i];
@@ -127,6 +170,7 @@ void ScanLeft(World& w, int bound, int n, int range) {
       const int64_t d = f * f + g * g;
       if (d < rr) {
         int32_t D = static_cast<int32_t>(d);
+        if (D >= 2 && SurelyUnseen(w, v, c, D)) continue;
         LookAt(w, n, c, D, false);
       }
     }
@@ -136,6 +180,7 @@ void ScanLeft(World& w, int bound, int n, int range) {
 void ScanRight(World& w, int bound, int n, int range) {
   if (!Live(w, n) || !InXIndex(w, n)) return;
   const RobotRec& r = w.rob[n];
+  const Viewer v = ViewerOf(r);
   const int64_t rr = static_cast<int64_t>(range) * range;
   for (int i = r.xrank + 1; i < kRobSlots; ++i) {
     const int c = w.XIndex[i];
@@ -147,6 +192,7 @@ void ScanRight(World& w, int bound, int n, int range) {
       const int64_t d = f * f + g * g;
       if (d < rr) {
         int32_t D = static_cast<int32_t>(d);
+        if (D >= 2 && SurelyUnseen(w, v, c, D)) continue;
         LookAt(w, n, c, D, false);
       }
     }

@@ -157,6 +157,30 @@ int32_t NodeLeftOf(const list& l, int32_t from, double x) {
   return n;
 }
 
+// Where a new shot's node walk starts: the node of the robot it leaves (a shot is
+// made next to it), else a node found in the x-index, else the head. The walk ends
+// on the same node from any start; this only keeps it short.
+int32_t StartNode(const World& w, int near, double x) {
+  const list& l = w.RobList;
+  if (ValidRobot(near) && l.at(near).linked) return near;
+  int lo = 0;
+  int hi = std::min<int>(w.XIndexCount, kRobSlots) - 1;
+  int best = 0;
+  while (lo <= hi) {
+    const int mid = (lo + hi) / 2;
+    const int slot = w.XIndex[mid];
+    if (!ValidRobot(slot)) {
+      hi = mid - 1;
+    } else if (w.rob[slot].x < x) {
+      best = slot;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return (ValidRobot(best) && l.at(best).linked) ? best : list::head;
+}
+
 // ---- the cycle of one shot ----
 
 // Energy left after flying `travelled`: near the launch value until close to the
@@ -432,7 +456,7 @@ int LaunchShot(World& w, int n, int16_t type, int32_t value, float mr) {
   sh.hitloc = static_cast<int16_t>(std::clamp<int>(r.mem[cell::vloc], 0, kMemTop));
   sh.hitval = r.mem[cell::venval];
   sh.shotdna.clear();
-  sh.stored = list::head;
+  sh.stored = StartNode(w, n, sh.x);
   TakeSlot(w, s);
   ShotEdgeAndNode(w, s);
 
@@ -470,7 +494,7 @@ int SpawnShot(World& w, int32_t x, int32_t y, int32_t vx, int32_t vy, int16_t ty
   sh.hitloc = static_cast<int16_t>(std::clamp<int>(r.mem[cell::ploc], 0, kMemTop));
   sh.hitval = 0;
   sh.shotdna.clear();
-  sh.stored = list::head;
+  sh.stored = StartNode(w, owner, sh.x);
   TakeSlot(w, s);
   ShotEdgeAndNode(w, s);
   return s;
@@ -511,6 +535,9 @@ int ShotHitTest(World& w, int s) {
     for (int32_t n = sh.stored; n != list::head && sh.x - static_cast<double>(l.xpos(n)) < kBox; n = l.prevorder(n)) {
       const int c = l.robn(n);
       if (!ValidRobot(c)) continue;
+      // A radius is at most that of a body at its cap of 32000 (40): a robot far off
+      // in y is passed over without fetching its record.
+      if (std::fabs(static_cast<double>(sh.y) - w.Pos[c].y - kHalfBox) > kHalfBox + 40.0) continue;
       const RobotRec& r = w.rob[c];
       if (r.inuse == 0 || c == sh.shooter) continue;
       if (std::fabs(static_cast<double>(sh.y) - r.y - kHalfBox) <= r.body / 800.0 + kHalfBox) hit = c;
@@ -541,6 +568,10 @@ int ShotHitTest(World& w, int s) {
 void StepShots(World& w) {
   if (!ShotsAllocated(w)) return;
   if (!TreeFits(w)) RebuildTree(w);
+  // The hit tests read positions from the packed copy; robots made or moved since
+  // the last index rebuild (births, regrowth, the mouse) are brought into it here.
+  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd))
+    SyncPos(w, w.RobList.robn(nd));
   // Shots made during the pass above the starting TopShot wait for the next cycle.
   const int32_t top = std::min(w.TopShot, ShotsDim(w));
   for (int32_t s = 1; s <= top; ++s) {

@@ -67,12 +67,14 @@ bool SpringEnd(World& w, int n, int k) {
   const double hx = (static_cast<double>(r.vx) - r.ax) - (static_cast<double>(q.ax) + q.vx);
   const double hy = (static_cast<double>(r.vy) - r.ay) - (static_cast<double>(q.ay) + q.vy);
   if (std::fabs(hx) > limit || std::fabs(hy) > limit) {
-    const float mx = (q.vx + r.vx) / 2;
-    r.vx = (r.vx + mx) / 2;
-    q.vx = (mx + q.vx) / 2;
-    const float my = (q.vy + r.vy) / 2;
-    r.vy = (r.vy + my) / 2;
-    q.vy = (my + q.vy) / 2;
+    // A broken velocity is not averaged into a partner's.
+    const float rvx = num::Finite(r.vx), qvx = num::Finite(q.vx), rvy = num::Finite(r.vy), qvy = num::Finite(q.vy);
+    const float mx = (qvx + rvx) / 2;
+    r.vx = (rvx + mx) / 2;
+    q.vx = (mx + qvx) / 2;
+    const float my = (qvy + rvy) / 2;
+    r.vy = (rvy + my) / 2;
+    q.vy = (my + qvy) / 2;
   }
 
   // Countdown; a birth tie hands the inherited cells 971..990 on during 20 cycles.
@@ -196,8 +198,8 @@ void MultibotThrust(World& w, int n) {
 
   Push(r.ax, tx);
   Push(r.ay, ty);
-  r.ax = static_cast<float>(r.ax / r.mass);
-  r.ay = static_cast<float>(r.ay / r.mass);
+  r.ax = num::Finite(static_cast<float>(r.ax / r.mass));
+  r.ay = num::Finite(static_cast<float>(r.ay / r.mass));
   const double v = std::sqrt(static_cast<double>(r.ax) * r.ax + static_cast<double>(r.ay) * r.ay) + r.backvel;
   if (v > vmax) {
     const double f = v / vmax;

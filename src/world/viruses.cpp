@@ -68,7 +68,7 @@ void FireVirus(World& w, int n) {
   if (g > 0) {
     const int32_t v = VirusValue(r, g);
     if (GeneLength(w, n, CarriedGene(r.dna, v)) > 0) {
-      r.nrg -= static_cast<float>(w.CurSett.CostChem / TieFactor(r) * g);
+      r.nrg -= static_cast<float>(num::Finite(static_cast<double>(w.CurSett.CostChem)) / TieFactor(r) * g);
       LaunchShot(w, n, kVirusShot, v, 1.0f);
     }
   }

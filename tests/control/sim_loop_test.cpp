@@ -168,10 +168,10 @@ TEST(SecTick, CyclesPerSecondAndMultiplierSwing) {
   EXPECT_EQ(w->CurSett.SecondsRun, 4);
 }
 
-// The default world, long: it must neither crash nor die out. Under the sanitizers
-// the run is a tenth as long.
+// The default world, long: it must neither crash nor die out. Unoptimised builds
+// (the sanitizer run among them) make it a tenth as long.
 TEST(LongRun, DefaultWorldKeepsLiving) {
-#ifdef TOLVEK_SANITIZED
+#if defined(TOLVEK_SANITIZED) || !defined(NDEBUG)
   const int cycles = 10000;
 #else
   const int cycles = 100000;

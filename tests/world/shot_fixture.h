@@ -39,6 +39,7 @@ class ShotWorld : public ::testing::Test {
     r.robcol = 0x336699;
     r.age = 10;
     w.RobList.addrobot(static_cast<int16_t>(n), x);
+    SyncPos(w, n);
     return n;
   }
 

@@ -10,6 +10,7 @@
 #include "world/corpses.h"
 #include "world/robot_removal.h"
 #include "world/shot_fixture.h"
+#include "world/x_index.h"
 
 namespace {
 
@@ -293,6 +294,21 @@ TEST_F(Shots, FieldEdgesBounceOrWrap) {
   }
 }
 
+TEST_F(Shots, AShotKeepsTheLastNodeLeftOfIt) {
+  int at[5] = {};
+  for (int i = 1; i <= 4; ++i) at[i] = Robot(1000 * i, 5000);
+  SortRobIndex(w);
+  auto node = [&](int i) { return w.RobList.searchrob(static_cast<int16_t>(at[i])); };
+  EXPECT_EQ(S(LaunchShot(w, at[4], -2, 0, 1)).stored, node(4));
+  EXPECT_EQ(S(LaunchShot(w, at[1], -2, 0, 1)).stored, node(1));
+  EXPECT_EQ(S(Shot(2500, 5000, -2, 0, 0)).stored, node(2));      // found through the x-index
+  EXPECT_EQ(S(Shot(1000, 5000, -2, at[3], 0)).stored, list::head);  // nothing left of it
+  const int s = Shot(2990, 5000, -2, 0, 0, 100000, 40, 0);
+  EXPECT_EQ(S(s).stored, node(2));
+  StepShots(w);
+  EXPECT_EQ(S(s).stored, node(3));
+}
+
 TEST_F(Shots, FarOutsideTheFieldTheNodeWalkStops) {
   w.CurSett.WrapLeftRight = -1;
   Robot(5000, 5000);
@@ -330,7 +346,7 @@ TEST_F(Shots, TheLeftmostRobotIsHitAndNeverTheShooter) {
   EXPECT_EQ(ShotHitTest(w, Shot(5100, 5060, -2, 0, 0)), a);
   EXPECT_EQ(ShotHitTest(w, Shot(5100, 5060, -2, a, 0)), b);
   EXPECT_EQ(ShotHitTest(w, Shot(5100, 5060, -2, b, 0)), a);
-  EXPECT_EQ(ShotHitTest(w, Shot(5060, 5060, -2, a, 0)), 0);  // b's box begins right of it
+  EXPECT_EQ(ShotHitTest(w, Shot(5040, 5060, -2, a, 0)), 0);  // b's box begins right of it
 }
 
 TEST_F(Shots, AParentsShotIsSpentOnItsNewbornChild) {

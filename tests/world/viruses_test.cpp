@@ -96,11 +96,11 @@ TEST_F(Virus, LaunchedShotCarriesTheGeneOrIsCancelled) {
   };
   const char* three = "cond 1 start 2 stop cond 3 start 4 stop cond *5 6 > start 7 *8 store stop end";
   const Case cases[] = {
-      {three, 2, "@0:0 cond 3 start 4 stop", 2},
-      {three, 7, "@0:0 cond *5 6 > start 7 *8 store stop", 3},  // past the last gene: the last one
-      {three, 0, "@0:0 cond 1 start 2 stop", 1},
-      {three, -4, "@0:0 cond 1 start 2 stop", 1},
-      {"9 stop cond start stop end", 1, "@0:0 9 stop", 1},  // gene 1 starts at position 1
+      {three, 2, "cond 3 start 4 stop", 2},
+      {three, 7, "cond *5 6 > start 7 *8 store stop", 3},  // past the last gene: the last one
+      {three, 0, "cond 1 start 2 stop", 1},
+      {three, -4, "cond 1 start 2 stop", 1},
+      {"9 stop cond start stop end", 1, "9 stop", 1},  // gene 1 starts at position 1
       {"cond start 5 end", 1, "", 1},                        // no stop after the start
       {"5 6 add end", 3, "", 1},                             // no genes at all
       {"", 1, "", 1},                                        // nothing but element 0
@@ -116,6 +116,7 @@ TEST_F(Virus, LaunchedShotCarriesTheGeneOrIsCancelled) {
     if (*c.carried) {
       EXPECT_NE(sh.inuse, 0);
       EXPECT_EQ(Carried(sh), c.carried);
+      EXPECT_EQ(sh.shotdna[0], DnaUnit{});
       EXPECT_EQ(VirusGeneEnd(sh.shotdna), static_cast<int>(sh.shotdna.size()) - 1);
     } else {
       EXPECT_EQ(sh.inuse, 0);
@@ -147,10 +148,10 @@ TEST_F(Virus, InfectionInsertsTheGeneAfterTheOnlyGeneAndRebuildsTables) {
   EXPECT_EQ(UpToEnd(r.dna), "cond *5 3 > start 1 stop cond 1 1 = start 7 7 store stop end");
   EXPECT_FLOAT_EQ(r.slime, 1.0f);
   EXPECT_EQ(r.genecount, 2);
-  EXPECT_EQ(r.genes[2], 7);
+  EXPECT_EQ(r.genes[2], 8);
   EXPECT_EQ(r.genes[3], 0);
   EXPECT_EQ(r.condcount, 2);
-  EXPECT_EQ(r.dnasize, 14);
+  EXPECT_EQ(r.dnasize, 17);
   EXPECT_EQ(r.mem[727], 1);  // the stored 7 counts in myshoot
 }
 
@@ -272,9 +273,9 @@ TEST_F(Virus, FireVirusPaysAndLaunchesTheGene) {
     const char* carried;
   };
   const Case cases[] = {
-      {"past the last gene", 7, 50, 0, 7 * 3.0f, 7, 1000, "@0:0 cond start 3 stop"},
-      {"multibot of two ties", 2, 50, 2, 2 * 3.0f / 3, 6, 1000, "@0:0 cond start 3 stop"},
-      {"strong virus", 1, 2000, 0, 3, 1, 32000, "@0:0 cond start 1 stop"},
+      {"past the last gene", 7, 50, 0, 7 * 3.0f, 7, 1000, "cond start 3 stop"},
+      {"multibot of two ties", 2, 50, 2, 2 * 3.0f / 3, 6, 1000, "cond start 3 stop"},
+      {"strong virus", 1, 2000, 0, 3, 1, 32000, "cond start 1 stop"},
   };
   w.CurSett.CostChem = 3;
   for (const Case& c : cases) {
@@ -303,6 +304,22 @@ TEST_F(Virus, FireVirusPaysAndLaunchesTheGene) {
     }
     EXPECT_EQ(found, 1) << "table of " << before;
   }
+}
+
+// A virus fired at a robot ahead of the shooter lands there: the target carries
+// the shooter's gene after its own.
+TEST_F(Virus, AFiredVirusInfectsTheRobotItHits) {
+  w.CurSett.CostChem = 1;
+  const int n = Robot("cond start 7 7 store stop end", 5000, 5000);
+  const int t = Robot("cond start 1 stop end", 5200, 5000);
+  w.rob[n].mem[cell::virgene] = 1;
+  w.rob[n].mem[cell::virfire] = 50;
+  FireVirus(w, n);
+  ASSERT_EQ(ShotsInUse(), 1);
+  for (int cycle = 0; cycle < 10 && ShotsInUse() > 0; ++cycle) StepShots(w);
+  EXPECT_EQ(UpToEnd(w.rob[t].dna), "cond start 1 stop cond start 7 7 store stop end");
+  EXPECT_EQ(w.rob[t].mem[727], 1);
+  EXPECT_EQ(UpToEnd(w.rob[n].dna), "cond start 7 7 store stop end");
 }
 
 // The robot update sets the timer to twice the gene's length, counts it down, fires

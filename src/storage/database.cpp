@@ -1,0 +1,329 @@
+#include "storage/database.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "common/stored_paths.h"
+#include "common/world.h"
+#include "control/pending_work.h"
+#include "dna/sysvar_table.h"
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+void AppendNum(std::string& out, int64_t v) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+bool NeedsQuotes(const std::string& s) { return s.find_first_of(",\"\r\n") != std::string::npos; }
+
+bool StartsLikeFormula(const std::string& s) {
+  return !s.empty() && (s[0] == '=' || s[0] == '+' || s[0] == '-' || s[0] == '@');
+}
+
+void AppendCsvText(std::string& out, const std::string& s) {
+  const bool quote = NeedsQuotes(s);
+  if (quote) out += '"';
+  if (StartsLikeFormula(s)) out += '\'';
+  if (!quote) {
+    out += s;
+    return;
+  }
+  for (char c : s) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// Command words 1..24; the recording file writes those from addstore on with one
+// leading blank, the snapshot with two.
+constexpr const char* kCmdWords[cmd::kCount + 1] = {
+    "",       "store",     "",       "add",       "sub",      "mult", "div", "rnd", "inc",
+    "dec",    "angle",     "dist",   "addstore",  "substore", "divstore", "multstore",
+    "mod",    "ceil",      "floor",  "sqr",       "^",        "sgn",  "abs", "dup", "pyth"};
+constexpr const char* kCondWords[cnd::kCount + 1] = {"",     "  <",  "  >",   "  =",  "  !=", "  %=",
+                                                     "  !%=", "  ~=", "  !~=", "  >=", "  <="};
+constexpr const char* kLogicRec[5] = {"", "and", " or", " xor", "not"};
+constexpr const char* kLogicSnap[5] = {"", " and", " or", " xor", " not"};
+
+void AppendGenes(const World& w, const Dna& dna, bool snapshot, std::string& out) {
+  // Each gene's tokens go straight into the row; a gene that never reaches its stop
+  // is cut off again.
+  size_t geneStart = out.size();
+  for (size_t p = 1; p < dna.size(); ++p) {
+    const DnaUnit u = dna[p];
+    if (u == kEndUnit) break;
+    switch (u.kind) {
+      case dk::number: {
+        const bool beforeStore = p + 1 < dna.size() && dna[p + 1].kind == dk::command && dna[p + 1].value == cmd::store;
+        if (beforeStore) {
+          out += "  ";
+          out += SysvarText(w, u.value);
+        } else {
+          out += u.value >= 0 ? "  " : " ";
+          AppendNum(out, u.value);
+        }
+        break;
+      }
+      case dk::memread:
+        out += "  *";
+        out += SysvarText(w, u.value);
+        break;
+      case dk::command:
+        if (u.value >= 1 && u.value <= cmd::kCount && u.value != cmd::nop) {
+          out += (u.value >= cmd::addstore && !snapshot) ? " " : "  ";
+          out += kCmdWords[u.value];
+        }
+        break;
+      case dk::condition:
+        if (u.value >= 1 && u.value <= cnd::kCount) out += kCondWords[u.value];
+        break;
+      case dk::flow:
+        if (u.value == flw::cond) {
+          out += "cond";
+        } else if (u.value == flw::start) {
+          out += " start";
+        } else if (u.value == flw::stop) {
+          out += " stop,";
+          geneStart = out.size();
+        }
+        break;
+      case dk::logic:
+        if (u.value >= 1 && u.value <= 4) out += (snapshot ? kLogicSnap : kLogicRec)[u.value];
+        break;
+      default:
+        break;
+    }
+  }
+  out.resize(geneStart);
+}
+
+// The system's error number as the messages show it.
+int ErrorNumber() { return errno != 0 ? errno : EIO; }
+
+bool HeldByAnother(int e) { return e == EBUSY || e == ETXTBSY; }
+
+std::string ErrorText(int e) {
+  std::string s = std::strerror(e);
+  return s;
+}
+
+// Stops a recording that cannot go on, after one message.
+void StopRecording(World& w, const std::string& message) {
+  DbClose(w);
+  w.CurSett.RecOn = 0;
+  w.host->ShowMessage(message, "", MsgIcon::Warning);
+}
+
+bool RecFileAllowed(const World& w, const std::string& path) {
+  if (IsUnderMainDir(w, path)) return true;
+  return !w.RecFileChosen.empty() && NativePath(w, w.RecFileChosen) == NativePath(w, path);
+}
+
+}  // namespace
+
+const std::string& DbHeaderLine() {
+  static const std::string header = [] {
+    std::string h =
+        "Rob id,Parent id,Founder name,Generation,Birth cycle,Age,Mutations,New mutations,Dna length,"
+        "Offspring number,Total pop,Vegs pop,Robs pop,kills";
+    for (int n = 1; n <= 100; ++n) {
+      h += ",gene";
+      AppendNum(h, n);
+    }
+    h += "end ";
+    return h;
+  }();
+  return header;
+}
+
+std::string NumText(int64_t number) {
+  std::string s;
+  AppendNum(s, number);
+  return s;
+}
+
+std::string CsvText(const std::string& text) {
+  std::string s;
+  AppendCsvText(s, text);
+  return s;
+}
+
+void AppendDbRow(const World& w, int slot, bool snapshot, std::string& out) {
+  if (slot < 1 || slot > kMaxRobs) return;
+  const RobotRec& r = w.rob[slot];
+  const auto field = [&out](int64_t v) {
+    AppendNum(out, v);
+    out += ',';
+  };
+  field(r.serial);
+  field(r.parentserial);
+  AppendCsvText(out, r.specfile);
+  out += ',';
+  field(r.generation);
+  field(r.borncycle);
+  field(r.age);
+  field(r.mutcount);
+  field(r.newmuts);
+  field(r.dnasize);
+  field(r.sons);
+  field(w.ObjCount);
+  field(w.VegCount);
+  field(w.AnimalCount);
+  field(r.killcount);
+  AppendGenes(w, r.dna, snapshot, out);
+  out += "end";
+  out += kLineEnd;
+}
+
+bool DbWriteHeader(World& w, const std::string& path, std::string* err) {
+  const std::string native = NativePath(w, path);
+  errno = 0;
+  std::FILE* f = std::fopen(native.c_str(), "ab");
+  if (!f) {
+    if (err) *err = ErrorText(ErrorNumber());
+    return false;
+  }
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = ok && size >= 0;
+  if (ok && size == 0) {
+    const std::string line = DbHeaderLine() + kLineEnd;
+    ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+  }
+  const int e = ErrorNumber();
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok && err) *err = ErrorText(e);
+  return ok;
+}
+
+bool DbOpen(World& w, const std::string& path, std::string* err) {
+  if (w.DbFile) DbClose(w);
+  const std::string native = NativePath(w, path);
+  errno = 0;
+  std::FILE* f = std::fopen(native.c_str(), "ab");
+  if (!f) {
+    if (err) *err = ErrorText(ErrorNumber());
+    return false;
+  }
+  w.DbFile = std::shared_ptr<std::FILE>(f, [](std::FILE* p) { std::fclose(p); });
+  w.DbFilePath = native;
+  w.host->DBOptsEnable(false);
+  return true;
+}
+
+void DbClose(World& w) {
+  if (!w.DbFile) return;
+  w.DbFile.reset();
+  w.DbFilePath.clear();
+  w.host->DBOptsEnable(true);
+}
+
+void DbCloseOnQuit(World& w) {
+  if (!w.DbFile) return;
+  std::fflush(w.DbFile.get());
+  w.DbFile.reset();
+  w.DbFilePath.clear();
+}
+
+void DbRecordRobot(World& w, int slot) {
+  if (!w.DbFile || slot < 1 || slot > kMaxRobs) return;
+  std::string& row = w.DbRowText;
+  row.clear();
+  AppendDbRow(w, slot, false, row);
+  std::FILE* f = w.DbFile.get();
+  errno = 0;
+  // Flushed at once, so the rows are there for a reader while the run goes on.
+  const bool ok = std::fwrite(row.data(), 1, row.size(), f) == row.size() && std::fflush(f) == 0;
+  if (ok) return;
+  const int e = ErrorNumber();
+  StopRecording(w, HeldByAnother(e) ? std::string("The Database file is already open in another program")
+                                    : "File error  " + NumText(e));
+}
+
+void DbStartRecording(World& w) {
+  DbClose(w);  // a file the previous run left open
+  if (w.CurSett.RecOn == 0) return;
+  const std::string& path = w.CurSett.RecFile;
+  if (path.empty()) {
+    StopRecording(w, "No database file is named: recording is off.");
+    return;
+  }
+  // The name may come from a settings or simulation file, which must not make the
+  // program write outside its own folder.
+  if (!RecFileAllowed(w, path)) {
+    StopRecording(w, "The database file " + path + " is outside the program folder: recording is off.");
+    return;
+  }
+  std::string err;
+  if (!DbWriteHeader(w, path, &err) || !DbOpen(w, path, &err))
+    StopRecording(w, "Cannot open the database file " + path + " (" + err + "): recording is off.");
+}
+
+void DbUserChoseRecFile(World& w, const std::string& path) { w.RecFileChosen = path; }
+
+void InstallDatabaseHook(World& w) {
+  w.RecordRemovedRobot = [](World& world, int n) { DbRecordRobot(world, n); };
+}
+
+std::string SnapshotAskName(World& w) {
+  const std::string chosen = w.host->ChooseSaveFile("Select a name for your snapshot file.",
+                                                    NativePath(w, w.MainDir) + "/database",
+                                                    "Snapshot Database (*.snp)|*.snp");
+  if (!chosen.empty()) w.SnapPath = chosen;
+  return chosen;
+}
+
+bool WriteSnapshot(World& w, const std::string& path) {
+  namespace fs = std::filesystem;
+  const std::string target = NativePath(w, path);
+  const std::string temp = target + ".tmp";
+  std::string text = DbHeaderLine() + kLineEnd;
+  for (int i = 1; i <= kMaxRobs; ++i) {
+    const RobotRec& r = w.rob[i];
+    if (r.inuse == 0 || (r.isveg != 0 && w.CurSett.RecSkipVegs != 0)) continue;
+    AppendDbRow(w, i, true, text);
+  }
+  errno = 0;
+  int e = 0;
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  bool ok = f != nullptr;
+  if (!ok) e = ErrorNumber();
+  if (ok) {
+    ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (!ok) e = ErrorNumber();
+    if (std::fclose(f) != 0 && ok) {
+      ok = false;
+      e = ErrorNumber();
+    }
+  }
+  std::error_code ec;
+  if (ok) {
+    fs::rename(temp, target, ec);
+    if (ec) {
+      ok = false;
+      e = ec.value();
+    }
+  }
+  if (ok) return true;
+  fs::remove(temp, ec);
+  w.host->ShowMessage(HeldByAnother(e) ? std::string("That file is already open in another program")
+                                       : "File error " + NumText(e),
+                      "", MsgIcon::Warning);
+  return false;
+}
+
+void TakeSnapshot(World& w) {
+  const std::string path = SnapshotAskName(w);
+  if (path.empty()) return;
+  if (WriteSnapshot(w, path)) w.host->ShowMessage("Saved snapshot successfully.", "", MsgIcon::Info);
+}
+
+void RequestSnapshot(World& w) { QueuePendingWork(w, "snapshot", [](World& world) { TakeSnapshot(world); }); }

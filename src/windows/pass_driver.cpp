@@ -1,0 +1,41 @@
+#include "windows/pass_driver.h"
+
+#include <utility>
+
+#include "common/world.h"
+#include "control/pending_work.h"
+#include "control/sim_loop.h"
+
+PassDriver::PassDriver(World& w, QObject* parent) : QObject(parent), w_(w) {
+  timer_.setInterval(0);
+  connect(&timer_, &QTimer::timeout, this, &PassDriver::Tick);
+}
+
+void PassDriver::Start() {
+  if (!timer_.isActive()) timer_.start();
+}
+
+void PassDriver::RunBetweenPasses(const std::string& key, std::function<void(World&)> job) {
+  if (!job) return;
+  if (inPass_) {
+    QueuePendingWork(w_, key, std::move(job));
+    return;
+  }
+  job(w_);
+  RunPendingWork(w_);  // what the job itself asked to have done between passes
+}
+
+void PassDriver::Tick() {
+  if (inPass_ || holds_ > 0) return;
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    inPass_ = true;
+    SimLoopPass(w_);
+    inPass_ = false;
+    ++passes_;
+    // A pause, a hold or a stop that came in during the pass ends the run of passes.
+  } while (w_.Active && holds_ == 0 && timer_.isActive() && clock.elapsed() < kBudgetMs);
+  const int interval = w_.Active ? 0 : kPausedIntervalMs;
+  if (timer_.interval() != interval) timer_.setInterval(interval);
+}

@@ -1,0 +1,183 @@
+#include "windows/qt_host.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "common/stored_paths.h"
+#include "common/world.h"
+#include "control/sim_loop.h"
+#include "storage/autosave.h"
+#include "windows/field_window.h"
+#include "windows/main_window.h"
+#include "windows/pass_driver.h"
+
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QMessageBox::Icon BoxIcon(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::Info:
+      return QMessageBox::Information;
+    case MsgIcon::Warning:
+      return QMessageBox::Warning;
+    case MsgIcon::Critical:
+      return QMessageBox::Critical;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
+    case MsgIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// A box without a title carries the program's name, as message boxes do.
+QString BoxTitle(const std::string& title) { return title.empty() ? QStringLiteral("Tolvekmara") : Q(title); }
+
+}  // namespace
+
+QString QtFileFilter(const std::string& filter) {
+  const QStringList parts = Q(filter).split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString desc = parts[i].trimmed();
+    const QString pattern = parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
+    // Qt reads the patterns from the last parentheses of an entry.
+    if (desc.endsWith(QLatin1Char(')')) && desc.contains(QLatin1Char('(')) &&
+        desc.mid(desc.lastIndexOf(QLatin1Char('(')) + 1).chopped(1).replace(QLatin1Char(';'), QLatin1Char(' ')) ==
+            pattern)
+      out << desc;
+    else
+      out << desc + QStringLiteral(" (") + pattern + QLatin1Char(')');
+  }
+  if (out.isEmpty() && !filter.empty()) out << Q(filter);
+  return out.join(QStringLiteral(";;"));
+}
+
+QtHost::QtHost(World& w, MainWindow& main, FieldWindow& field, PassDriver& driver)
+    : w_(w), main_(main), field_(field), driver_(driver) {
+  secTimer_.setInterval(kSecTickMs);
+  autosaveTimer_.setInterval(kAutosaveMs);
+  // Both ticks may come during a yield in the middle of a cycle; what they do waits
+  // for the end of the pass.
+  QObject::connect(&secTimer_, &QTimer::timeout, [this] {
+    driver_.RunBetweenPasses("SecTimerTick", [](World& world) { SecTimerTick(world); });
+  });
+  QObject::connect(&autosaveTimer_, &QTimer::timeout, [this] { AutosaveTick(); });
+}
+
+QtHost::~QtHost() = default;
+
+void QtHost::ShowMessage(const std::string& text, const std::string& title, MsgIcon icon) {
+  PassHold hold(&driver_);
+  QMessageBox box(BoxIcon(icon), BoxTitle(title), Q(text), QMessageBox::Ok, &main_);
+  box.exec();
+}
+
+bool QtHost::AskYesNo(const std::string& text, const std::string& title) {
+  return Ask(text, title, MsgIcon::Question);
+}
+
+bool QtHost::Ask(const std::string& text, const std::string& title, MsgIcon icon) {
+  PassHold hold(&driver_);
+  QMessageBox box(BoxIcon(icon), BoxTitle(title), Q(text), QMessageBox::Yes | QMessageBox::No, &main_);
+  return box.exec() == QMessageBox::Yes;
+}
+
+bool QtHost::AskOkCancel(const std::string& text, const std::string& title) {
+  PassHold hold(&driver_);
+  QMessageBox box(QMessageBox::NoIcon, BoxTitle(title), Q(text), QMessageBox::Ok | QMessageBox::Cancel, &main_);
+  return box.exec() == QMessageBox::Ok;
+}
+
+namespace {
+
+// The first pattern's extension ("sim" of "*.sim"), added to a name typed without one.
+QString DefaultSuffix(const std::string& filter) {
+  const QStringList parts = Q(filter).split(QLatin1Char('|'));
+  if (parts.size() < 2) return {};
+  const QString first = parts[1].split(QLatin1Char(';')).first().trimmed();
+  if (!first.startsWith(QStringLiteral("*.")) || first.count(QLatin1Char('*')) != 1) return {};
+  return first.mid(2);
+}
+
+}  // namespace
+
+std::string QtHost::RunFileDialog(bool save, const std::string& title, const std::string& initialDir,
+                                  const std::string& filter) {
+  PassHold hold(&driver_);
+  QFileDialog d(&main_, Q(title), Q(initialDir.empty() ? w_.MainDir : NativePath(w_, initialDir)),
+                QtFileFilter(filter));
+  d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (save) d.setDefaultSuffix(DefaultSuffix(filter));
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first().toStdString();
+}
+
+std::string QtHost::ChooseOpenFile(const std::string& title, const std::string& initialDir,
+                                   const std::string& filter) {
+  return RunFileDialog(false, title, initialDir, filter);
+}
+
+std::string QtHost::ChooseSaveFile(const std::string& title, const std::string& initialDir,
+                                   const std::string& filter) {
+  return RunFileDialog(true, title, initialDir, filter);
+}
+
+void QtHost::YieldToUserInterface() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastEvents_ < std::chrono::milliseconds(kYieldEveryMs)) return;
+  lastEvents_ = now;
+  ++eventRuns_;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtHost::AddLog(const std::string& line) {
+  // later: the log window shows these lines.
+  log_.push_back(line);
+  while (log_.size() > kLogLines) log_.pop_front();
+}
+
+bool QtHost::VideoOn() { return main_.visualize != 0; }
+bool QtHost::FastMode() { return main_.oneonten != 0; }
+void QtHost::HideVideoOffNotice() { main_.ShowVideoOffNotice(false); }
+void QtHost::Redraw() { field_.Redraw(); }
+void QtHost::DrawAllRobs() { field_.DrawAllRobs(); }
+
+void QtHost::FillFieldRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {
+  field_.FillRect(x1, y1, x2, y2, color);
+}
+
+void QtHost::ShowFieldWindow() { field_.show(); }
+void QtHost::SetFieldScale(double width, double height) { field_.SetFieldScale(width, height); }
+void QtHost::SetBackground(const std::string& picture) { field_.SetBackground(Q(picture)); }
+
+void QtHost::StartTimers() {
+  // Starting a timer that runs would restart its count: only stopped ones start.
+  if (!autosaveTimer_.isActive()) autosaveTimer_.start();
+  if (!secTimer_.isActive()) secTimer_.start();
+}
+
+bool QtHost::SecTickRunning() { return secTimer_.isActive(); }
+void QtHost::StopSecTick() { secTimer_.stop(); }
+
+void QtHost::SetSecTick(bool on) {
+  if (on && !secTimer_.isActive()) secTimer_.start();
+  if (!on) secTimer_.stop();
+}
+
+void QtHost::EnableSimMenus() {
+  main_.enablesim();
+  driver_.Start();  // the first start enters the main loop
+}
+
+void QtHost::CycCaption(float cyclesPerSecond) { main_.cyccaption(cyclesPerSecond); }
+void QtHost::ShowDayNight(bool day) { main_.ShowDayNight(day); }
+
+void QtHost::AutosaveTick() {
+  driver_.RunBetweenPasses("AutoSaveTick", [](World& world) { AutoSaveTick(world); });
+}

@@ -1,0 +1,106 @@
+// The host of the desktop program: what the core asks of the windows, answered by
+// the main window, the field window and Qt's dialogs. It also owns the one-second
+// tick and the autosave timer, and lets the event loop run when the core yields.
+#pragma once
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <deque>
+#include <string>
+
+#include "common/host.h"
+
+class MainWindow;
+class FieldWindow;
+class PassDriver;
+struct World;
+
+// A filter as the program writes it ("Simulation(*.sim)|*.sim", description and
+// pattern pairs joined by bars) in the form of Qt's file dialogs.
+QString QtFileFilter(const std::string& filter);
+
+class QtHost : public Host {
+ public:
+  // The event loop runs at a yield only when this long has passed since it last did,
+  // so a fast run pays nothing for its yields and the window still answers.
+  static constexpr int kYieldEveryMs = 8;
+  static constexpr int kSecTickMs = 1000;
+  static constexpr int kAutosaveMs = 60001;
+  static constexpr size_t kLogLines = 1000;
+
+  QtHost(World& w, MainWindow& main, FieldWindow& field, PassDriver& driver);
+  ~QtHost() override;
+
+  // ---- messages and dialogs ----
+  void ShowMessage(const std::string& text, const std::string& title, MsgIcon icon) override;
+  bool AskYesNo(const std::string& text, const std::string& title) override;
+  // A yes/no box with the given icon; the quit question uses the warning icon.
+  virtual bool Ask(const std::string& text, const std::string& title, MsgIcon icon);
+  // An OK/Cancel box; true for OK.
+  virtual bool AskOkCancel(const std::string& text, const std::string& title);
+  std::string ChooseOpenFile(const std::string& title, const std::string& initialDir,
+                             const std::string& filter) override;
+  std::string ChooseSaveFile(const std::string& title, const std::string& initialDir,
+                             const std::string& filter) override;
+
+  void YieldToUserInterface() override;
+  void AddLog(const std::string& line) override;
+  const std::deque<std::string>& LogLines() const { return log_; }
+
+  // ---- the field view ----
+  bool VideoOn() override;
+  bool FastMode() override;
+  void HideVideoOffNotice() override;
+  void Redraw() override;
+  void DrawAllRobs() override;
+  void FillFieldRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) override;
+  void ShowFieldWindow() override;
+  void SetFieldScale(double width, double height) override;
+  void SetBackground(const std::string& picture) override;
+
+  // ---- timers ----
+  void StartTimers() override;
+  bool SecTickRunning() override;
+  void StopSecTick() override;
+  // The menu's pause toggles the tick on its own; the toolbar's play and stop set it.
+  void SetSecTick(bool on);
+  QTimer& SecTimer() { return secTimer_; }
+  QTimer& AutosaveTimer() { return autosaveTimer_; }
+
+  // ---- the main window ----
+  void EnableSimMenus() override;
+  void CycCaption(float cyclesPerSecond) override;
+  void ShowDayNight(bool day) override;
+
+  // Windows still to come answer as closed.
+  bool DetailsVisible() override { return false; }
+  void InfoUpdate(int /*slot*/) override {}  // later: the robot details window
+  bool LogVisible() override { return false; }
+  void SetLogCaption(const std::string& /*caption*/) override {}  // later: the log window
+  void ShowLeagueWindow() override {}                              // later: the league window
+  void DBOptsEnable(bool /*enab*/) override {}                     // later: the settings dialog
+  bool GeneActivityVisible() override { return false; }           // later: the gene activity window
+  void GeneActivityDraw(const std::vector<bool>& /*ran*/) override {}
+  void ConsoleTextOut(void* /*console*/, const std::string& /*line*/) override {}  // later: consoles
+  // later: the mutation-rates window's three sliders; until then their start positions.
+  std::array<int16_t, 3> InsCondSliders() override { return Host::InsCondSliders(); }
+
+  int64_t EventRuns() const { return eventRuns_; }  // times a yield let the event loop run
+
+ protected:
+  World& w_;
+  MainWindow& main_;
+  FieldWindow& field_;
+  PassDriver& driver_;
+
+ private:
+  void AutosaveTick();
+  std::string RunFileDialog(bool save, const std::string& title, const std::string& initialDir,
+                            const std::string& filter);
+
+  QTimer secTimer_;
+  QTimer autosaveTimer_;
+  std::chrono::steady_clock::time_point lastEvents_{};
+  int64_t eventRuns_ = 0;
+  std::deque<std::string> log_;
+};
