@@ -38,7 +38,7 @@ case "${1:-}" in
     build build -DCMAKE_BUILD_TYPE=Release
     (cd build && ctest --output-on-failure -j "$jobs")
     # The long runs again under AddressSanitizer and UndefinedBehaviorSanitizer.
-    build build-san -DCMAKE_BUILD_TYPE=Debug -DTOLVEK_SANITIZE=ON -DTOLVEK_BUILD_APP=OFF
+    build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_SANITIZE=ON -DTOLVEK_BUILD_APP=OFF
     (cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
        ctest --output-on-failure -j "$jobs")
     # The file readers under libFuzzer for a minute, where clang and its fuzzer
