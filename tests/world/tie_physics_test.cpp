@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "tie_fixture.h"
 
@@ -280,6 +281,52 @@ TEST_F(TiePhysics, MultibotThrustNeverDividesByNoMass) {
   const int freeSlot = a + 1;
   MultibotThrust(w, freeSlot);  // not in use: nothing
   EXPECT_FLOAT_EQ(R(freeSlot).ax, 0);
+}
+
+// ---- hostile cells ----
+
+TEST_F(TiePhysics, HostileCellsNeverBreakTiesOrNumbers) {
+  int robots[8];
+  for (int i = 0; i < 8; ++i) robots[i] = Add(3000 + 90 * (i % 3), 3000 + 90 * (i / 3));
+  std::mt19937 gen(99);
+  auto any16 = [&] { return static_cast<int16_t>(gen() & 0xFFFF); };
+  const int cells[] = {cell::up,      cell::dn,      cell::sx,         cell::dx,         cell::stifftie,
+                       cell::tieang,  cell::tielen,  cell::tieloc,     cell::tieval,     cell::tienum,
+                       cell::deltie,  cell::fixang,  cell::fixlen,     cell::readtie,    cell::tmemloc,
+                       cell::tieang1, cell::tieang4, cell::tielen1,    cell::tielen4,    cell::sharenrg,
+                       cell::shareslime, cell::ploc, cell::vloc,       cell::venval};
+  w.CurSett.SwimFactor = 1;
+  w.CurSett.MoveFactor = 1;
+  for (int step = 0; step < 3000; ++step) {
+    const int a = robots[gen() % 8], b = robots[gen() % 8];
+    TieRobots(w, a, b, 240, static_cast<int16_t>(gen() % 2 ? -20 : 100), static_cast<int16_t>(gen() % 3));
+    RobotRec& r = R(a);
+    for (int c : cells)
+      if (gen() % 3 == 0) r.mem[c] = (gen() % 2) ? any16() : static_cast<int16_t>(static_cast<int>(gen() % 7) - 4);
+    r.multibot = (gen() % 2) ? -1 : 0;
+    r.venom = static_cast<float>(gen() % 200);
+    r.waste = static_cast<float>(gen() % 200);
+    for (int n : robots) R(n).tiecount = static_cast<float>(TieEndCount(R(n)));
+    TieMemWrite(w, a);
+    ReadTieRefs(w, a);
+    TieActions(w, a);
+    if (r.multibot) MultibotThrust(w, a);
+    TieSprings(w);
+    TieBending(w);
+    TieSwim(w);
+    ASSERT_TRUE(TwinsHold()) << "step " << step;
+    for (int n : robots) {
+      const RobotRec& q = R(n);
+      for (float v : {q.ax, q.ay, q.vx, q.vy, q.aim, q.nrg, q.body, q.venom, q.waste, q.paraleft, q.poisleft})
+        ASSERT_TRUE(std::isfinite(v)) << "step " << step << " robot " << n;
+      ASSERT_GE(q.venom, 0) << step;
+      ASSERT_GE(q.waste, 0) << step;
+      ASSERT_TRUE(q.paraloc >= 0 && q.paraloc <= 1000) << q.paraloc;
+      ASSERT_TRUE(q.poisonloc >= 0 && q.poisonloc <= 1000) << q.poisonloc;
+      R(n).ax = R(n).ay = 0;
+      R(n).vx = R(n).vy = 0;
+    }
+  }
 }
 
 }  // namespace

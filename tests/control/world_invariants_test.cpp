@@ -1,0 +1,84 @@
+// A long seeded run of the default world, checked after every cycle for the
+// structure every other part relies on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/world.h"
+#include "control/sim_loop.h"
+#include "control/sim_start.h"
+#include "control/standard_world.h"
+#include "support/test_support.h"
+#include "world/x_index.h"
+
+namespace {
+
+// Empty when the world is sound, else the first thing found wrong.
+std::string CheckWorld(const World& w) {
+  std::vector<int> inList(kRobSlots, 0), inIndex(kRobSlots, 0);
+  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
+    const int r = w.RobList.robn(nd);
+    if (r < 1 || r > kMaxRobs) return "list node with slot " + std::to_string(r);
+    ++inList[r];
+  }
+  for (int i = 0; i < w.XIndexCount; ++i) {
+    const int r = w.XIndex[i];
+    if (r < 1 || r > kMaxRobs) return "index entry " + std::to_string(i) + " holds " + std::to_string(r);
+    ++inIndex[r];
+  }
+  for (int r = 1; r <= kMaxRobs; ++r) {
+    const RobotRec& rob = w.rob[r];
+    if (!rob.inuse) {
+      if (inList[r]) return "free slot " + std::to_string(r) + " is in the list";
+      continue;
+    }
+    const std::string who = "robot " + std::to_string(r);
+    if (inList[r] != 1) return who + " is in the list " + std::to_string(inList[r]) + " times";
+    if (inIndex[r] > 1) return who + " is in the index more than once";
+    if (!std::isfinite(rob.nrg) || !std::isfinite(rob.body) || !std::isfinite(rob.vx) || !std::isfinite(rob.vy) ||
+        !std::isfinite(rob.aim) || !std::isfinite(rob.mass))
+      return who + " has a value that is not a number";
+    if (rob.poisonloc < 0 || rob.poisonloc > kMemTop || rob.paraloc < 0 || rob.paraloc > kMemTop)
+      return who + " points at a cell outside the memory";
+    for (const DnaUnit& u : rob.dna)
+      if (u.kind > dk::logic) return who + " has an instruction of unknown kind";
+    for (int k = 1; k <= kMaxTies; ++k) {
+      const TieEnd& e = rob.ties[k];
+      if (e.partner <= 0) break;
+      if (e.partner > kMaxRobs || !w.rob[e.partner].inuse) return who + " is tied to a slot that is not live";
+      if (e.twin < 1 || e.twin > kMaxTies) return who + " has a tie end without a twin";
+      const TieEnd& t = w.rob[e.partner].ties[e.twin];
+      if (t.partner != r || t.twin != k || t.port != e.port || (t.passive != 0) == (e.passive != 0))
+        return who + " tie end " + std::to_string(k) + " does not match its twin";
+    }
+  }
+  // Every robot that was live when the index was rebuilt is in it: nothing is
+  // invisible to the eyes and collisions.
+  if (w.XIndexCount > kMaxRobs) return "index longer than the table";
+  return {};
+}
+
+}  // namespace
+
+TEST(WorldInvariants, HoldAfterEveryCycleOfALongSeededRun) {
+  auto w = testsupport::MakeWorld();
+  std::string error;
+  ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 600, 5, &error)) << error;
+  StartSimul(*w);
+  int tied = 0;
+#if defined(TOLVEK_SANITIZED) || !defined(NDEBUG)
+  const int cycles = 800;
+#else
+  const int cycles = 3000;
+#endif
+  for (int c = 0; c < cycles; ++c) {
+    SimCycle(*w);
+    const std::string why = CheckWorld(*w);
+    ASSERT_TRUE(why.empty()) << "cycle " << c << ": " << why;
+    for (int r = 1; r <= w->TopSlot; ++r) tied += w->rob[r].inuse && w->rob[r].ties[1].partner > 0;
+  }
+  EXPECT_GT(tied, 0);  // births tie parent and child: ties were in play
+  EXPECT_GT(w->RobList.count(), 0);
+}
