@@ -155,12 +155,16 @@ Viewer ViewerOf(const RobotRec& r) {
 }
 }  // namespace
 
-void ScanLeft(World& w, int bound, int n, int range) {
+namespace {
+
+// The walk of ScanLeft (step -1) and ScanRight (step +1): away from the robot's own
+// place in the index until a robot at or beyond the bound in x.
+void ScanSide(World& w, int bound, int n, int range, int step) {
   if (!Live(w, n) || !InXIndex(w, n)) return;
   const RobotRec& r = w.rob[n];
   const Viewer v = ViewerOf(r);
   const int64_t rr = static_cast<int64_t>(range) * range;
-  for (int i = r.xrank - 1; i >= 0; --i) {
+  for (int i = r.xrank + step; i >= 0 && i < kRobSlots; i += step) {
     const int c = w.XIndex[i];
     if (c < 1 || c > kMaxRobs) return;
     const int64_t f = std::llabs(static_cast<int64_t>(r.x) - w.Pos[c].x);
@@ -177,27 +181,10 @@ void ScanLeft(World& w, int bound, int n, int range) {
   }
 }
 
-void ScanRight(World& w, int bound, int n, int range) {
-  if (!Live(w, n) || !InXIndex(w, n)) return;
-  const RobotRec& r = w.rob[n];
-  const Viewer v = ViewerOf(r);
-  const int64_t rr = static_cast<int64_t>(range) * range;
-  for (int i = r.xrank + 1; i < kRobSlots; ++i) {
-    const int c = w.XIndex[i];
-    if (c < 1 || c > kMaxRobs) return;
-    const int64_t f = std::llabs(static_cast<int64_t>(w.Pos[c].x) - r.x);
-    if (!(f < bound)) return;
-    const int64_t g = std::llabs(static_cast<int64_t>(r.y) - w.Pos[c].y);
-    if (g < range) {
-      const int64_t d = f * f + g * g;
-      if (d < rr) {
-        int32_t D = static_cast<int32_t>(d);
-        if (D >= 2 && SurelyUnseen(w, v, c, D)) continue;
-        LookAt(w, n, c, D, false);
-      }
-    }
-  }
-}
+}  // namespace
+
+void ScanLeft(World& w, int bound, int n, int range) { ScanSide(w, bound, n, range, -1); }
+void ScanRight(World& w, int bound, int n, int range) { ScanSide(w, bound, n, range, +1); }
 
 namespace {
 
