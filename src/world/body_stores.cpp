@@ -92,9 +92,10 @@ void ShareStore(World& w, int n, int k, float RobotRec::*field, int cellno) {
   RobotRec* other = LiveRobot(w, p);
   if (other == nullptr) return;
 
-  // A store below 0 holds nothing and gives nothing to the pair.
-  const float mine = std::max(num::Finite(me->*field), 0.0f);
-  const float theirs = std::max(num::Finite(other->*field), 0.0f);
+  // The pair's sum is split as it stands: a debt (an energy below 0) is shared too,
+  // so sharing never makes a store out of nothing.
+  const float mine = num::Finite(me->*field);
+  const float theirs = num::Finite(other->*field);
   const int64_t total = num::ToLong(static_cast<double>(theirs) + mine);
   const double toPartner = static_cast<double>(total) * (100 - pct) / 100.0;
   const double toMe = static_cast<double>(total) * pct / 100.0;

@@ -185,7 +185,7 @@ TEST_F(BodyStores, SharingSplitsThePairsSum) {
       {"-3 acts as 0: the partner gets all", -3, 1000, 1000, 0, 2000, 0},
       {"even split", 50, 20000, 20000, 20000, 20000, 50},
       {"a share above 32000 loses the excess", 10, 20000, 20000, 4000, 32000, 10},
-      {"a store below 0 gives nothing", 50, -100, 500, 250, 250, 50},
+      {"a debt counts in the sum", 50, -100, 500, 200, 200, 50},
   };
   struct Op {
     void (*fn)(World&, int, int);
