@@ -1,4 +1,5 @@
 // A DNA printed back as text, the header lines of a saved DNA, and the hash.
+#include "support/dna_units.h"
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -25,12 +26,7 @@ struct Listing : ::testing::Test {
   }
 };
 
-constexpr DnaUnit N(int16_t v) { return {dk::number, v}; }
-constexpr DnaUnit M(int16_t v) { return {dk::memread, v}; }
-constexpr DnaUnit C(int16_t v) { return {dk::command, v}; }
-constexpr DnaUnit Q(int16_t v) { return {dk::condition, v}; }
-constexpr DnaUnit F(int16_t v) { return {dk::flow, v}; }
-constexpr DnaUnit L(int16_t v) { return {dk::logic, v}; }
+using namespace dnaunits;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Reading DNA text files into robots: words, comments, defs, shapes, header lines
 // and hashes, and what damaged files do (nothing, besides a message).
+#include "support/dna_units.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -50,12 +51,7 @@ struct Reader : ::testing::Test {
   }
 };
 
-constexpr DnaUnit N(int16_t v) { return {dk::number, v}; }
-constexpr DnaUnit M(int16_t v) { return {dk::memread, v}; }
-constexpr DnaUnit C(int16_t v) { return {dk::command, v}; }
-constexpr DnaUnit Q(int16_t v) { return {dk::condition, v}; }
-constexpr DnaUnit F(int16_t v) { return {dk::flow, v}; }
-constexpr DnaUnit L(int16_t v) { return {dk::logic, v}; }
+using namespace dnaunits;
 
 // The hash line for the given text above it (the lines without their line ends).
 std::string HashLine(const std::vector<std::string>& lines) {

@@ -1,5 +1,6 @@
 // Saving a robot's DNA as text: the exact lines, the round trip through the
 // reader, and the rename question.
+#include "support/dna_units.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,12 +27,7 @@ class AnsweringHost : public RecordingHost {
   }
 };
 
-constexpr DnaUnit N(int16_t v) { return {dk::number, v}; }
-constexpr DnaUnit M(int16_t v) { return {dk::memread, v}; }
-constexpr DnaUnit C(int16_t v) { return {dk::command, v}; }
-constexpr DnaUnit Q(int16_t v) { return {dk::condition, v}; }
-constexpr DnaUnit F(int16_t v) { return {dk::flow, v}; }
-constexpr DnaUnit L(int16_t v) { return {dk::logic, v}; }
+using namespace dnaunits;
 
 struct Writer : ::testing::Test {
   std::unique_ptr<World> w = MakeWorld();
