@@ -28,6 +28,16 @@ struct DnaHeader {
 
 struct World;
 inline void SyncPos(World& w, int n);
+struct GraphSet;  // control/population_stats.h
+class ContestView;  // control/contests.h
+
+// One contest row: a species, its animals at the last census and its round wins.
+struct ContestEntry {
+  std::string name;
+  int16_t pop = 0;
+  int16_t wins = 0;
+  int16_t alive = 0;
+};
 
 struct World {
   World();
@@ -94,6 +104,8 @@ struct World {
   int16_t ContestDecided = 0;
   int32_t RestartCount = 0;
   int16_t AutoRestart = 0;
+  std::array<ContestEntry, 21> Contestants;  // rows 1..20; row 0 unused
+  std::shared_ptr<ContestView> ContestWindow;  // the results display; none when headless
 
   // ---- field ----
   bool Daytime = true;    // day or night; the senses show it, the vegetable feeding toggles it
@@ -160,6 +172,9 @@ struct World {
     std::function<void(World&)> run;
   };
   std::vector<PendingJob> PendingWork;
+
+  // ---- population graphs: the windows by kind; they outlive simulations ----
+  std::shared_ptr<GraphSet> GraphWindows;
 
   // ---- hooks installed by higher layers ----
   // A removed robot's database row, called while the record is still whole.

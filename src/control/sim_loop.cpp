@@ -4,6 +4,7 @@
 
 #include "common/world.h"
 #include "control/pending_work.h"
+#include "control/population_stats.h"
 #include "dna/dna_interpreter.h"
 #include "world/env_grid.h"
 #include "world/robot_update.h"
@@ -52,7 +53,7 @@ bool SimCycle(World& w) {
   }
   if (s.CycleCount % 200 == 0) {
     Trace(w, "UpdateGraphs");
-    // later: UpdateGraphs, the population statistics.
+    UpdateGraphs(w);
   }
   if (w.IntActive && w.UlBlockedSince == 0) {
     Trace(w, "ScanUploadPortal");

@@ -8,6 +8,7 @@
 #include "common/rng.h"
 #include "common/stored_paths.h"
 #include "common/world.h"
+#include "control/contests.h"
 #include "dna/dna_reader.h"
 #include "dna/sysvar_table.h"
 #include "settings/settings_defaults.h"
@@ -59,6 +60,7 @@ void ReseedForStart(World& w) {
 
 void InstallRunHooks(World& w) {
   w.StartSimul = [](World& world) { StartSimul(world); };
+  w.CheckContest = [](World& world) { ::CheckContest(world); };
   InstallScriptsHook(w);
   InstallDatabaseHook(w);
 }
@@ -131,7 +133,7 @@ void StartSimul(World& w) {
   w.NetFailures = 0;
   s.TieDrawMode = -1;
   if (w.F1On) {
-    // later: InitContest, the contest roster.
+    InitContest(w);
     w.ContestTimer = 0;
   }
   InitGrid(w);

@@ -1,3 +1,4 @@
+#include "windows/contest_window.h"
 #include "windows/main_window.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include "common/world.h"
 #include "control/field_mouse.h"
 #include "control/lineage.h"
+#include "control/population_stats.h"
 #include "control/sim_start.h"
 #include "settings/settings_file.h"
 #include "storage/database.h"
@@ -28,8 +30,12 @@
 #include "storage/sim_file.h"
 #include "storage/user_scripts.h"
 #include "windows/about_box.h"
+#include "windows/colour_picker.h"
+#include "windows/dna_help_window.h"
 #include "windows/field_window.h"
+#include "windows/graph_window.h"
 #include "windows/localize.h"
+#include "windows/log_window.h"
 #include "windows/pass_driver.h"
 #include "windows/qt_host.h"
 #include "windows/start_window.h"
@@ -188,8 +194,8 @@ void MainWindow::BuildMenus() {
   simActions_.push_back(AddItem(popup, "robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), none, false));
   simActions_.push_back(AddItem(popup, "par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), none, false));
   simActions_.push_back(AddItem(popup, "mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M), none, false));
-  // later: the colour picker (changerobcol).
-  simActions_.push_back(AddItem(popup, "col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), none, false));
+  simActions_.push_back(
+      AddItem(popup, "col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), cmd(&MainWindow::ChangeColor), true));
   popup->addSeparator();
   // later: the robot console and the gene activity window.
   simActions_.push_back(AddItem(popup, "cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), none, false));
@@ -209,9 +215,10 @@ void MainWindow::BuildMenus() {
                                 BetweenPasses("killorg", &MainWindow::KillEntireOrganism), true));
 
   QMenu* internet = addMenu(bar, "icqtrans", "Internet");
-  // later: the settings dialog's internet page and the log window.
+  // later: the settings dialog's internet page.
   AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), none, false);
-  AddItem(internet, "showlogs", "Show logs", QKeySequence(Qt::CTRL | Qt::Key_L), none, false);
+  AddItem(internet, "showlogs", "Show logs", QKeySequence(Qt::CTRL | Qt::Key_L),
+          std::function<void()>([this] { LogForm::ShowFor(this); }), true);
 
   QMenu* egrid = addMenu(bar, "egrid", "E-Grid");
   QMenu* showgrid = addMenu(egrid, "showgrid", "Show E-Grid on Pause");
@@ -224,7 +231,8 @@ void MainWindow::BuildMenus() {
 
   QMenu* help = addMenu(bar, "help", "Help");
   AddItem(help, "about", "About", QKeySequence(Qt::CTRL | Qt::Key_A), cmd(&MainWindow::ShowAbout), true);
-  AddItem(help, "DNAexp", "DNA Help", QKeySequence(Qt::CTRL | Qt::Key_D), none, false);  // later: the DNA help
+  AddItem(help, "DNAexp", "DNA Help", QKeySequence(Qt::CTRL | Qt::Key_D),
+          std::function<void()>([this] { DNA_Help::ShowFor(this); }), true);
 }
 
 void MainWindow::BuildToolbar() {
@@ -262,7 +270,9 @@ void MainWindow::BuildToolbar() {
     const char* caption;
     const char* key;
   };
-  // later: the graph windows (NewGraph with kinds 1..8) and ResetGraphs.
+  InstallGraphWindows(w_, this);
+  // The contest results window, shown by the contest code itself.
+  if (auto form = InstallContestWindow(w_)) form->HideContestPictureHook = [this] { ShowContestPicture(false); };
   for (const GraphItem& g : {GraphItem{"Population graph", "pop"}, GraphItem{"Average mutations", "avgmut"},
                              GraphItem{"Average mutations/DNA len", "avgmutlen"}, GraphItem{"Average age", "avgage"},
                              GraphItem{"Average sons", "avgsons"}, GraphItem{"Average energy", "avgnrg"},
@@ -271,7 +281,17 @@ void MainWindow::BuildToolbar() {
     QAction* a = graphMenu->addAction(QString::fromUtf8(g.caption));
     a->setObjectName(QString::fromLatin1(g.key));
     a->setData(QString::fromLatin1(g.key));
-    a->setEnabled(false);
+    const std::string key = g.key;
+    connect(a, &QAction::triggered, this, [this, key] {
+      static const std::pair<const char*, int> kKinds[] = {
+          {"pop", graphkind::Population},      {"avgmut", graphkind::AvgMutations},
+          {"avgmutlen", graphkind::AvgMutationsPerLen}, {"avgage", graphkind::AvgAge},
+          {"avgsons", graphkind::AvgSons},     {"avgnrg", graphkind::AvgEnergy},
+          {"avglen", graphkind::AvgDnaLength}, {"avgcond", graphkind::AvgDnaConds}};
+      for (const auto& [k, kind] : kKinds)
+        if (key == k) return NewGraph(w_, kind, GraphTitle(kind));
+      if (host_->AskOkCancel("Are you sure you want to reset graphs?", "")) ResetGraphs(w_);
+    });
   }
   graph->setMenu(graphMenu);
   if (auto* b = qobject_cast<QToolButton*>(toolbar_->widgetForAction(graph)))
@@ -686,7 +706,19 @@ void MainWindow::KillEntireOrganism() {
   RedrawIfPaused(w_, *field_);
 }
 
-void MainWindow::ChangeColor() {}  // later: changerobcol with the colour picker
+// changerobcol: the picker opens with the focused robot's colour and the robot takes
+// the colour only when the user accepts one.
+void MainWindow::ChangeColor() {
+  if (!FocusIsLive()) return;
+  ColorForm picker(this);
+  picker.color = w_.rob[w_.FocusRob].robcol;
+  picker.SelectColor = false;
+  picker.UseThisColor = false;
+  picker.exec();
+  if (!picker.SelectColor || !FocusIsLive()) return;
+  w_.rob[w_.FocusRob].robcol = picker.color;
+  RedrawIfPaused(w_, *field_);
+}
 
 void MainWindow::ShowEGrid(int16_t layer) {
   Gridmode = layer;

@@ -10,6 +10,7 @@
 #include "control/sim_loop.h"
 #include "storage/autosave.h"
 #include "windows/field_window.h"
+#include "windows/log_window.h"
 #include "windows/main_window.h"
 #include "windows/pass_driver.h"
 
@@ -137,9 +138,15 @@ void QtHost::YieldToUserInterface() {
 }
 
 void QtHost::AddLog(const std::string& line) {
-  // later: the log window shows these lines.
+  LogForm::AddLog(QString::fromStdString(line));
   log_.push_back(line);
   while (log_.size() > kLogLines) log_.pop_front();
+}
+
+bool QtHost::LogVisible() { return LogForm::IsShown(); }
+
+void QtHost::SetLogCaption(const std::string& caption) {
+  if (LogForm* form = LogForm::Existing()) form->setWindowTitle(QString::fromStdString(caption));
 }
 
 bool QtHost::VideoOn() { return main_.visualize != 0; }

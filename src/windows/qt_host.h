@@ -75,8 +75,8 @@ class QtHost : public Host {
   // Windows still to come answer as closed.
   bool DetailsVisible() override { return false; }
   void InfoUpdate(int /*slot*/) override {}  // later: the robot details window
-  bool LogVisible() override { return false; }
-  void SetLogCaption(const std::string& /*caption*/) override {}  // later: the log window
+  bool LogVisible() override;
+  void SetLogCaption(const std::string& caption) override;
   void ShowLeagueWindow() override {}                              // later: the league window
   void DBOptsEnable(bool /*enab*/) override {}                     // later: the settings dialog
   bool GeneActivityVisible() override { return false; }           // later: the gene activity window

@@ -1,0 +1,181 @@
+#include "control/contests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "common/world.h"
+#include "world/robot_removal.h"
+
+namespace {
+
+constexpr int kRows = 20;
+constexpr int kShownRows = 5;
+
+bool IsAnimal(const RobotRec& r) { return r.isveg == 0 && r.corpse == 0 && r.wall == 0; }
+
+template <typename F>
+void ForEachListed(World& w, F&& f) {
+  const list& l = w.RobList;
+  for (int32_t n = l.firstrob(); n >= 0 && n < list::last; n = l.nextnode(n)) {
+    const int16_t slot = l.robn(n);
+    if (slot < 1 || slot >= kRobSlots) continue;
+    f(slot);
+  }
+}
+
+void ShowRows(World& w, ContestView& v) {
+  for (int k = 1; k <= kShownRows; ++k) {
+    const ContestEntry& e = w.Contestants[k];
+    if (e.name.empty())
+      v.ClearRow(k);
+    else
+      v.SetRow(k, e.name, e.wins, e.pop);
+  }
+}
+
+}  // namespace
+
+std::string ContestSpeciesName(const std::string& specfile) {
+  return specfile.size() < 4 ? std::string() : specfile.substr(0, specfile.size() - 4);
+}
+
+void ResetContestWins(World& w) {
+  w.ContestRound = 0;
+  if (w.ContestWindow) w.ContestWindow->SetWinner("", "");
+  for (int k = 1; k <= kRows; ++k) {
+    ContestEntry& e = w.Contestants[k];
+    e.name.clear();
+    e.pop = 0;
+    e.wins = 0;
+  }
+}
+
+void InitContest(World& w) {
+  w.ContestantCount = 0;
+  if (w.ContestRound == 0) ResetContestWins(w);
+  for (int k = 1; k <= kRows; ++k) {
+    w.Contestants[k].name.clear();
+    w.Contestants[k].pop = 0;
+  }
+  ContestView* v = w.ContestWindow.get();
+  if (v) {
+    v->Show();
+    v->SetRound(w.ContestRound);
+  }
+  ForEachListed(w, [&](int16_t slot) {
+    const RobotRec& r = w.rob[slot];
+    if (!IsAnimal(r)) return;
+    const std::string n = ContestSpeciesName(r.specfile);
+    for (int k = 1; k <= kRows; ++k) {
+      ContestEntry& e = w.Contestants[k];
+      // A row counts as empty only when nothing took it this round: a species
+      // whose name is itself empty still holds its row.
+      if (k > w.ContestantCount) {
+        w.ContestantCount = static_cast<int16_t>(k);
+        e.name = n;
+        e.pop = 1;
+        if (v && k <= kShownRows) v->SetRowColour(k, r.robcol);
+        return;
+      }
+      if (e.name == n) {
+        e.pop = static_cast<int16_t>(std::min<int>(e.pop + 1, INT16_MAX));
+        return;
+      }
+    }
+  });
+  if (w.ContestantCount == 1) {
+    w.F1On = 0;
+    if (v) {
+      v->HideContestPicture();
+      v->Hide();
+    }
+    w.host->ShowMessage("You have only selected one species for combat. Formula 1 mode disabled");
+    return;
+  }
+  if (v) {
+    ShowRows(w, *v);
+    if (w.F1On) v->Show();
+  }
+}
+
+void CheckContest(World& w) {
+  for (int k = 1; k <= kRows; ++k) {
+    w.Contestants[k].pop = 0;
+    w.Contestants[k].alive = 0;
+  }
+  const int count = std::clamp<int>(w.ContestantCount, 0, kRows);
+  ForEachListed(w, [&](int16_t slot) {
+    const RobotRec& r = w.rob[slot];
+    if (!IsAnimal(r)) return;
+    const std::string n = ContestSpeciesName(r.specfile);
+    for (int k = 1; k <= count; ++k) {
+      ContestEntry& e = w.Contestants[k];
+      if (e.name == n) {
+        e.pop = static_cast<int16_t>(std::min<int>(e.pop + 1, INT16_MAX));
+        e.alive = 1;
+        return;
+      }
+    }
+  });
+  ContestView* v = w.ContestWindow.get();
+  if (v) {
+    if (w.ContestRound < w.ContestRounds) v->SetRound(w.ContestRound + 1);
+    v->SetMaxRounds(w.ContestRounds);
+    v->Repaint();
+  }
+  int living = 0;
+  for (int k = 1; k <= count; ++k) living += w.Contestants[k].alive;
+  if (living == 1 && w.ContestRound + 1 <= w.ContestRounds && !w.ContestDecided) {
+    for (int k = 1; k <= kRows; ++k) {
+      ContestEntry& e = w.Contestants[k];
+      if (e.pop > 0 && e.wins < INT16_MAX) e.wins += 1;
+    }
+  }
+  if (v) {
+    v->Show();
+    ShowRows(w, *v);
+    v->Repaint();
+  }
+  w.ContestTimer = 0;
+  const float threshold =
+      static_cast<float>(std::sqrt(static_cast<double>(w.ContestRounds)) + w.ContestRounds / 2.0);
+  if (living != 1 || w.ContestRound + 1 > w.ContestRounds) return;
+  if (w.ContestRound + 1 == w.ContestRounds && !w.ContestDecided) {
+    std::string result = "Statistical Draw. Extending contest.";
+    for (int k = 1; k <= count; ++k) {
+      const ContestEntry& e = w.Contestants[k];
+      if (e.wins > threshold) {
+        result = e.name;
+        w.ContestDecided = -1;
+        // later: the league step with the winner's name.
+        break;
+      }
+    }
+    if (w.ContestDecided) {
+      if (v) v->SetWinner("Winner", result);
+    } else {
+      if (v) v->SetWinner("No Winner", result);
+      if (w.ContestRounds < INT16_MAX) w.ContestRounds += 1;
+      w.ContestDecided = 0;
+    }
+  }
+  if (v) v->Repaint();
+  if (w.ContestRound + 1 <= w.ContestRounds && !w.ContestDecided) {
+    w.ContestRound += 1;
+    if (w.StartSimul) w.StartSimul(w);  // the rest of the cycle belongs to the old world
+  }
+}
+
+void InstaWin(World& w, int index) {
+  if (index < 1 || index > kShownRows || index > w.ContestantCount) return;
+  const std::string keep = w.Contestants[index].name;
+  std::vector<int16_t> doomed;
+  ForEachListed(w, [&](int16_t slot) {
+    const RobotRec& r = w.rob[slot];
+    if (IsAnimal(r) && ContestSpeciesName(r.specfile) != keep) doomed.push_back(slot);
+  });
+  for (int16_t slot : doomed) RemoveRobot(w, slot);
+  if (w.ContestWindow) w.ContestWindow->ReleaseInstaWin();
+  CheckContest(w);
+}

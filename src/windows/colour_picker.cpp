@@ -1,0 +1,117 @@
+#include "windows/colour_picker.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <algorithm>
+
+#include "windows/localize.h"
+
+namespace {
+
+constexpr int kCaptionText = 9001;
+
+// Whole part rounded down, so a negative colour still splits consistently.
+int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+int32_t Clamp32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+ColorForm::ColorForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("ColorForm"));
+  setWindowTitle(QStringLiteral("Custom Color"));
+  SetTag(this, kCaptionText);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+
+  auto* grid = new QGridLayout(this);
+  shape1_ = new QFrame(this);
+  shape1_->setObjectName(QStringLiteral("Shape1"));
+  shape1_->setFrameShape(QFrame::Box);
+  shape1_->setAutoFillBackground(true);
+  shape1_->setMinimumSize(48, 48);
+  grid->addWidget(shape1_, 0, 0, 3, 1);
+
+  const char* sliderNames[3] = {"SliderR", "SliderG", "SliderB"};
+  const char* labelNames[3] = {"LabelR", "LabelG", "LabelB"};
+  for (int i = 0; i < 3; ++i) {
+    labels_[i] = new QLabel(QStringLiteral("0"), this);
+    labels_[i]->setObjectName(QLatin1String(labelNames[i]));
+    labels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labels_[i]->setMinimumWidth(28);
+    grid->addWidget(labels_[i], i, 1);
+    sliders_[i] = new QSlider(Qt::Horizontal, this);
+    sliders_[i]->setObjectName(QLatin1String(sliderNames[i]));
+    sliders_[i]->setRange(0, 255);
+    sliders_[i]->setSingleStep(1);
+    sliders_[i]->setPageStep(5);
+    sliders_[i]->setMinimumWidth(200);
+    grid->addWidget(sliders_[i], i, 2);
+    connect(sliders_[i], &QSlider::valueChanged, this, [this, i](int v) { Scroll(i, v); });
+  }
+  auto* letters = new QLabel(QStringLiteral("R\nG\nB"), this);
+  letters->setObjectName(QStringLiteral("Label1"));
+  grid->addWidget(letters, 0, 3, 3, 1);
+  useColor_ = new QPushButton(QStringLiteral("Use This Color"), this);
+  useColor_->setObjectName(QStringLiteral("UseColor"));
+  grid->addWidget(useColor_, 3, 0, 1, 4);
+  connect(useColor_, &QPushButton::clicked, this, [this] {
+    UseThisColor = true;
+    SelectColor = true;
+    accept();
+  });
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  ComposeColor();
+}
+
+int32_t ColorForm::Compose(int32_t red, int32_t green, int32_t blue) {
+  return Clamp32(int64_t{red} + int64_t{green} * 256 + int64_t{blue} * 65536);
+}
+
+void ColorForm::showEvent(QShowEvent* event) {
+  LocalizeForm(this);
+  OldColor = color;
+  setcolor(color);
+  QDialog::showEvent(event);
+}
+
+void ColorForm::setcolor(int32_t col) {
+  const int64_t blue = FloorDiv(col, 65536);
+  const int64_t rest = int64_t{col} - blue * 65536;
+  const int64_t green = FloorDiv(rest, 256);
+  blue_ = Clamp32(blue);
+  green_ = Clamp32(green);
+  red_ = Clamp32(rest - green * 256);
+  const int32_t parts[3] = {red_, green_, blue_};
+  for (int i = 0; i < 3; ++i) {
+    // The components are set here; the slider's own signal would clamp them.
+    const QSignalBlocker block(sliders_[i]);
+    sliders_[i]->setValue(parts[i]);
+    labels_[i]->setText(QString::number(parts[i]));
+  }
+  ComposeColor();
+}
+
+void ColorForm::Scroll(int which, int value) {
+  (which == 0 ? red_ : which == 1 ? green_ : blue_) = value;
+  labels_[which]->setText(QString::number(value));
+  ComposeColor();
+}
+
+void ColorForm::ComposeColor() {
+  color = Compose(red_, green_, blue_);
+  QPalette pal = shape1_->palette();
+  pal.setColor(QPalette::Window,
+               QColor(std::clamp(red_, 0, 255), std::clamp(green_, 0, 255), std::clamp(blue_, 0, 255)));
+  shape1_->setPalette(pal);
+}

@@ -1,0 +1,60 @@
+// The contest results window: the round, the first five species with their wins
+// and populations, the winner, and a "W" button per row that hands the round to
+// that species at once. It stays above all other windows.
+#pragma once
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "control/contests.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+struct World;
+
+class Contest_Form : public QWidget, public ContestView {
+  Q_OBJECT
+ public:
+  explicit Contest_Form(World& w, QWidget* parent = nullptr);
+
+  // ContestView
+  void Show() override;
+  void Hide() override;
+  void Repaint() override;
+  void SetRound(int round) override;
+  void SetMaxRounds(int rounds) override;
+  void SetRow(int row, const std::string& name, int wins, int pop) override;
+  void SetRowColour(int row, int32_t colour) override;
+  void ClearRow(int row) override;
+  void SetWinner(const std::string& heading, const std::string& result) override;
+  void ReleaseInstaWin() override;
+  void HideContestPicture() override;
+
+  // The main window's contest picture lives in the main window, which sets this.
+  std::function<void()> HideContestPictureHook;
+
+  // The controls, by their names (rows 1..5; button 0 is the released state).
+  QLabel* Contests = nullptr;
+  QLabel* Maxrounds = nullptr;
+  QLabel* Winner1 = nullptr;
+  QLabel* Winner = nullptr;
+  std::array<QLabel*, 6> Robname{};
+  std::array<QLabel*, 6> Wins{};
+  std::array<QLabel*, 6> Pop{};
+  std::array<QPushButton*, 6> Option1{};
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void OptionClicked(int index);
+
+  World& w_;
+  QButtonGroup* group_ = nullptr;
+};
+
+// Makes the contest window the world's contest display.
+std::shared_ptr<Contest_Form> InstallContestWindow(World& w);

@@ -1,0 +1,36 @@
+// The DNA help window: the program's own short guide to the DNA language, told
+// from a robot's point of view. One instance, shown modeless.
+#pragma once
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class DNA_Help : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr char kTitle[] = "Tolvekmara V2.32beta DNA Help";
+
+  explicit DNA_Help(QWidget* parent = nullptr);
+
+  // The help text's lines, top to bottom, without their line ends.
+  static QStringList HelpLines();
+  // The whole text: every line ending with CR LF.
+  static QString HelpText();
+  // The words the help has an entry for, in order.
+  static QStringList EntryWords();
+
+  // Shows the one help window, made with the given parent on first use.
+  static DNA_Help* ShowFor(QWidget* parent);
+
+  QPlainTextEdit* Help() const { return help_; }
+  QLabel* LblTitle() const { return lblTitle_; }
+  QPushButton* CmdOK() const { return cmdOK_; }
+
+ private:
+  QPlainTextEdit* help_ = nullptr;
+  QLabel* lblTitle_ = nullptr;
+  QPushButton* cmdOK_ = nullptr;
+};

@@ -1,0 +1,92 @@
+#include "windows/notice_window.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+// 2205 x 1095 twips at 15 twips a pixel.
+constexpr int kWidth = 147;
+constexpr int kHeight = 73;
+constexpr int kShadowShift = 1;  // 15 twips
+}  // namespace
+
+NetEvent::NetEvent(QWidget* anchor)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), anchor_(anchor) {
+  setObjectName(QStringLiteral("NetEvent"));
+  setWindowTitle(QStringLiteral("Network event"));
+  setFixedSize(kWidth, kHeight);
+  // The 2-pixel frame around the pop-up.
+  setStyleSheet(QStringLiteral("NetEvent { border: 2px solid black; background: #f0f0d8; }"));
+  setAttribute(Qt::WA_StyledBackground);
+
+  netlab2_ = new QLabel(QStringLiteral("Something happened!"), this);
+  netlab2_->setObjectName(QStringLiteral("Netlab2"));
+  netlab2_->setStyleSheet(QStringLiteral("color: gray;"));
+  netLab_ = new QLabel(QStringLiteral("Something happened!"), this);
+  netLab_->setObjectName(QStringLiteral("NetLab"));
+  netLab_->setStyleSheet(QStringLiteral("color: black;"));
+  netlab2_->setGeometry(8 - kShadowShift, 12 - kShadowShift, kWidth - 16, 36);
+  netLab_->setGeometry(8, 12, kWidth - 16, 36);
+  netLab_->setWordWrap(true);
+  netlab2_->setWordWrap(true);
+  label1_ = new QLabel(QStringLiteral("close"), this);
+  label1_->setObjectName(QStringLiteral("Label1"));
+  label1_->setGeometry(kWidth - 40, kHeight - 20, 32, 16);
+  for (QLabel* l : {netLab_, netlab2_, label1_}) l->installEventFilter(this);
+
+  timer1_.setSingleShot(true);
+  connect(&timer1_, &QTimer::timeout, this, &NetEvent::Dismiss);
+  stayontop();
+}
+
+void NetEvent::stayontop() {
+  // Set at construction; raising keeps it over windows opened since.
+  raise();
+}
+
+void NetEvent::Appear(const QString& text) {
+  if (anchor_) move(anchor_->x() + anchor_->width() - width(), anchor_->y());
+  const bool changed = netLab_->text() != text;
+  netLab_->setText(text);
+  netlab2_->setText(text);
+  if (changed) stayontop();
+  if (settingsVisible && settingsVisible()) return;
+  timer1_.start(kShowMs);
+  show();
+}
+
+void NetEvent::Dismiss() {
+  timer1_.stop();
+  hide();
+}
+
+void NetEvent::Press(const QPoint& at) { grab_ = at; }
+
+void NetEvent::Move(const QPoint& at, bool onLabel) {
+  if (grab_.x() <= 0 && grab_.y() <= 0) return;
+  QPoint to = pos() + (at - grab_);
+  if (onLabel && to.y() < 0) to.setY(0);
+  move(to);
+}
+
+bool NetEvent::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == label1_ && e->type() == QEvent::MouseButtonRelease) {
+    Dismiss();
+    return true;
+  }
+  if (watched == netLab_ || watched == netlab2_) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    switch (e->type()) {
+      case QEvent::MouseButtonPress: Press(me->position().toPoint()); return true;
+      case QEvent::MouseMove: Move(me->position().toPoint(), true); return true;
+      case QEvent::MouseButtonRelease: grab_ = {0, 0}; return true;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void NetEvent::mousePressEvent(QMouseEvent* e) { Press(e->position().toPoint()); }
+void NetEvent::mouseMoveEvent(QMouseEvent* e) { Move(e->position().toPoint(), false); }
+void NetEvent::mouseReleaseEvent(QMouseEvent*) { grab_ = {0, 0}; }

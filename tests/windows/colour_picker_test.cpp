@@ -1,0 +1,136 @@
+#include "windows/colour_picker.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "common/world.h"
+#include "windows/main_window_fixture.h"
+#include "windows/qt_app.h"
+
+namespace {
+
+struct Mix {
+  int32_t col;
+  int red, green, blue;
+};
+
+TEST(ColourPicker, SetcolorSplitsTheColourOntoSlidersAndLabels) {
+  testsupport::TestApp();
+  ColorForm form;
+  const Mix cases[] = {
+      {200 + 60 * 256 + 60 * 65536, 200, 60, 60},
+      {0, 0, 0, 0},
+      {16777215, 255, 255, 255},
+      {65280, 0, 255, 0},
+      {255 * 65536 + 1, 1, 0, 255},
+  };
+  for (const Mix& m : cases) {
+    form.setcolor(m.col);
+    EXPECT_EQ(form.SliderR()->value(), m.red) << m.col;
+    EXPECT_EQ(form.SliderG()->value(), m.green) << m.col;
+    EXPECT_EQ(form.SliderB()->value(), m.blue) << m.col;
+    EXPECT_EQ(form.LabelR()->text(), QString::number(m.red));
+    EXPECT_EQ(form.LabelG()->text(), QString::number(m.green));
+    EXPECT_EQ(form.LabelB()->text(), QString::number(m.blue));
+    EXPECT_EQ(form.color, m.col);
+    EXPECT_EQ(form.Shape1()->palette().color(QPalette::Window), QColor(m.red, m.green, m.blue));
+  }
+}
+
+TEST(ColourPicker, MovingSlidersMixesTheColour) {
+  testsupport::TestApp();
+  ColorForm form;
+  form.setcolor(0);
+  form.SliderG()->setValue(255);
+  EXPECT_EQ(form.color, 65280);
+  EXPECT_EQ(form.LabelG()->text(), "255");
+  form.SliderR()->setValue(10);
+  form.SliderB()->setValue(2);
+  EXPECT_EQ(form.color, ColorForm::Compose(10, 255, 2));
+  EXPECT_EQ(form.color, 10 + 255 * 256 + 2 * 65536);
+  EXPECT_EQ(form.SliderB()->pageStep(), 5);
+  EXPECT_EQ(form.SliderB()->maximum(), 255);
+}
+
+// Runs the pick protocol: the dialog opens modally with start, then user() acts on it.
+template <typename Act>
+void Pick(ColorForm& form, int32_t start, Act user) {
+  form.color = start;
+  form.SelectColor = false;
+  form.UseThisColor = false;
+  QTimer::singleShot(0, &form, [&] { user(form); });
+  form.exec();
+}
+
+TEST(ColourPicker, AcceptingReturnsTheMixedColour) {
+  testsupport::TestApp();
+  ColorForm form;
+  const int32_t start = 200 + 60 * 256 + 60 * 65536;
+  Pick(form, start, [](ColorForm& f) {
+    EXPECT_EQ(f.SliderR()->value(), 200);  // the loading steps showed the caller's colour
+    f.SliderB()->setValue(0);
+    f.UseColor()->click();
+  });
+  EXPECT_TRUE(form.SelectColor);
+  EXPECT_TRUE(form.UseThisColor);
+  EXPECT_EQ(form.OldColor, start);
+  EXPECT_EQ(form.color, 200 + 60 * 256);
+  EXPECT_FALSE(form.isVisible());
+
+  // Accepting without a move hands back the starting colour; every showing reloads it.
+  Pick(form, 12345, [](ColorForm& f) { f.UseColor()->click(); });
+  EXPECT_TRUE(form.SelectColor);
+  EXPECT_EQ(form.color, 12345);
+  EXPECT_EQ(form.OldColor, 12345);
+}
+
+TEST(ColourPicker, ClosingWithoutAcceptingKeepsTheOldColour) {
+  testsupport::TestApp();
+  ColorForm form;
+  const int32_t start = 0x123456;
+  Pick(form, start, [](ColorForm& f) {
+    f.SliderR()->setValue(1);
+    f.close();
+  });
+  EXPECT_FALSE(form.SelectColor);
+  EXPECT_EQ(form.OldColor, start);
+  const int32_t taken = form.SelectColor ? form.color : form.OldColor;
+  EXPECT_EQ(taken, start);
+}
+
+// The robot menu's colour command: the robot takes the colour only when one is accepted.
+TEST(ColourPicker, RobotMenuRecoloursTheFocusedRobotOnAccept) {
+  testsupport::MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  World& w = *rig.w;
+  int n = 1;
+  while (n <= w.TopSlot && !w.rob[n].inuse) ++n;
+  ASSERT_LE(n, w.TopSlot);
+  w.FocusRob = n;
+  w.rob[n].robcol = 0x102030;
+  QAction* col = rig.mw->MenuAction("col");
+  ASSERT_TRUE(col->isEnabled());
+
+  const auto answer = [](bool accept) {
+    QTimer::singleShot(0, [accept] {
+      auto* form = qobject_cast<ColorForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->color, 0x102030);
+      form->SliderR()->setValue(255);
+      if (accept) form->UseColor()->click(); else form->close();
+    });
+  };
+  answer(false);
+  col->trigger();
+  EXPECT_EQ(w.rob[n].robcol, 0x102030);
+  answer(true);
+  col->trigger();
+  EXPECT_EQ(w.rob[n].robcol, 0x1020ff);
+}
+
+}  // namespace

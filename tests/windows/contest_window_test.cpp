@@ -1,0 +1,99 @@
+// The contest results window: rows as the core fills them, the winner labels,
+// and the "W" buttons handing a round to a species and popping out again.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/world.h"
+#include "support/test_support.h"
+#include "windows/contest_window.h"
+#include "windows/qt_app.h"
+
+namespace {
+
+struct ContestWindow : ::testing::Test {
+  std::unique_ptr<World> w;
+  std::shared_ptr<Contest_Form> form;
+  int restarts = 0;
+
+  void SetUp() override {
+    testsupport::TestApp();
+    w = testsupport::MakeWorld();
+    w->F1On = -1;
+    w->StartSimul = [this](World&) { ++restarts; };
+    form = InstallContestWindow(*w);
+  }
+  void TearDown() override {
+    w->ContestWindow.reset();
+    form.reset();
+  }
+  void Add(int n, const std::string& specfile, int32_t colour = 0) {
+    RobotRec& r = w->rob[n];
+    r.inuse = -1;
+    r.specfile = specfile;
+    r.robcol = colour;
+    w->RobList.addrobot(static_cast<int16_t>(n), n * 10);
+    w->TopSlot = static_cast<int16_t>(std::max<int>(w->TopSlot, n));
+    ++w->ObjCount;
+  }
+};
+
+TEST_F(ContestWindow, RosterFillsRowsAndStaysOnTop) {
+  Add(1, "Alpha.txt", 0x0000ff);
+  Add(2, "Beta.txt");
+  Add(3, "Beta.txt");
+  InitContest(*w);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(form->Robname[1]->text(), "Alpha");
+  EXPECT_EQ(form->Robname[1]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(form->Pop[2]->text(), "2");
+  EXPECT_EQ(form->Wins[2]->text(), "0");
+  EXPECT_EQ(form->Robname[3]->text(), "");
+  EXPECT_FALSE(form->Option1[3]->isVisible());
+  EXPECT_TRUE(form->Option1[2]->isVisible());
+  EXPECT_EQ(form->size(), QSize(333, 180));
+}
+
+TEST_F(ContestWindow, InstaWinButtonAwardsTheRoundAndPopsOut) {
+  Add(1, "Alpha.txt");
+  Add(2, "Beta.txt");
+  InitContest(*w);
+  form->Option1[2]->click();
+  EXPECT_EQ(w->rob[1].inuse, 0);
+  EXPECT_EQ(w->Contestants[2].wins, 1);
+  EXPECT_EQ(form->Wins[2]->text(), "1");
+  EXPECT_EQ(restarts, 1);
+  EXPECT_FALSE(form->Option1[2]->isChecked());
+  EXPECT_TRUE(form->Option1[0]->isChecked());
+  // The same row can be given the next round too.
+  Add(3, "Alpha.txt");
+  form->Option1[2]->click();
+  EXPECT_EQ(w->Contestants[2].wins, 2);
+  EXPECT_EQ(form->Contests->text(), "2");
+}
+
+TEST_F(ContestWindow, WinnerAndDrawLabels) {
+  Add(1, "Alpha.txt");
+  Add(2, "Beta.txt");
+  InitContest(*w);
+  w->ContestRound = 4;  // the last of five rounds, four of them won already
+  w->Contestants[1].wins = 4;
+  form->Option1[1]->click();
+  EXPECT_EQ(form->Winner1->text(), "Winner");
+  EXPECT_EQ(form->Winner->text(), "Alpha");
+  ResetContestWins(*w);
+  EXPECT_EQ(form->Winner->text(), "");
+  w->ContestDecided = 0;
+  w->ContestRounds = 2;
+  w->ContestRound = 1;
+  Add(2, "Beta.txt");
+  InitContest(*w);
+  form->Option1[2]->click();  // 1 win of 2 rounds: no clear winner
+  EXPECT_EQ(form->Winner1->text(), "No Winner");
+  EXPECT_EQ(form->Winner->text(), "Statistical Draw. Extending contest.");
+  EXPECT_EQ(form->Maxrounds->text(), "2");
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "windows/log_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+#include "windows/main_window_fixture.h"
+#include "windows/notice_window.h"
+#include "windows/qt_app.h"
+
+namespace {
+
+using testsupport::MainWindowRig;
+
+TEST(LogWindow, EntryIsLineBreakDateTimeAndText) {
+  const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+  const QLocale loc = QLocale::system();
+  const QString expected = QStringLiteral("\r\n") + loc.toString(when.date(), QLocale::ShortFormat) + " " +
+                           loc.toString(when.time(), QLocale::ShortFormat) + ": upload done";
+  EXPECT_EQ(LogForm::LogEntry("upload done", when), expected);
+}
+
+TEST(LogWindow, TwoEntriesAddTwoDatedLinesAndTheOpenWindowShowsTheNewest) {
+  testsupport::TestApp();
+  // The log is the process's; earlier tests may have written to it.
+  const QString before = LogForm::LogText();
+  const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+  LogForm::AddLog("first event");
+  LogForm::AddLog("second event");
+  const QString added = LogForm::LogText().mid(before.size());
+  const QStringList lines = added.split("\r\n");
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].isEmpty());  // the text before each entry ends without a line end
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_TRUE(lines[i].startsWith(today)) << lines[i].toStdString();
+  }
+  EXPECT_TRUE(lines[1].endsWith(": first event"));
+  EXPECT_TRUE(lines[2].endsWith(": second event"));
+
+  LogForm::ShowFor(nullptr);
+  LogForm* form = LogForm::Existing();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle(), "Log window");
+  LogForm::AddLog("third event");
+  QPlainTextEdit* box = form->TextBox();
+  EXPECT_TRUE(box->toPlainText().endsWith(": third event"));
+  EXPECT_EQ(box->textCursor().position(), box->document()->characterCount() - 1);  // caret at the end
+  form->resize(400, 300);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(box->size(), QSize(400 - 16, 300 - 35));
+  form->hide();
+}
+
+TEST(LogWindow, HostForwardsLinesVisibilityAndCaption) {
+  MainWindowRig rig;
+  rig.Start();
+  QAction* showLogs = rig.mw->MenuAction("showlogs");
+  ASSERT_NE(showLogs, nullptr);
+  EXPECT_TRUE(showLogs->isEnabled());
+  if (LogForm* old = LogForm::Existing()) old->hide();
+  EXPECT_FALSE(rig.host->LogVisible());
+
+  rig.host->AddLog("from the exchange");
+  EXPECT_TRUE(LogForm::LogText().endsWith(": from the exchange"));
+  ASSERT_FALSE(rig.host->LogLines().empty());
+  EXPECT_EQ(rig.host->LogLines().back(), "from the exchange");
+
+  showLogs->trigger();
+  EXPECT_TRUE(rig.host->LogVisible());
+  rig.host->SetLogCaption("Next download in 120 cycles");
+  EXPECT_EQ(LogForm::Existing()->windowTitle(), "Next download in 120 cycles");
+  EXPECT_TRUE(LogForm::Existing()->TextBox()->toPlainText().endsWith(": from the exchange"));
+  LogForm::Existing()->hide();
+  EXPECT_FALSE(rig.host->LogVisible());
+}
+
+void Mouse(QWidget* target, QEvent::Type type, QPoint at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(target, &e);
+}
+
+TEST(NoticeWindow, AppearsAtTheAnchorsCornerForFiveSecondsUnlessSettingsAreOpen) {
+  testsupport::TestApp();
+  QWidget anchor;
+  anchor.setGeometry(100, 80, 600, 400);
+  NetEvent notice(&anchor);
+  bool settingsOpen = true;
+  notice.settingsVisible = [&] { return settingsOpen; };
+
+  notice.Appear("New organism arrived");
+  EXPECT_EQ(notice.NetLab()->text(), "New organism arrived");
+  EXPECT_EQ(notice.Netlab2()->text(), "New organism arrived");
+  EXPECT_FALSE(notice.isVisible());
+  EXPECT_FALSE(notice.Timer1().isActive());
+
+  settingsOpen = false;
+  notice.Appear("Organism sent");
+  EXPECT_TRUE(notice.isVisible());
+  EXPECT_EQ(notice.pos(), QPoint(anchor.x() + anchor.width() - notice.width(), anchor.y()));
+  EXPECT_TRUE(notice.Timer1().isActive());
+  EXPECT_EQ(notice.Timer1().interval(), NetEvent::kShowMs);
+  EXPECT_EQ(NetEvent::kShowMs, 5000);
+  notice.Timer1().start(0);  // the five seconds, run short
+  testsupport::RunEventsFor(20);
+  EXPECT_FALSE(notice.isVisible());
+
+  notice.Appear("Again");
+  Mouse(notice.Label1(), QEvent::MouseButtonPress, {2, 2});
+  Mouse(notice.Label1(), QEvent::MouseButtonRelease, {2, 2});
+  EXPECT_FALSE(notice.isVisible());
+  EXPECT_FALSE(notice.Timer1().isActive());
+}
+
+TEST(NoticeWindow, DragMovesByThePointersTravelExceptFromTheCorner) {
+  testsupport::TestApp();
+  NetEvent notice;
+  notice.move(300, 200);
+  const QPoint start = notice.pos();
+  // A grab exactly at 0, 0 counts as no drag.
+  Mouse(notice.NetLab(), QEvent::MouseButtonPress, {0, 0});
+  Mouse(notice.NetLab(), QEvent::MouseMove, {20, 10});
+  EXPECT_EQ(notice.pos(), start);
+  Mouse(notice.NetLab(), QEvent::MouseButtonRelease, {20, 10});
+  EXPECT_EQ(notice.Grab(), QPoint(0, 0));
+
+  Mouse(notice.NetLab(), QEvent::MouseButtonPress, {5, 5});
+  Mouse(notice.NetLab(), QEvent::MouseMove, {25, 15});
+  EXPECT_EQ(notice.pos(), start + QPoint(20, 10));
+  // From a label the notice is kept below the top of the screen.
+  Mouse(notice.NetLab(), QEvent::MouseMove, {5, -1000});
+  EXPECT_EQ(notice.pos().y(), 0);
+  Mouse(notice.NetLab(), QEvent::MouseButtonRelease, {5, 5});
+}
+
+}  // namespace
