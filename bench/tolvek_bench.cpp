@@ -19,6 +19,8 @@
 #include <string>
 
 #include "common/world.h"
+#include "control/run_host.h"
+#include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
@@ -77,6 +79,10 @@ int main(int argc, char** argv) {
 
   auto w = std::make_unique<World>();
   w->MainDir = mainDir;
+  // The run around the world: restarts, contests and recording as the program has them.
+  Session session(*w);
+  RunHost host(session);
+  w->host = &host;
   std::string error;
   if (load.empty() || settingsGiven) {
     if (!PrepareWorld(*w, settings, static_cast<int>(robots), static_cast<int32_t>(seed), &error)) {
@@ -87,12 +93,11 @@ int main(int argc, char** argv) {
     FieldWindowLoad(*w, 16000, 12000);
     w->CurSett.SeedOn = -1;
     w->CurSett.SeedValue = static_cast<int32_t>(seed);
-    InstallRunHooks(*w);
   }
   if (load.empty()) {
-    StartSimul(*w);
+    StartSimul(session);
   } else {
-    if (!LoadSimulation(*w, load, &error)) {
+    if (!LoadSimulation(session, load, &error)) {
       std::fprintf(stderr, "tolvek-bench: cannot load %s\n", error.c_str());
       return 1;
     }
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
   double robotCycles = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (long c = 0; c < cycles; ++c) {
-    SimCycle(*w);
+    SimCycle(session);
     robotCycles += w->RobList.count();
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "common/world.h"
-#include "control/pending_work.h"
+#include "common/pending_work.h"
 #include "control/population_stats.h"
+#include "control/session.h"
 #include "dna/dna_interpreter.h"
 #include "world/env_grid.h"
 #include "world/robot_update.h"
@@ -19,9 +20,10 @@ inline void Trace(World& w, const char* phase) {
 
 }  // namespace
 
-bool SimCycle(World& w) {
+bool SimCycle(Session& run) {
+  World& w = run.w;
   SettRec& s = w.CurSett;
-  const uint64_t run = w.RunNumber;
+  const uint64_t runNumber = w.RunNumber;
   if (!w.host->SecTickRunning()) w.host->StartTimers();
   s.CycleCount += 1;
   w.MutCyc += 1;
@@ -32,7 +34,7 @@ bool SimCycle(World& w) {
   StepShots(w);
   Trace(w, "StepRobots");
   StepRobots(w);
-  if (w.RunNumber != run) return false;  // a restart from inside the update
+  if (w.RunNumber != runNumber) return false;  // a restart from inside the update
   if (w.VegCount < s.VegMin) {
     Trace(w, "RegrowVegs");
     RegrowVegs(w);
@@ -55,7 +57,7 @@ bool SimCycle(World& w) {
     Trace(w, "UpdateGraphs");
     UpdateGraphs(w);
   }
-  if (w.IntActive && w.UlBlockedSince == 0) {
+  if (run.Net.IntActive && run.Net.UlBlockedSince == 0) {
     Trace(w, "ScanUploadPortal");
     // later: ScanUploadPortal, the organism exchange.
   }
@@ -63,46 +65,49 @@ bool SimCycle(World& w) {
     Trace(w, "CullLonelyVegs");
     CullLonelyVegs(w, 3600);
   }
-  return w.RunNumber == run;
+  return w.RunNumber == runNumber;
 }
 
-void SimLoopPass(World& w) {
-  if (w.Active) SimCycle(w);
+void SimLoopPass(Session& run) {
+  World& w = run.w;
+  if (w.Active) SimCycle(run);
   Trace(w, "Yield");
   w.host->YieldToUserInterface();
-  RunPendingWork(w);  // saves and snapshots asked for during the pass
+  RunPendingWork(run.Pending, w);  // saves and snapshots asked for during the pass
 }
 
-void SecTimerTick(World& w) {
+void SecTimerTick(Session& run) {
+  World& w = run.w;
+  ExchangeState& net = run.Net;
   SettRec& s = w.CurSett;
   auto& t = w.SecTick;
   const int32_t c = s.CycleCount;
   s.SecondsRun += 1;
   if (s.SecondsRun == 1) {
     t.LastCycleSample = c;
-    t.DlBase = -1 - w.IntDlInterval;
-    w.UlBlockedSince = 1;
+    t.DlBase = -1 - net.IntDlInterval;
+    net.UlBlockedSince = 1;
   }
   if (c < t.LastCycleSample) {
     t.LastCycleSample = c;
-    w.UlBlockedSince = 0;
-    t.DlBase = -1 - w.IntDlInterval;
+    net.UlBlockedSince = 0;
+    t.DlBase = -1 - net.IntDlInterval;
   }
   if (static_cast<int64_t>(c) - t.LastCycleSample > 30000) {
     t.LastCycleSample = c;
-    t.DlBase = -1 - w.IntDlInterval;
-    w.UlBlockedSince = c;
+    t.DlBase = -1 - net.IntDlInterval;
+    net.UlBlockedSince = c;
   }
-  if (static_cast<int64_t>(c) - w.UlBlockedSince > w.UlWait) w.UlBlockedSince = 0;
+  if (static_cast<int64_t>(c) - net.UlBlockedSince > net.UlWait) net.UlBlockedSince = 0;
   w.host->CycCaption(static_cast<float>((static_cast<int64_t>(c) - t.PrevCycleSample) / 2.0));
   t.PrevCycleSample = t.LastCycleSample;
   t.LastCycleSample = c;
   if (w.host->LogVisible()) {
     w.host->SetLogCaption("Log window  ---  Cycles to: next d/l: " +
-                          std::to_string(static_cast<int64_t>(t.DlBase) + w.IntDlInterval - c) +
+                          std::to_string(static_cast<int64_t>(t.DlBase) + net.IntDlInterval - c) +
                           "  next u/l: " + std::to_string(static_cast<int64_t>(t.DlBase) - c + 50000));
   }
-  if (w.IntActive) {
+  if (net.IntActive) {
     // later: DownloadOrganism at the incoming portal on its schedule.
   }
   if (s.MutSwing) {

@@ -9,11 +9,12 @@
 #include "common/stored_paths.h"
 #include "common/world.h"
 #include "control/contests.h"
+#include "control/session.h"
 #include "dna/dna_reader.h"
 #include "dna/sysvar_table.h"
 #include "settings/settings_defaults.h"
 #include "storage/database.h"
-#include "storage/user_scripts.h"
+#include "storage/sim_file.h"
 #include "world/env_grid.h"
 #include "world/x_index.h"
 
@@ -29,10 +30,7 @@ void PlacePortals(World& w) {
   w.InPortY = static_cast<float>(w.CurSett.FieldH - 480);
 }
 
-void ShowField(World& w) {
-  w.host->SetBackground(w.BackPic);
-  w.host->SetFieldScale(w.CurSett.FieldW, w.CurSett.FieldH);
-}
+void ShowField(World& w) { w.host->SetFieldScale(w.CurSett.FieldW, w.CurSett.FieldH); }
 
 // Cells that mean "no value set" when they hold 32000.
 void ClearAngleRequests(RobotRec& r) {
@@ -58,18 +56,10 @@ void ReseedForStart(World& w) {
   w.rng.Seed(seed);
 }
 
-void InstallRunHooks(World& w) {
-  w.StartSimul = [](World& world) { StartSimul(world); };
-  w.CheckContest = [](World& world) { ::CheckContest(world); };
-  InstallScriptsHook(w);
-  InstallDatabaseHook(w);
-}
-
 void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
   w.BoxSize = 120;
   // later: window texts, the console relay and the script choice lists.
   ReadSysvarFile(w);
-  w.host->SetBackground(w.BackPic);
   w.CurSett.FieldW = fieldW;
   w.CurSett.FieldH = fieldH;
   w.visiblew = fieldW;
@@ -89,8 +79,13 @@ void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
   w.OutPortY = fieldH / 2.0f - 240;
   w.InPortX = fieldW - 480.0f;
   w.InPortY = w.OutPortY;
-  w.UlWait = 10000;
-  w.UlBlockedSince = 1;
+}
+
+void FieldWindowLoad(Session& s, int32_t fieldW, int32_t fieldH) {
+  FieldWindowLoad(s.w, fieldW, fieldH);
+  s.w.host->SetBackground(s.BackPic);
+  s.Net.UlWait = 10000;
+  s.Net.UlBlockedSince = 1;
 }
 
 void StartSimul(World& w) {
@@ -128,9 +123,7 @@ void StartSimul(World& w) {
   s.SecondsRun = 0;
   w.host->DrawAllRobs();
   w.host->EnableSimMenus();
-  DbStartRecording(w);
   PlacePortals(w);
-  w.NetFailures = 0;
   s.TieDrawMode = -1;
   if (w.F1On) {
     InitContest(w);
@@ -140,6 +133,13 @@ void StartSimul(World& w) {
   DrawGrid(w, gridlayer::Waste);
   if (w.LeagueOn) w.host->ShowLeagueWindow();
   w.RepopCount = 0;
+}
+
+void StartSimul(Session& s) {
+  s.w.host->SetBackground(s.BackPic);
+  StartSimul(s.w);
+  DbStartRecording(s.w, s.Rec);
+  s.Net.NetFailures = 0;
 }
 
 void PlaceSpecies(World& w) {
@@ -194,8 +194,19 @@ void startloaded(World& w) {
   w.host->EnableSimMenus();
   w.host->ShowFieldWindow();
   PlacePortals(w);
-  w.UlWait = 10000;
-  w.UlBlockedSince = 1;
   w.JustLoaded = -1;
   w.RepopCount = 0;
+}
+
+void startloaded(Session& s) {
+  s.w.host->SetBackground(s.BackPic);
+  startloaded(s.w);
+  s.Net.UlWait = 10000;
+  s.Net.UlBlockedSince = 1;
+}
+
+bool LoadSimulation(Session& s, const std::string& path, std::string* error) {
+  if (!ReadSimFile(s.w, path, error)) return false;
+  startloaded(s);
+  return true;
 }

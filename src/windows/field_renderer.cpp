@@ -8,6 +8,7 @@
 
 #include "common/numeric.h"
 #include "common/world.h"
+#include "storage/exchange_state.h"
 #include "windows/field_canvas.h"
 
 namespace {
@@ -326,7 +327,7 @@ void FieldRenderer::DrawAllRobs(World& w, const FieldView& view, QImage& img) {
   const Mapping m(view, img);
   if (!m.ok) return;
   // The portals first: the painter is done with the image before the pixels are taken.
-  if (w.IntActive != 0) DrawPortals(w, view, img);
+  if (opt.exchange && opt.exchange->IntActive != 0) DrawPortals(w, view, img);
   const PixelCanvas c = CanvasOf(img);
   if (!c.bits) return;
   const double p = PixelsPerUnit(w, img);
@@ -366,7 +367,8 @@ void FieldRenderer::DrawPortals(const World& w, const FieldView& view, QImage& i
   QPainter painter(&img);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const double side = m.R(w.PortSize);
-  const QImage& out = w.UlBlockedSince != 0 ? grata_ : vortice_;
+  const bool blocked = !opt.exchange || opt.exchange->UlBlockedSince != 0;
+  const QImage& out = blocked ? grata_ : vortice_;
   painter.drawImage(QRectF(m.X(w.OutPortX), m.Y(w.OutPortY), side, w.PortSize * m.sy), out);
   painter.drawImage(QRectF(m.X(w.InPortX), m.Y(w.InPortY), side, w.PortSize * m.sy), arrows_);
 }

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "control/field_mouse.h"
-#include "control/field_view.h"
+#include "common/field_view.h"
 #include "windows/field_renderer.h"
 
 struct World;

@@ -58,17 +58,19 @@ int16_t Toggle(int16_t v) { return static_cast<int16_t>(~v); }
 
 }  // namespace
 
-MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) : QMainWindow(parent), w_(w) {
+MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) : QMainWindow(parent), w_(w), session_(w) {
   setObjectName(QStringLiteral("MDIForm1"));
   SetTag(this, 1000);
   setWindowIcon(ProgramIcon());
   resize(1024, 768);
 
-  driver_ = std::make_unique<PassDriver>(w_);
+  driver_ = std::make_unique<PassDriver>(session_);
   field_ = new FieldWindow(w_, this);
   field_->setObjectName(QStringLiteral("Form1"));
   setCentralWidget(field_);
-  host_ = makeHost ? makeHost(w_, *this, *field_, *driver_) : std::make_unique<QtHost>(w_, *this, *field_, *driver_);
+  field_->Options().exchange = &session_.Net;
+  host_ = makeHost ? makeHost(session_, *this, *field_, *driver_)
+                   : std::make_unique<QtHost>(session_, *this, *field_, *driver_);
   w_.host = host_.get();
   zoom_ = std::make_unique<ZoomHold>(w_, *field_);
   // The world waits while a zoom button is held, as it waits for any handler.
@@ -270,9 +272,8 @@ void MainWindow::BuildToolbar() {
     const char* caption;
     const char* key;
   };
-  InstallGraphWindows(w_, this);
   // The contest results window, shown by the contest code itself.
-  if (auto form = InstallContestWindow(w_)) form->HideContestPictureHook = [this] { ShowContestPicture(false); };
+  if (auto form = InstallContestWindow(w_, *host_)) form->HideContestPictureHook = [this] { ShowContestPicture(false); };
   for (const GraphItem& g : {GraphItem{"Population graph", "pop"}, GraphItem{"Average mutations", "avgmut"},
                              GraphItem{"Average mutations/DNA len", "avgmutlen"}, GraphItem{"Average age", "avgage"},
                              GraphItem{"Average sons", "avgsons"}, GraphItem{"Average energy", "avgnrg"},
@@ -403,10 +404,7 @@ void MainWindow::LoadFieldWindow() {
   // later: the console event relay, and the settings dialog's loading (it reads the
   // default settings file).
   LocalizeForm(field_);
-  FieldWindowLoad(w_, fieldW, fieldH);
-  InstallRunHooks(w_);
-  InstallDatabaseHook(w_);
-  InstallScriptsHook(w_);
+  FieldWindowLoad(session_, fieldW, fieldH);
   field_->SetFieldScale(w_.CurSett.FieldW, w_.CurSett.FieldH);
   setWindowTitle(QString::fromLatin1(kCaption));
   visualize = -1;
@@ -545,10 +543,10 @@ void MainWindow::NewSimulation() {
   // later: stop and hide the notice pop-up, then show the settings dialog (modeless);
   // its "Start new" does what follows with the working copy the user edited.
   std::string path = Folder("settings") + "/default.set";
-  if (!ReadSett(w_, path)) return;  // the reader has said what was wrong
-  w_.CurSett = w_.DlgSett;
+  if (!ReadSett(w_, session_.DlgSett, path)) return;  // the reader has said what was wrong
+  w_.CurSett = session_.DlgSett;
   w_.AutoRestart = w_.CurSett.RestartOnDeath;
-  StartSimul(w_);
+  StartSimul(session_);
   FillSpeciesChoice();
 }
 
@@ -558,7 +556,7 @@ void MainWindow::LoadSimDialog() {
       w_.host->ChooseOpenFile(LocalTexts().MsgLoadSim, Folder("saves"), "Simulation(*.sim)|*.sim");
   if (name.empty()) return;
   if (!ReadSimFile(w_, name)) return;  // reported by the reader; the running world is untouched
-  startloaded(w_);
+  startloaded(session_);
   FillSpeciesChoice();
   field_->Redraw();
 }
@@ -602,7 +600,7 @@ void MainWindow::LoadPictureDialog() {
   const std::string name = w_.host->ChooseOpenFile("Load a Background picture file", QDir::homePath().toStdString(),
                                                    "Pictures (*.bmp, *.jpg)|*.bmp;*.jpg");
   if (!name.empty()) {
-    w_.BackPic = name;
+    session_.BackPic = name;
     field_->BackPic = Q(name);
   }
   // A cancelled dialog reloads the picture there was; with none there is nothing to load.
@@ -614,7 +612,7 @@ void MainWindow::LoadPictureDialog() {
 }
 
 void MainWindow::RemovePicture() {
-  w_.BackPic.clear();
+  session_.BackPic.clear();
   field_->SetBackground(QString());
   field_->PiccyMode = false;
   RedrawIfPaused(w_, *field_);
@@ -686,7 +684,7 @@ void MainWindow::FindBest() {
 }
 
 void MainWindow::TakeSnapshotCmd() {
-  driver_->RunBetweenPasses("snapshot", [](World& w) { TakeSnapshot(w); });
+  driver_->RunBetweenPasses("snapshot", [this](World& w) { TakeSnapshot(w, session_.Rec); });
 }
 
 void MainWindow::KillRobot() {
@@ -757,7 +755,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   }
   quitting_ = true;
   // The field window's unload does nothing. later: the robot details window's unload.
-  DbCloseOnQuit(w_);  // every recorded row on disk before the program goes
+  DbCloseOnQuit(session_.Rec);  // every recorded row on disk before the program goes
   driver_->Stop();
   host_->SecTimer().stop();
   host_->AutosaveTimer().stop();

@@ -3,10 +3,11 @@
 #include <utility>
 
 #include "common/world.h"
-#include "control/pending_work.h"
+#include "common/pending_work.h"
+#include "control/session.h"
 #include "control/sim_loop.h"
 
-PassDriver::PassDriver(World& w, QObject* parent) : QObject(parent), w_(w) {
+PassDriver::PassDriver(Session& s, QObject* parent) : QObject(parent), s_(s), w_(s.w) {
   timer_.setInterval(0);
   connect(&timer_, &QTimer::timeout, this, &PassDriver::Tick);
 }
@@ -18,11 +19,11 @@ void PassDriver::Start() {
 void PassDriver::RunBetweenPasses(const std::string& key, std::function<void(World&)> job) {
   if (!job) return;
   if (inPass_) {
-    QueuePendingWork(w_, key, std::move(job));
+    QueuePendingWork(s_.Pending, key, std::move(job));
     return;
   }
   job(w_);
-  RunPendingWork(w_);  // what the job itself asked to have done between passes
+  RunPendingWork(s_.Pending, w_);  // what the job itself asked to have done between passes
 }
 
 void PassDriver::Tick() {
@@ -31,7 +32,7 @@ void PassDriver::Tick() {
   clock.start();
   do {
     inPass_ = true;
-    SimLoopPass(w_);
+    SimLoopPass(s_);
     inPass_ = false;
     ++passes_;
     // A pause, a hold or a stop that came in during the pass ends the run of passes.

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "common/robot_table.h"
+#include "storage/exchange_state.h"
 #include "common/world.h"
 #include "control/field_mouse.h"
 #include "storage/organism_file.h"
@@ -287,7 +288,9 @@ TEST_F(FieldRendererTest, GridSquaresGoThroughTheHost) {
 }
 
 TEST_F(FieldRendererTest, PortalsShowTheirPicturesWhileSharing) {
-  w.IntActive = -1;
+  ExchangeState net;
+  fr.opt.exchange = &net;
+  net.IntActive = -1;
   w.OutPortX = 0;
   w.OutPortY = 0;
   w.InPortX = 720;
@@ -301,15 +304,15 @@ TEST_F(FieldRendererTest, PortalsShowTheirPicturesWhileSharing) {
       for (int x = x0; x < x0 + 96; ++x) n += At(x, y) != Back();
     return n;
   };
-  w.UlBlockedSince = 1;
+  net.UlBlockedSince = 1;
   Render();
   EXPECT_GT(differs(0, 0), 100);
   EXPECT_GT(differs(144, 144), 100);
   const QImage blocked = img.copy(0, 0, 96, 96);
-  w.UlBlockedSince = 0;
+  net.UlBlockedSince = 0;
   Render();
   EXPECT_NE(img.copy(0, 0, 96, 96), blocked);
-  w.IntActive = 0;
+  net.IntActive = 0;
   Render();
   EXPECT_EQ(differs(0, 0), 0);
 }
