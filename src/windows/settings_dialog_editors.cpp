@@ -1,0 +1,48 @@
+// The settings dialog's use of its two editors: the start-region mini-map and the
+// mutation-rates dialog.
+#include <QLabel>
+
+#include "common/settings_rec.h"
+#include "common/world.h"
+#include "windows/settings_dialog.h"
+#if __has_include("windows/region_editor.h")
+#include "windows/region_editor.h"
+#define TOLVEK_HAVE_REGION_EDITOR 1
+#endif
+#if __has_include("windows/mutation_rates_dialog.h")
+#include "windows/mutation_rates_dialog.h"
+#define TOLVEK_HAVE_RATES_DIALOG 1
+#endif
+
+QWidget* OptionsForm::MakeRegionEditor() {
+#ifdef TOLVEK_HAVE_REGION_EDITOR
+  return new RegionEditor;
+#else
+  auto* l = new QLabel;
+  l->setFixedSize(200, 150);
+  l->setStyleSheet(QStringLiteral("background: black;"));
+  return l;
+#endif
+}
+
+void OptionsForm::ShowRegion(int k) {
+#ifdef TOLVEK_HAVE_REGION_EDITOR
+  static_cast<RegionEditor*>(RegionEditorW)->ShowSpecies(&w_.DlgSett, k);
+#else
+  (void)k;
+#endif
+}
+
+void OptionsForm::MutRatesBut_Click() {
+#ifdef TOLVEK_HAVE_RATES_DIALOG
+  if (SelSpec < 0 || SelSpec >= kSpeciesSlots) return;
+  SpeciesRec& sp = w_.DlgSett.Species[SelSpec];
+  MutationRatesDialog& rates = MutationRatesDialog::Instance();
+  for (int i = 0; i < 15; ++i) rates.uload(i, sp.Rates[i]);
+  rates.mut = sp.MutEnabled;
+  rates.exec();
+  // The dialog decides what it hands back: the rates unchanged after Cancel.
+  for (int i = 0; i < 15; ++i) sp.Rates[i] = rates.dload(i);
+  sp.MutEnabled = rates.mut;
+#endif
+}
