@@ -22,8 +22,8 @@
 namespace {
 
 constexpr const char* kSaveFailed = "Unable to save settings: some error occurred";
-const std::string kCannotLocate = TextOf(20006);  // "Cannot locate the settings file"
-const std::string kWarningTitle = TextOf(20004);  // "Warning!"
+const std::string kCannotLocate = TextOf(txt::MsgNoSettings);
+const std::string kWarningTitle = TextOf(txt::MsgWarning);
 constexpr const char* kSettFilter = "Settings file(*.set)|*.set";
 // A settings file of 51 species and long texts stays far below this; anything
 // larger is not a settings file.
