@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/numeric.h"
 #include "dna/leading_number.h"
 #include "dna/text_lines.h"
@@ -86,7 +87,7 @@ std::string IntSettSave(const std::string& mainDir, const IntSettText& t) {
   std::string data;
   for (const std::string& l : lines) data += l + "\r\n";
   std::string err;
-  if (!WriteFileReplacing(FilePath(mainDir), data, &err)) return err.empty() ? "intsett.ini cannot be written" : err;
+  if (!WriteFileAtomic(FilePath(mainDir), data, &err)) return err.empty() ? "intsett.ini cannot be written" : err;
   return {};
 }
 
