@@ -23,6 +23,7 @@ class FieldWindow;
 class OptionsForm;
 class PassDriver;
 class QtHost;
+class RobotWindows;
 class StartWindow;
 class StatusBar;
 class ZoomHold;
@@ -111,6 +112,7 @@ class MainWindow : public QMainWindow {
   QtHost& Host() { return *host_; }
   PassDriver& Driver() { return *driver_; }
   ZoomHold& Zoom() { return *zoom_; }
+  RobotWindows& RobotWin() { return *robotWin_; }
   World& world() { return w_; }
   OptionsForm* Options() { return options_; }
   bool SimulationExists() const { return simExists_; }  // a simulation was started or loaded
@@ -157,6 +159,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<PassDriver> driver_;
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<ZoomHold> zoom_;
+  std::unique_ptr<RobotWindows> robotWin_;  // details, consoles, gene activity, walls, family ties, tray
   std::map<QString, QAction*> menuActions_;
   std::map<QString, QMenu*> menus_;
   std::map<QString, QAction*> toolActions_;

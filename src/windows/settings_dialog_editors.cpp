@@ -1,37 +1,17 @@
 // The settings dialog's use of its two editors: the start-region mini-map and the
 // mutation-rates dialog.
-#include <QLabel>
-
 #include "common/settings_rec.h"
 #include "common/world.h"
 #include "windows/settings_dialog.h"
-#if __has_include("windows/region_editor.h")
 #include "windows/region_editor.h"
-#define TOLVEK_HAVE_REGION_EDITOR 1
-#endif
 #if __has_include("windows/mutation_rates_dialog.h")
 #include "windows/mutation_rates_dialog.h"
 #define TOLVEK_HAVE_RATES_DIALOG 1
 #endif
 
-QWidget* OptionsForm::MakeRegionEditor() {
-#ifdef TOLVEK_HAVE_REGION_EDITOR
-  return new RegionEditor;
-#else
-  auto* l = new QLabel;
-  l->setFixedSize(200, 150);
-  l->setStyleSheet(QStringLiteral("background: black;"));
-  return l;
-#endif
-}
+QWidget* OptionsForm::MakeRegionEditor() { return new RegionEditor; }
 
-void OptionsForm::ShowRegion(int k) {
-#ifdef TOLVEK_HAVE_REGION_EDITOR
-  static_cast<RegionEditor*>(RegionEditorW)->ShowSpecies(&w_.DlgSett, k);
-#else
-  (void)k;
-#endif
-}
+void OptionsForm::ShowRegion(int k) { static_cast<RegionEditor*>(RegionEditorW)->ShowSpecies(&w_.DlgSett, k); }
 
 void OptionsForm::MutRatesBut_Click() {
 #ifdef TOLVEK_HAVE_RATES_DIALOG

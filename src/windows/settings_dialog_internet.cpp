@@ -7,10 +7,7 @@
 #include "windows/settings_dialog.h"
 #include "windows/localize.h"
 #include "windows/settings_dialog_parts.h"
-#if __has_include("storage/internet_settings.h")
 #include "storage/internet_settings.h"
-#define TOLVEK_HAVE_INTSETT 1
-#endif
 
 using namespace dlg;
 
@@ -57,7 +54,6 @@ QWidget* OptionsForm::BuildInternetTab() {
   return page;
 }
 
-#ifdef TOLVEK_HAVE_INTSETT
 namespace {
 IntSettText FrameTexts(const OptionsForm& f) {
   IntSettText t;
@@ -71,10 +67,8 @@ IntSettText FrameTexts(const OptionsForm& f) {
   return t;
 }
 }  // namespace
-#endif
 
 void OptionsForm::LoadInternetSettings() {
-#ifdef TOLVEK_HAVE_INTSETT
   const IntSettText t = IntSettLoad(w_.MainDir);
   SetText(IntName, t.Nick);
   SetText(FtpSrv, t.Server);
@@ -89,24 +83,16 @@ void OptionsForm::LoadInternetSettings() {
   IntServer = s.IntServer;
   w_.IntActive = num::Flag(s.IntActive);
   w_.IntDlInterval = s.IntDlInterval;
-#else
-  SetCheck(IntNoVegs, true);
-  IntNick = S(IntName->text());
-  IntServer = S(FtpSrv->text());
-#endif
 }
 
 void OptionsForm::SaveInternetSettings(bool trimNick) {
   IntNick = S(trimNick ? IntName->text().trimmed() : IntName->text());
   IntServer = S(FtpSrv->text());
-#ifdef TOLVEK_HAVE_INTSETT
   const std::string why = IntSettSave(w_.MainDir, FrameTexts(*this));
   if (!why.empty()) w_.host->ShowMessage("Internet settings not saved\n" + why, "", MsgIcon::Warning);
-#endif
 }
 
 void OptionsForm::ConnectInternetTab() {
-#ifdef TOLVEK_HAVE_INTSETT
   connect(IntCyclesText, &QLineEdit::editingFinished, this,
           [this] { SetText(IntCyclesText, NormCyclesText(S(IntCyclesText->text()))); });
   connect(IntMinCellsDownl, &QLineEdit::editingFinished, this, [this] {
@@ -114,6 +100,5 @@ void OptionsForm::ConnectInternetTab() {
     SetText(IntMinCellsDownl, NormMinCellsText(S(IntMinCellsDownl->text()), &cells));
     MinCells = cells;
   });
-#endif
   connect(IntActiveCheck, &QCheckBox::toggled, this, [this](bool on) { w_.IntActive = num::Flag(on); });
 }

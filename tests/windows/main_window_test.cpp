@@ -208,7 +208,8 @@ TEST(MainWindowCommands, NewSimulationStartsTheDefaultWorldAndEnablesTheSimulati
   for (const char* on : {"ucci", "sdna", "selorg", "saveorg", "killorg", "inssp", "fittest", "DNAexp", "autos",
                          "moltiplicatore", "costi", "fisica", "listcont"})
     EXPECT_TRUE(rig.mw->MenuAction(on)->isEnabled()) << on;
-  for (const char* off : {"robinf", "par", "mutrat", "cons", "genact", "walls"})
+  for (const char* on : {"robinf", "par", "cons", "genact", "walls"}) EXPECT_TRUE(rig.mw->MenuAction(on)->isEnabled()) << on;
+  for (const char* off : {"mutrat"})
     EXPECT_FALSE(rig.mw->MenuAction(off)->isEnabled()) << off;
   // The species choice lists the settings' species.
   EXPECT_EQ(rig.mw->SpeciesChoice()->count(), SpeciesListLength(w.CurSett));
