@@ -119,6 +119,7 @@ struct World {
     int16_t SwingPhase = 0;
   } SecTick;
   float OutPortX = 0, OutPortY = 0, InPortX = 0, InPortY = 0, PortSize = 480;
+  int16_t IntActive = 0;  // the organism exchange is on: the portals take part in the cycle
   int16_t LeagueOn = 0;
 
   // ---- vegetables ----

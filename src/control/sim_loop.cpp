@@ -57,7 +57,7 @@ bool SimCycle(Session& run) {
     Trace(w, "UpdateGraphs");
     UpdateGraphs(w);
   }
-  if (run.Net.IntActive && run.Net.UlBlockedSince == 0) {
+  if (w.IntActive && run.Net.UlBlockedSince == 0) {
     Trace(w, "ScanUploadPortal");
     // later: ScanUploadPortal, the organism exchange.
   }
@@ -107,7 +107,7 @@ void SecTimerTick(Session& run) {
                           std::to_string(static_cast<int64_t>(t.DlBase) + net.IntDlInterval - c) +
                           "  next u/l: " + std::to_string(static_cast<int64_t>(t.DlBase) - c + 50000));
   }
-  if (net.IntActive) {
+  if (w.IntActive) {
     // later: DownloadOrganism at the incoming portal on its schedule.
   }
   if (s.MutSwing) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/atomic_file.h"
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/stored_paths.h"
@@ -149,29 +150,6 @@ std::string SettText(SettRec& d, const ScriptTable& scripts, const std::string& 
 
   ScriptsSave(f, scripts);
   return f.str();
-}
-
-bool WriteReplacing(const std::string& target, const std::string& content) {
-  namespace fs = std::filesystem;
-  const std::string tmp = target + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
 }
 
 // ---------------------------------------------------------------- reading
@@ -410,7 +388,7 @@ void ClearSpecNames(SettRec& d) {
 
 bool savesett(World& w, SettRec& d, const std::string& path) {
   const std::string content = SettText(d, w.ScriptTab, w.MainDir);
-  if (path.empty() || !WriteReplacing(NativePath(w, path), content)) {
+  if (path.empty() || !WriteFileAtomic(NativePath(w, path), content, nullptr)) {
     w.host->ShowMessage(kSaveFailed, "");
     return false;
   }

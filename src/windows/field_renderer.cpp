@@ -327,7 +327,7 @@ void FieldRenderer::DrawAllRobs(World& w, const FieldView& view, QImage& img) {
   const Mapping m(view, img);
   if (!m.ok) return;
   // The portals first: the painter is done with the image before the pixels are taken.
-  if (opt.exchange && opt.exchange->IntActive != 0) DrawPortals(w, view, img);
+  if (w.IntActive != 0) DrawPortals(w, view, img);
   const PixelCanvas c = CanvasOf(img);
   if (!c.bits) return;
   const double p = PixelsPerUnit(w, img);

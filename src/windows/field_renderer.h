@@ -18,7 +18,7 @@ struct World;
 struct FieldDrawOptions {
   bool dispskin = false;   // draw the skins in the detail view
   bool Smileys = false;    // polygon bodies instead of circles
-  // The exchange's state, for the portals (the run's; none: no portals).
+  // The exchange's state, for the upload portal's picture (the run's; none: blocked).
   const ExchangeState* exchange = nullptr;
 };
 

@@ -290,7 +290,7 @@ TEST_F(FieldRendererTest, GridSquaresGoThroughTheHost) {
 TEST_F(FieldRendererTest, PortalsShowTheirPicturesWhileSharing) {
   ExchangeState net;
   fr.opt.exchange = &net;
-  net.IntActive = -1;
+  w.IntActive = -1;
   w.OutPortX = 0;
   w.OutPortY = 0;
   w.InPortX = 720;
@@ -312,7 +312,7 @@ TEST_F(FieldRendererTest, PortalsShowTheirPicturesWhileSharing) {
   net.UlBlockedSince = 0;
   Render();
   EXPECT_NE(img.copy(0, 0, 96, 96), blocked);
-  net.IntActive = 0;
+  w.IntActive = 0;
   Render();
   EXPECT_EQ(differs(0, 0), 0);
 }
