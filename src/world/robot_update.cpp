@@ -10,6 +10,7 @@
 #include "world/body_stores.h"
 #include "world/corpses.h"
 #include "world/motion.h"
+#include "world/neighbour_grid.h"
 #include "world/robot_removal.h"
 #include "world/senses.h"
 #include "world/shot_effects.h"
@@ -277,7 +278,12 @@ void StepRobots(World& w) {
   SecondLoop(w);
   w.JustLoaded = 0;
   SortRobIndex(w);
-  if (!ThirdLoop(w, run)) return;
+  BuildBands(w);
+  ScanEyesAhead(w);
+  const bool sensed = ThirdLoop(w, run);
+  ForgetEyesAhead(w);
+  DropBands(w);
+  if (!sensed) return;
   Births(w);
   for (int16_t k : w.KillList) RemoveRobot(w, k);
   if (w.AnimalCount == 0 && w.AutoRestart && !w.JustStarted && w.StartSimul) {
