@@ -96,7 +96,7 @@ namespace {
 // senses loop scans into the robot itself; the scans done ahead of it, on all
 // cores, into a result per robot that the loop copies in at the scan's turn.
 struct EyeSink {
-  int16_t* cells;  // cells[0] is cell 500
+  int16_t* cells;  // cells[0] is the first of kEyeCells
   int16_t* target;
   bool* hasTarget;  // may be null
 };
@@ -245,7 +245,7 @@ Viewer ViewerOf(World& w, int n) {
 
 // EyeScan's work, into a sink; the cells are cleared first.
 void EyeScanInto(World& w, int n, int range, const EyeSink& sink) {
-  for (int c = 0; c <= 10; ++c) sink.cells[c] = 0;
+  for (int c = 0; c <= kEyeCells.last - kEyeCells.first; ++c) sink.cells[c] = 0;
   const RobotRec& r = w.rob[n];
   const Viewer v = ViewerOf(w, n);
   const double a = r.aim;
@@ -268,7 +268,7 @@ void EyeScanInto(World& w, int n, int range, const EyeSink& sink) {
   }
 }
 
-EyeSink SinkOf(RobotRec& r) { return {&r.mem[500], &r.eyetarget, nullptr}; }
+EyeSink SinkOf(RobotRec& r) { return {&r.mem[kEyeCells.first], &r.eyetarget, nullptr}; }
 
 }  // namespace
 
@@ -319,7 +319,7 @@ void EyesOf(World& w, int32_t node, int n) {
     return;
   }
   const EyeResult& res = w.EyeResults[n];
-  std::copy(res.cells.begin(), res.cells.end(), &r.mem[500]);
+  std::copy(res.cells.begin(), res.cells.end(), &r.mem[kEyeCells.first]);
   if (res.hasTarget) r.eyetarget = res.target;
   w.EyeStamp[n] = 0;
 }
@@ -380,7 +380,7 @@ void FillInto(const EyeSink& sink, int c, int offset, int halfwidth, int32_t u) 
   for (int i = -halfwidth; i <= halfwidth; ++i) {
     const int j = offset + i;
     if (std::abs(j) < 5) {
-      int16_t& eye = sink.cells[cell::eye5 - 500 + j];
+      int16_t& eye = sink.cells[cell::eye5 - kEyeCells.first + j];
       if (eye < v) {
         eye = v;
         if (j == 0) {
