@@ -609,7 +609,10 @@ void MainWindow::LoadSimDialog() {
   visualize = -1;
   ShowVideoOffNotice(false);
   SyncToggles();
-  // The file holds no restarts: the counter starts again with the loaded run.
+  // The loaded run restarts as the file's own settings say, not as the world before it
+  // did (an empty file would otherwise restart from settings with no species, pass
+  // after pass), and the file holds no restarts: the counter starts again.
+  w_.AutoRestart = w_.CurSett.RestartOnDeath;
   w_.RestartCount = 0;
   FillSpeciesChoice();
   field_->Redraw();

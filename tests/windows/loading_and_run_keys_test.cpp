@@ -52,6 +52,7 @@ TEST(LoadingView, AFileSavedBeforeAnyWorldLoadsAsASoundEmptyWorld) {
   rig.mw->SaveSimDialog();
   ASSERT_TRUE(rig.host->messages.empty());
   rig.w->RestartCount = 77;  // left from an earlier run
+  rig.w->AutoRestart = -1;
   rig.host->fileReplies.push_back(dir.file("empty.sim"));
   rig.mw->LoadSimDialog();
   EXPECT_TRUE(rig.mw->Menu("popup")->menuAction()->isEnabled());
