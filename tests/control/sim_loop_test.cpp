@@ -202,8 +202,9 @@ TEST(SimLoop, SameWorldAtEveryThreadCount) {
     for (int threads : {1, 2, 4, 8}) {
       auto w = StandardWorld(400, seed);
       w->Threads = threads;
+      Session run(*w);
       StartSimul(*w);
-      for (int i = 0; i < 300; ++i) SimCycle(*w);
+      for (int i = 0; i < 300; ++i) SimCycle(run);
       EXPECT_EQ(Workers(*w).threads(), threads);
       const uint64_t sum = WorldChecksum(*w);
       if (threads == 1) first = sum;
