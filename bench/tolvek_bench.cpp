@@ -2,13 +2,16 @@
 // nothing, and prints its figures on the last line as key=value pairs.
 //
 //   tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N]
-//                [--load FILE.sim] [--save FILE.sim]
+//                [--load FILE.sim] [--save FILE.sim] [--tick N]
 //
 // --robots scales every species' quantity so that about N robots start, and the
 // field and the start regions with it, so the density stays that of the file.
 // --load resumes a saved simulation (the settings file, when one is named, gives
 // what the simulation file does not hold); --save writes the world after the
 // last cycle. The same settings and seed give the same saved file, byte for byte.
+// The program folder's intsett.ini switches organism sharing on as in the program;
+// --tick N runs the one-second tick once every N cycles, a clock of cycles, so that
+// uploads reopen and downloads come on the tick's schedule.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +26,7 @@
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
+#include "storage/organism_exchange.h"
 #include "storage/sim_file.h"
 
 namespace {
@@ -37,7 +41,7 @@ std::string ExeDir(const char* argv0) {
 int Usage() {
   std::fprintf(stderr,
                "usage: tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N] [--load FILE.sim] "
-               "[--save FILE.sim]\n");
+               "[--save FILE.sim] [--tick N]\n");
   return 2;
 }
 
@@ -48,7 +52,7 @@ int main(int argc, char** argv) {
   std::string settings = mainDir + "/settings/default.set";
   std::string load, save;
   bool settingsGiven = false;
-  long seed = 1, cycles = 1000, robots = 0;
+  long seed = 1, cycles = 1000, robots = 0, tick = 0;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -72,6 +76,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(a, "--seed")) seed = n;
     else if (!std::strcmp(a, "--cycles")) cycles = n;
     else if (!std::strcmp(a, "--robots")) robots = n;
+    else if (!std::strcmp(a, "--tick")) tick = n;
     else return Usage();
   }
 
@@ -89,6 +94,8 @@ int main(int argc, char** argv) {
     w->CurSett.SeedValue = static_cast<int32_t>(seed);
     InstallRunHooks(*w);
   }
+  w->Exchange = std::make_shared<ExchangeState>();
+  LoadExchangeSettings(*w, *w->Exchange);
   if (load.empty()) {
     StartSimul(*w);
   } else {
@@ -105,6 +112,7 @@ int main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
   for (long c = 0; c < cycles; ++c) {
     SimCycle(*w);
+    if (tick > 0 && (c + 1) % tick == 0) SecTimerTick(*w);
     robotCycles += w->RobList.count();
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

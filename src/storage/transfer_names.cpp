@@ -12,9 +12,11 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The whole part (rounded down) of v x 100, as decimal text.
+// The whole part (rounded down) of v x 100, as decimal text. The product is taken
+// in single precision, as the settings are, so 0.1 gives 10 and -0.1 gives -10.
 std::string Hundredths(float v) {
-  const double x = std::floor(static_cast<double>(v) * 100.0);
+  const float p = v * 100.0f;
+  const double x = std::floor(static_cast<double>(p));
   if (!std::isfinite(x)) return "0";
   return std::to_string(static_cast<int64_t>(std::clamp(x, -1e15, 1e15)));
 }

@@ -5,6 +5,7 @@
 #include "common/world.h"
 #include "control/pending_work.h"
 #include "control/sim_loop.h"
+#include "storage/organism_exchange.h"
 
 PassDriver::PassDriver(World& w, QObject* parent) : QObject(parent), w_(w) {
   timer_.setInterval(0);
@@ -26,7 +27,8 @@ void PassDriver::RunBetweenPasses(const std::string& key, std::function<void(Wor
 }
 
 void PassDriver::Tick() {
-  if (inPass_ || holds_ > 0) return;
+  // A transfer that waits for the server holds the world where it is.
+  if (inPass_ || holds_ > 0 || (w_.Exchange && w_.Exchange->busy)) return;
   QElapsedTimer clock;
   clock.start();
   do {

@@ -64,7 +64,8 @@ inline bool Greets(int port, std::chrono::milliseconds within) {
 
 class PyFtpServer {
  public:
-  PyFtpServer() {
+  // A read-only server refuses every upload and deletion.
+  explicit PyFtpServer(bool writable = true) : writable_(writable) {
     std::filesystem::create_directories(root.path() / "Tolvekftp");
     for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) Start();
   }
@@ -91,8 +92,8 @@ class PyFtpServer {
   void Start() {
     port_ = FreePort();
     const std::string port = std::to_string(port_), dir = root.path().string();
-    std::vector<std::string> args = {"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", port, "-w",
-                                     "-d", dir};
+    std::vector<std::string> args = {"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", port, "-d", dir};
+    if (writable_) args.push_back("-w");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -108,6 +109,7 @@ class PyFtpServer {
     if (!Greets(port_, std::chrono::seconds(15))) Stop();
   }
 
+  bool writable_ = true;
   pid_t pid_ = -1;
   int port_ = 0;
 };
