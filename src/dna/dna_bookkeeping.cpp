@@ -71,10 +71,10 @@ void CountDnaCommands(World& w, int slot) {
         dna[i + 1].value == cmd::store)
       ++r.cmdcounts[u.value];
     const int16_t v = u.value;
-    if (v >= 501 && v <= 509) ++r.cmdcounts[8];
-    if (v == 330) ++r.cmdcounts[9];
-    if (v == 826 || v == 827) ++r.cmdcounts[10];
-    if (v == 824 || v == 825) ++r.cmdcounts[11];
+    if (InRange(kNamedEyeCells, v)) ++r.cmdcounts[8];
+    if (v == cell::tie) ++r.cmdcounts[9];
+    if (v == cell::strpoison || v == cell::poison) ++r.cmdcounts[10];
+    if (v == cell::strvenom || v == cell::venom) ++r.cmdcounts[11];
   }
   // later: league tags (SetTagCount with cmdcounts(8) for slot 11; TagLeagueDna for slots 16..20 while leagues run)
   for (int k = 1; k <= 11; ++k) r.mem[cell::myup + k - 1] = r.cmdcounts[k];

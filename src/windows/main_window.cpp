@@ -39,6 +39,7 @@
 #include "windows/log_window.h"
 #include "windows/pass_driver.h"
 #include "windows/qt_host.h"
+#include "windows/robot_windows.h"
 #include "windows/start_window.h"
 #include "windows/status_bar.h"
 #include "windows/toolbar_icons.h"
@@ -92,6 +93,7 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
   videoOff_->setStyleSheet(QStringLiteral("color: white; font-size: 16pt; background: transparent;"));
   videoOff_->hide();
 
+  robotWin_ = std::make_unique<RobotWindows>(w_, *this, *field_, *driver_);
   BuildMenus();
   BuildToolbar();
 
@@ -158,6 +160,7 @@ void MainWindow::BuildMenus() {
     return m;
   };
   auto cmd = [this](void (MainWindow::*f)()) { return std::function<void()>([this, f] { (this->*f)(); }); };
+  auto robot = [this](void (RobotWindows::*f)()) { return std::function<void()>([this, f] { (robotWin_.get()->*f)(); }); };
   auto grid = [this](int16_t layer) { return std::function<void()>([this, layer] { ShowEGrid(layer); }); };
   const std::function<void()> none;
 
@@ -179,8 +182,7 @@ void MainWindow::BuildMenus() {
       AddItem(edit, "moltiplicatore", "Global mutation rates", QKeySequence(Qt::CTRL | Qt::Key_G), none, false));
   simActions_.push_back(AddItem(edit, "costi", "Modify costs", Qt::Key_F5, none, false));
   simActions_.push_back(AddItem(edit, "fisica", "Physics", QKeySequence(Qt::CTRL | Qt::Key_P), none, false));
-  // later: the wall tool.
-  simActions_.push_back(AddItem(edit, "walls", "Draw walls", QKeySequence(Qt::CTRL | Qt::Key_W), none, false));
+  simActions_.push_back(AddItem(edit, "walls", "Draw walls", QKeySequence(Qt::CTRL | Qt::Key_W), robot(&RobotWindows::ShowWalls), true));
   edit->addSeparator();
   simActions_.push_back(
       AddItem(edit, "fittest", "Find best", QKeySequence(Qt::CTRL | Qt::Key_F), cmd(&MainWindow::FindBest), true));
@@ -191,17 +193,19 @@ void MainWindow::BuildMenus() {
   AddItem(backgrounds, "removepiccy", "Remove Background Picture", {}, cmd(&MainWindow::RemovePicture), true);
 
   QMenu* popup = addMenu(bar, "popup", "Robot Options");
-  // later: the robot details, family ties and mutation-rates windows.
-  simActions_.push_back(AddItem(popup, "robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), none, false));
-  simActions_.push_back(AddItem(popup, "par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), none, false));
+  simActions_.push_back(
+      AddItem(popup, "robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), robot(&RobotWindows::ShowDetails), true));
+  simActions_.push_back(
+      AddItem(popup, "par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), robot(&RobotWindows::ShowFamilyTies), true));
+  // later: the mutation-rates window.
   simActions_.push_back(AddItem(popup, "mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M), none, false));
   simActions_.push_back(
       AddItem(popup, "col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), cmd(&MainWindow::ChangeColor), true));
   popup->addSeparator();
-  // later: the robot console and the gene activity window.
-  simActions_.push_back(AddItem(popup, "cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), none, false));
   simActions_.push_back(
-      AddItem(popup, "genact", "View genes activations", QKeySequence(Qt::CTRL | Qt::Key_Z), none, false));
+      AddItem(popup, "cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), robot(&RobotWindows::OpenConsole), true));
+  simActions_.push_back(AddItem(popup, "genact", "View genes activations", QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                robot(&RobotWindows::ShowActivations), true));
   popup->addSeparator();
   simActions_.push_back(AddItem(popup, "ucci", "Kill robot", QKeySequence(Qt::CTRL | Qt::Key_K),
                                 BetweenPasses("ucci", &MainWindow::KillRobot), true));
@@ -243,6 +247,7 @@ void MainWindow::BuildToolbar() {
   toolbar_->setIconSize(QSize(24, 24));
   auto cmd = [this](void (MainWindow::*f)()) { return std::function<void()>([this, f] { (this->*f)(); }); };
   const std::function<void()> none;
+  auto robot = [this](void (RobotWindows::*f)()) { return std::function<void()>([this, f] { (robotWin_.get()->*f)(); }); };
 
   // later: the settings dialog, shown modally; until then the same as the menu's entry.
   AddTool("newsim", "Start a new simulation", BetweenPasses("newsim", &MainWindow::NewSimulation), true);
@@ -251,7 +256,7 @@ void MainWindow::BuildToolbar() {
   AddTool("savesim", "Save the current simulation", BetweenPasses("savesim", &MainWindow::SaveSimDialog), true);
   toolbar_->addSeparator();
   AddTool("play", "Play simulation", cmd(&MainWindow::Play), true);
-  AddTool("cycle", "Calculate a single cycle", none, false);  // later: the console's cycle stepping
+  AddTool("cycle", "Calculate a single cycle", robot(&RobotWindows::Cycle), true);
   AddTool("stop", "Pause simulation", cmd(&MainWindow::Stop), true);
   AddTool("fast", "Toggle fast mode", cmd(&MainWindow::ToggleFast), true, true);
   AddTool("Flickermode", "Toggle Flickermode. Faster but flickery.", cmd(&MainWindow::ToggleFlicker), true, true);
@@ -260,7 +265,7 @@ void MainWindow::BuildToolbar() {
   AddTool("Novideo", "Turns off graphical display for the utmost speed.", cmd(&MainWindow::ToggleVideo), true, true);
   toolbar_->addSeparator();
   AddTool("insert", "Toggle robot insertion mode", cmd(&MainWindow::ToggleInsert), true, true);
-  AddTool("wall", "Open the wall creation tool", none, false);  // later: the wall tool
+  AddTool("wall", "Open the wall creation tool", robot(&RobotWindows::ShowWalls), true);
   AddTool("best", "Find the most successful robot", cmd(&MainWindow::FindBest), true);
 
   // The graph button drops down its menu.
@@ -300,7 +305,7 @@ void MainWindow::BuildToolbar() {
 
   AddTool("snapshot", "capture data on all living robots", cmd(&MainWindow::TakeSnapshotCmd), true);
   AddTool("smileymode", "SmileyMode", cmd(&MainWindow::ToggleSmileys), true, true);
-  AddTool("Stealth", nullptr, none, false);  // later: the tray icon that brings the window back
+  AddTool("Stealth", nullptr, robot(&RobotWindows::Stealth), true);
   toolbar_->addSeparator();
 
   combo1_ = new QComboBox(toolbar_);
@@ -389,9 +394,10 @@ void MainWindow::StartUp() {
   Trace("FieldWindowLoad");
   LoadFieldWindow();
 
-  // later: the tray icon object, owned by the field window, with the window's icon and
-  // the tooltip "Tolvekmara"; it shows only in stealth mode.
+  // The tray icon shows only in stealth mode.
   Trace("TrayIcon");
+  robotWin_->Tray().setIcon(windowIcon());
+  robotWin_->Tray().setTooltip(QStringLiteral("Tolvekmara"));
 
   Trace("StartWindow");
   if (!startWindow_) startWindow_ = new StartWindow();

@@ -22,6 +22,7 @@ class AboutBox;
 class FieldWindow;
 class PassDriver;
 class QtHost;
+class RobotWindows;
 class StartWindow;
 class StatusBar;
 class ZoomHold;
@@ -108,6 +109,7 @@ class MainWindow : public QMainWindow {
   QtHost& Host() { return *host_; }
   PassDriver& Driver() { return *driver_; }
   ZoomHold& Zoom() { return *zoom_; }
+  RobotWindows& RobotWin() { return *robotWin_; }
   World& world() { return w_; }
 
  protected:
@@ -151,6 +153,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<PassDriver> driver_;
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<ZoomHold> zoom_;
+  std::unique_ptr<RobotWindows> robotWin_;  // details, consoles, gene activity, walls, family ties, tray
   std::map<QString, QAction*> menuActions_;
   std::map<QString, QMenu*> menus_;
   std::map<QString, QAction*> toolActions_;

@@ -13,6 +13,9 @@
 #include "windows/log_window.h"
 #include "windows/main_window.h"
 #include "windows/pass_driver.h"
+#include "windows/robot_windows.h"
+#include "windows/console_window.h"
+#include "windows/gene_activity_window.h"
 
 
 namespace {
@@ -187,4 +190,14 @@ void QtHost::ShowDayNight(bool day) { main_.ShowDayNight(day); }
 
 void QtHost::AutosaveTick() {
   driver_.RunBetweenPasses("AutoSaveTick", [](World& world) { AutoSaveTick(world); });
+}
+
+bool QtHost::DetailsVisible() { return main_.RobotWin().DetailsVisible(); }
+void QtHost::InfoUpdate(int slot) { main_.RobotWin().InfoUpdate(slot); }
+bool QtHost::GeneActivityVisible() { return main_.RobotWin().GeneActivityVisible(); }
+void QtHost::GeneActivityDraw(const std::vector<bool>& ran) { main_.RobotWin().Activity().DrawGrid(ran); }
+
+void QtHost::ConsoleTextOut(void* console, const std::string& line) {
+  // The record holds a plain pointer: only a console that still exists is written to.
+  if (ConsoleWindow::IsLive(console)) static_cast<ConsoleWindow*>(console)->textout(line);
 }

@@ -207,7 +207,8 @@ TEST(MainWindowCommands, NewSimulationStartsTheDefaultWorldAndEnablesTheSimulati
   // Entries whose windows are still to come stay off; the built ones are on.
   for (const char* on : {"ucci", "sdna", "selorg", "saveorg", "killorg", "inssp", "fittest", "DNAexp"})
     EXPECT_TRUE(rig.mw->MenuAction(on)->isEnabled()) << on;
-  for (const char* off : {"robinf", "par", "mutrat", "cons", "genact", "walls", "autos"})
+  for (const char* on : {"robinf", "par", "cons", "genact", "walls"}) EXPECT_TRUE(rig.mw->MenuAction(on)->isEnabled()) << on;
+  for (const char* off : {"mutrat", "autos"})
     EXPECT_FALSE(rig.mw->MenuAction(off)->isEnabled()) << off;
   // The species choice lists the settings' species.
   EXPECT_EQ(rig.mw->SpeciesChoice()->count(), SpeciesListLength(w.CurSett));
