@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/host.h"
+#include "common/atomic_file.h"
 #include "storage/binary_io.h"
 
 namespace {
@@ -224,7 +225,7 @@ bool FtpConnection::FtpGetFile(const std::string& name, const std::string& local
     tooLarge_ = true;
     error_ = "the file is larger than " + std::to_string(kMaxFtpDownloadBytes) + " bytes";
   }
-  if (ok && !WriteFileReplacing(localPath, sink.data, &error_)) ok = false;
+  if (ok && !WriteFileAtomic(localPath, sink.data, &error_)) ok = false;
   if (ok) host_.AddLog("Organism loaded from server");
   return ok;
 }
