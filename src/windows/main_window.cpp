@@ -40,6 +40,7 @@
 #include "windows/pass_driver.h"
 #include "windows/qt_host.h"
 #include "windows/robot_windows.h"
+#include "windows/settings_dialog.h"
 #include "windows/start_window.h"
 #include "windows/status_bar.h"
 #include "windows/toolbar_icons.h"
@@ -162,26 +163,32 @@ void MainWindow::BuildMenus() {
   auto cmd = [this](void (MainWindow::*f)()) { return std::function<void()>([this, f] { (this->*f)(); }); };
   auto robot = [this](void (RobotWindows::*f)()) { return std::function<void()>([this, f] { (robotWin_.get()->*f)(); }); };
   auto grid = [this](int16_t layer) { return std::function<void()>([this, layer] { ShowEGrid(layer); }); };
+  // A modal showing of the dialog waits between two passes, so the world runs on under it.
+  auto page = [this](int p) {
+    return std::function<void()>(
+        [this, p] { driver_->RunBetweenPasses("settings", [this, p](World&) { SettingsPage(p); }); });
+  };
   const std::function<void()> none;
 
   QMenu* file = addMenu(bar, "file", "File");
-  AddItem(file, "newsim", "New Simulation", Qt::Key_F1, BetweenPasses("newsim", &MainWindow::NewSimulation), true);
+  AddItem(file, "newsim", "New Simulation", Qt::Key_F1, cmd(&MainWindow::NewSimulation), true);
   AddItem(file, "loadsim", "Load Simulation", Qt::Key_F2, BetweenPasses("loadsim", &MainWindow::LoadSimDialog), true);
   AddItem(file, "savesim", "Save Simulation", Qt::Key_F3, BetweenPasses("savesim", &MainWindow::SaveSimDialog), true);
   AddItem(file, "pause", "Pause simulation", Qt::Key_F12, cmd(&MainWindow::TogglePause), true);
   file->addSeparator();
-  AddItem(file, "autos", "Autosave...", Qt::Key_F4, none, false);  // later: settings page 6, the autosave controls
+  // The autosave controls stand on the recording page.
+  AddItem(file, "autos", "Autosave...", Qt::Key_F4, page(OptionsForm::kRecording), true);
   file->addSeparator();
   AddItem(file, "quit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), cmd(&MainWindow::Quit), true);
 
   QMenu* edit = addMenu(bar, "edit", "Edit");
   simActions_.push_back(AddItem(edit, "inssp", "Insert organism", QKeySequence(Qt::CTRL | Qt::Key_I),
                                 BetweenPasses("inssp", &MainWindow::InsertOrganismDialog), true));
-  // later: the settings dialog's pages 3 and 2.
+  simActions_.push_back(AddItem(edit, "moltiplicatore", "Global mutation rates", QKeySequence(Qt::CTRL | Qt::Key_G),
+                                page(OptionsForm::kMutations), true));
+  simActions_.push_back(AddItem(edit, "costi", "Modify costs", Qt::Key_F5, page(OptionsForm::kPhysics), true));
   simActions_.push_back(
-      AddItem(edit, "moltiplicatore", "Global mutation rates", QKeySequence(Qt::CTRL | Qt::Key_G), none, false));
-  simActions_.push_back(AddItem(edit, "costi", "Modify costs", Qt::Key_F5, none, false));
-  simActions_.push_back(AddItem(edit, "fisica", "Physics", QKeySequence(Qt::CTRL | Qt::Key_P), none, false));
+      AddItem(edit, "fisica", "Physics", QKeySequence(Qt::CTRL | Qt::Key_P), page(OptionsForm::kPhysics), true));
   simActions_.push_back(AddItem(edit, "walls", "Draw walls", QKeySequence(Qt::CTRL | Qt::Key_W), robot(&RobotWindows::ShowWalls), true));
   edit->addSeparator();
   simActions_.push_back(
@@ -220,8 +227,7 @@ void MainWindow::BuildMenus() {
                                 BetweenPasses("killorg", &MainWindow::KillEntireOrganism), true));
 
   QMenu* internet = addMenu(bar, "icqtrans", "Internet");
-  // later: the settings dialog's internet page.
-  AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), none, false);
+  AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), page(OptionsForm::kInternet), true);
   AddItem(internet, "showlogs", "Show logs", QKeySequence(Qt::CTRL | Qt::Key_L),
           std::function<void()>([this] { LogForm::ShowFor(this); }), true);
 
@@ -249,8 +255,7 @@ void MainWindow::BuildToolbar() {
   const std::function<void()> none;
   auto robot = [this](void (RobotWindows::*f)()) { return std::function<void()>([this, f] { (robotWin_.get()->*f)(); }); };
 
-  // later: the settings dialog, shown modally; until then the same as the menu's entry.
-  AddTool("newsim", "Start a new simulation", BetweenPasses("newsim", &MainWindow::NewSimulation), true);
+  AddTool("newsim", "Start a new simulation", BetweenPasses("newsim", &MainWindow::NewSimulationKey), true);
   AddTool("loadsim", "Load a previously saved simulation", BetweenPasses("loadsim", &MainWindow::LoadSimDialog),
           true);
   AddTool("savesim", "Save the current simulation", BetweenPasses("savesim", &MainWindow::SaveSimDialog), true);
@@ -409,8 +414,7 @@ void MainWindow::LoadFieldWindow() {
   if (layout()) layout()->activate();
   const int32_t fieldW = num::ToLong(static_cast<double>(field_->width()) * kTwipsPerPixel);
   const int32_t fieldH = num::ToLong(static_cast<double>(field_->height()) * kTwipsPerPixel);
-  // later: the console event relay, and the settings dialog's loading (it reads the
-  // default settings file).
+  // later: the console event relay.
   LocalizeForm(field_);
   FieldWindowLoad(w_, fieldW, fieldH);
   InstallRunHooks(w_);
@@ -424,6 +428,9 @@ void MainWindow::LoadFieldWindow() {
   ShowDayNight(true);
   ShowContestPicture(false);
   fieldLoaded_ = true;
+  // The settings dialog loads with the field window and reads the default settings.
+  if (!options_) options_ = new OptionsForm(w_, *this, this);
+  options_->Load();
 }
 
 // While no simulation runs the field's scale is the window's own size in twips, so
@@ -551,18 +558,23 @@ void RedrawIfPaused(World& w, FieldWindow& f) {
 }  // namespace
 
 void MainWindow::NewSimulation() {
-  // later: stop and hide the notice pop-up, then show the settings dialog (modeless);
-  // its "Start new" does what follows with the working copy the user edited.
-  std::string path = Folder("settings") + "/default.set";
-  if (!ReadSett(w_, path)) return;  // the reader has said what was wrong
-  w_.CurSett = w_.DlgSett;
-  w_.AutoRestart = w_.CurSett.RestartOnDeath;
-  StartSimul(w_);
-  FillSpeciesChoice();
+  if (!options_) return;
+  options_->ShowPage(options_->SSTab1->currentIndex(), false);
+}
+
+void MainWindow::NewSimulationKey() {
+  if (!options_) return;
+  options_->ShowPage(options_->SSTab1->currentIndex(), true);
+  if (!options_->Canc) field_->show();
+}
+
+void MainWindow::SettingsPage(int page) {
+  if (!options_) return;
+  options_->ShowPage(page, true);
 }
 
 void MainWindow::LoadSimDialog() {
-  // later: hide the settings dialog.
+  if (options_) options_->hide();
   const std::string name =
       w_.host->ChooseOpenFile(LocalTexts().MsgLoadSim, Folder("saves"), "Simulation(*.sim)|*.sim");
   if (name.empty()) return;
@@ -607,7 +619,7 @@ void MainWindow::SaveOrganismDialog() {
 }
 
 void MainWindow::LoadPictureDialog() {
-  // later: hide the settings dialog.
+  if (options_) options_->hide();
   const std::string name = w_.host->ChooseOpenFile("Load a Background picture file", QDir::homePath().toStdString(),
                                                    "Pictures (*.bmp, *.jpg)|*.bmp;*.jpg");
   if (!name.empty()) {

@@ -20,6 +20,7 @@ class QToolBar;
 class QToolButton;
 class AboutBox;
 class FieldWindow;
+class OptionsForm;
 class PassDriver;
 class QtHost;
 class RobotWindows;
@@ -62,7 +63,9 @@ class MainWindow : public QMainWindow {
   void ShowVideoOffNotice(bool on);
 
   // ---- commands ----
-  void NewSimulation();
+  void NewSimulation();     // the settings dialog, modeless
+  void NewSimulationKey();  // the toolbar's key: the dialog modal, then the field
+  void SettingsPage(int page);  // the settings dialog modal on one of its pages
   void LoadSimDialog();
   void SaveSimDialog();
   void SaveDnaDialog();
@@ -111,6 +114,8 @@ class MainWindow : public QMainWindow {
   ZoomHold& Zoom() { return *zoom_; }
   RobotWindows& RobotWin() { return *robotWin_; }
   World& world() { return w_; }
+  OptionsForm* Options() { return options_; }
+  bool SimulationExists() const { return simExists_; }  // a simulation was started or loaded
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -149,6 +154,7 @@ class MainWindow : public QMainWindow {
   QLabel* f1piccy_ = nullptr;
   QLabel* videoOff_ = nullptr;
   StartWindow* startWindow_ = nullptr;
+  OptionsForm* options_ = nullptr;
   AboutBox* about_ = nullptr;
   std::unique_ptr<PassDriver> driver_;
   std::unique_ptr<QtHost> host_;

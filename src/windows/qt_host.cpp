@@ -1,4 +1,5 @@
 #include "windows/qt_host.h"
+#include "windows/settings_dialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -155,6 +156,12 @@ void QtHost::SetLogCaption(const std::string& caption) {
 bool QtHost::VideoOn() { return main_.visualize != 0; }
 bool QtHost::FastMode() { return main_.oneonten != 0; }
 void QtHost::HideVideoOffNotice() { main_.ShowVideoOffNotice(false); }
+void QtHost::SwitchVideoOn() {
+  if (!main_.visualize) main_.ToggleVideo();
+}
+void QtHost::DBOptsEnable(bool enab) {
+  if (main_.Options()) main_.Options()->DBOptsEnable(enab);
+}
 void QtHost::Redraw() { field_.Redraw(); }
 void QtHost::DrawAllRobs() { field_.DrawAllRobs(); }
 

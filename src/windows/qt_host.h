@@ -51,6 +51,7 @@ class QtHost : public Host {
   bool VideoOn() override;
   bool FastMode() override;
   void HideVideoOffNotice() override;
+  void SwitchVideoOn() override;
   void Redraw() override;
   void DrawAllRobs() override;
   void FillFieldRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) override;
@@ -78,7 +79,7 @@ class QtHost : public Host {
   bool LogVisible() override;
   void SetLogCaption(const std::string& caption) override;
   void ShowLeagueWindow() override {}                              // later: the league window
-  void DBOptsEnable(bool /*enab*/) override {}                     // later: the settings dialog
+  void DBOptsEnable(bool enab) override;
   bool GeneActivityVisible() override;
   void GeneActivityDraw(const std::vector<bool>& ran) override;
   void ConsoleTextOut(void* console, const std::string& line) override;
