@@ -100,7 +100,7 @@ TEST(ExchangeBetweenWorlds, ARobotLeavesOneWorldAndArrivesInTheOther) {
   // Uploads open 10000 cycles after the start; a tick every 100 cycles reopens them.
   int status = -1;
   std::string out = RunCommand((alice.path() / "tolvek-bench").string() + " --settings " +
-                            (alice.path() / "settings" / "send.set").string() + " --cycles 10200 --tick 100 --save " +
+                            (alice.path() / "settings" / "send.set").string() + " --threads 1 --cycles 10200 --tick 100 --save " +
                             alice.file("after.sim"),
                         &status);
   ASSERT_EQ(status, 0) << out;
@@ -117,7 +117,7 @@ TEST(ExchangeBetweenWorlds, ARobotLeavesOneWorldAndArrivesInTheOther) {
 
   // Bob's world has no animals, so its first tick fetches at once.
   out = RunCommand((bob.path() / "tolvek-bench").string() + " --settings " +
-                (bob.path() / "settings" / "receive.set").string() + " --cycles 1 --tick 1 --save " +
+                (bob.path() / "settings" / "receive.set").string() + " --threads 1 --cycles 1 --tick 1 --save " +
                 bob.file("after.sim"),
             &status);
   ASSERT_EQ(status, 0) << out;
