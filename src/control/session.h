@@ -8,7 +8,7 @@
 #include "common/settings_rec.h"
 #include "control/autosave_timer.h"
 #include "storage/database.h"
-#include "storage/exchange_state.h"
+#include "storage/organism_exchange.h"
 
 struct World;
 
@@ -24,5 +24,5 @@ struct Session {
   bool DNACheck = false;      // the settings dialog's "DNA Scripts Enabled" box
   PendingWork Pending;        // file work between passes
   std::string BackPic;        // background picture, "" for none
-  ExchangeState Net;          // the organism exchange
+  ExchangeState Exchange;     // the organism exchange
 };

@@ -7,6 +7,7 @@
 #include "control/population_stats.h"
 #include "control/session.h"
 #include "dna/dna_interpreter.h"
+#include "storage/organism_exchange.h"
 #include "world/env_grid.h"
 #include "world/robot_update.h"
 #include "world/shots.h"
@@ -57,9 +58,10 @@ bool SimCycle(Session& run) {
     Trace(w, "UpdateGraphs");
     UpdateGraphs(w);
   }
-  if (w.IntActive && run.Net.UlBlockedSince == 0) {
+  if (w.IntActive && run.Exchange.UlBlockedSince == 0) {
     Trace(w, "ScanUploadPortal");
-    // later: ScanUploadPortal, the organism exchange.
+    ScanUploadPortal(w, run.Exchange);
+    if (w.RunNumber != runNumber) return false;  // a start while a transfer waited
   }
   if (s.CycleCount % 200 == 0 && s.CullFarVegs) {
     Trace(w, "CullLonelyVegs");
@@ -78,7 +80,7 @@ void SimLoopPass(Session& run) {
 
 void SecTimerTick(Session& run) {
   World& w = run.w;
-  ExchangeState& net = run.Net;
+  ExchangeState& net = run.Exchange;
   SettRec& s = w.CurSett;
   auto& t = w.SecTick;
   const int32_t c = s.CycleCount;
@@ -107,8 +109,16 @@ void SecTimerTick(Session& run) {
                           std::to_string(static_cast<int64_t>(t.DlBase) + net.IntDlInterval - c) +
                           "  next u/l: " + std::to_string(static_cast<int64_t>(t.DlBase) - c + 50000));
   }
-  if (w.IntActive) {
-    // later: DownloadOrganism at the incoming portal on its schedule.
+  // A tick that comes while a transfer waits leaves the schedule as it is.
+  if (w.IntActive && !net.busy) {
+    const float px = w.InPortX + w.PortSize / 4, py = w.InPortY + w.PortSize / 4;
+    if (w.AnimalCount == 0) {
+      // An empty world asks at once; a failure tries again 5000 cycles later.
+      t.DlBase = DownloadOrganism(w, net, px, py) ? c : c - net.IntDlInterval + 5000;
+    } else if (static_cast<int64_t>(c) - t.DlBase > net.IntDlInterval) {
+      DownloadOrganism(w, net, px, py);
+      t.DlBase = c;
+    }
   }
   if (s.MutSwing) {
     if (t.SwingPhase == 0) {

@@ -84,8 +84,8 @@ void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
 void FieldWindowLoad(Session& s, int32_t fieldW, int32_t fieldH) {
   FieldWindowLoad(s.w, fieldW, fieldH);
   s.w.host->SetBackground(s.BackPic);
-  s.Net.UlWait = 10000;
-  s.Net.UlBlockedSince = 1;
+  s.Exchange.UlWait = 10000;
+  s.Exchange.UlBlockedSince = 1;
 }
 
 void StartSimul(World& w) {
@@ -139,7 +139,7 @@ void StartSimul(Session& s) {
   s.w.host->SetBackground(s.BackPic);
   StartSimul(s.w);
   DbStartRecording(s.w, s.Rec);
-  s.Net.NetFailures = 0;
+  s.Exchange.NetFailures = 0;
 }
 
 void PlaceSpecies(World& w) {
@@ -201,8 +201,8 @@ void startloaded(World& w) {
 void startloaded(Session& s) {
   s.w.host->SetBackground(s.BackPic);
   startloaded(s.w);
-  s.Net.UlWait = 10000;
-  s.Net.UlBlockedSince = 1;
+  s.Exchange.UlWait = 10000;
+  s.Exchange.UlBlockedSince = 1;
 }
 
 bool LoadSimulation(Session& s, const std::string& path, std::string* error) {

@@ -8,7 +8,7 @@
 
 #include "common/numeric.h"
 #include "common/world.h"
-#include "storage/exchange_state.h"
+#include "storage/organism_exchange.h"
 #include "windows/field_canvas.h"
 
 namespace {

@@ -27,6 +27,7 @@
 #include "settings/settings_file.h"
 #include "storage/database.h"
 #include "storage/dna_writer.h"
+#include "storage/organism_exchange.h"
 #include "storage/organism_file.h"
 #include "storage/sim_file.h"
 #include "storage/user_scripts.h"
@@ -89,7 +90,7 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
   field_ = new FieldWindow(w_, this);
   field_->setObjectName(QStringLiteral("Form1"));
   setCentralWidget(field_);
-  field_->Options().exchange = &session_.Net;
+  field_->Options().exchange = &session_.Exchange;
   host_ = makeHost ? makeHost(session_, *this, *field_, *driver_)
                    : std::make_unique<QtHost>(session_, *this, *field_, *driver_);
   w_.host = host_.get();
@@ -405,6 +406,7 @@ void MainWindow::StartUp() {
 
   Trace("MainDir");
   w_.MainDir = QCoreApplication::applicationDirPath().toStdString();
+  LoadExchangeSettings(w_, session_.Exchange);
 
   Trace("disablesim");
   disablesim();

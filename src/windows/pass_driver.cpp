@@ -6,6 +6,7 @@
 #include "common/pending_work.h"
 #include "control/session.h"
 #include "control/sim_loop.h"
+#include "storage/organism_exchange.h"
 
 PassDriver::PassDriver(Session& s, QObject* parent) : QObject(parent), s_(s), w_(s.w) {
   timer_.setInterval(0);
@@ -36,7 +37,8 @@ bool PassDriver::RunAsPass(const std::function<void()>& work) {
 }
 
 void PassDriver::Tick() {
-  if (inPass_ || holds_ > 0) return;
+  // A transfer that waits for the server holds the world where it is.
+  if (inPass_ || holds_ > 0 || s_.Exchange.busy) return;
   QElapsedTimer clock;
   clock.start();
   do {

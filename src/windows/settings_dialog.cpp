@@ -211,7 +211,7 @@ void OptionsForm::OKButton_Click() {
     s.SpeciesCount = static_cast<int16_t>(SpecList->count());
     main_.FillSpeciesChoice();
     Canc = false;
-    s_.Net.NetFailures = 0;
+    s_.Exchange.NetFailures = 0;
     SaveInternetSettings(true);
   });
   hide();

@@ -9,6 +9,7 @@
 #include "windows/localize.h"
 #include "windows/settings_dialog_parts.h"
 #include "storage/internet_settings.h"
+#include "storage/organism_exchange.h"
 
 using namespace dlg;
 
@@ -83,12 +84,16 @@ void OptionsForm::LoadInternetSettings() {
   IntNick = s.IntNick;
   IntServer = s.IntServer;
   w_.IntActive = num::Flag(s.IntActive);
-  s_.Net.IntDlInterval = s.IntDlInterval;
+  ApplyExchangeSettings(w_, s_.Exchange, s);
 }
 
 void OptionsForm::SaveInternetSettings(bool trimNick) {
   IntNick = S(trimNick ? IntName->text().trimmed() : IntName->text());
   IntServer = S(FtpSrv->text());
+  {
+    s_.Exchange.set.IntNick = IntNick;
+    s_.Exchange.set.IntServer = IntServer;
+  }
   const std::string why = IntSettSave(w_.MainDir, FrameTexts(*this));
   if (!why.empty()) w_.host->ShowMessage("Internet settings not saved\n" + why, "", MsgIcon::Warning);
 }
@@ -100,6 +105,7 @@ void OptionsForm::ConnectInternetTab() {
     int16_t cells = 0;
     SetText(IntMinCellsDownl, NormMinCellsText(S(IntMinCellsDownl->text()), &cells));
     MinCells = cells;
+    s_.Exchange.set.MinCells = cells;
   });
   connect(IntActiveCheck, &QCheckBox::toggled, this, [this](bool on) { w_.IntActive = num::Flag(on); });
 }

@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "common/robot_table.h"
-#include "storage/exchange_state.h"
+#include "storage/organism_exchange.h"
 #include "common/world.h"
 #include "control/field_mouse.h"
 #include "storage/organism_file.h"
