@@ -30,6 +30,7 @@ struct World;
 inline void SyncPos(World& w, int n);
 struct GraphSet;  // control/population_stats.h
 class ContestView;  // control/contests.h
+struct LeagueState;  // control/league.h
 
 // One contest row: a species, its animals at the last census and its round wins.
 struct ContestEntry {
@@ -130,6 +131,8 @@ struct World {
   int16_t IntActive = 0;
   int32_t IntDlInterval = 0;
   int16_t LeagueOn = 0;
+  int16_t LeagueTagRef = 0;  // eye reads of slot 11's DNA, the league's DNA tag compares with it
+  std::shared_ptr<LeagueState> League;  // the league's table and challengers; made on first use
 
   // ---- vegetables ----
   int32_t RepopCount = 0;     // calls counted toward the next regrowth; the remainder carries over

@@ -20,6 +20,8 @@
 #include "common/string_table.h"
 #include "common/world.h"
 #include "control/field_mouse.h"
+#include "control/league.h"
+#include "control/league_run.h"
 #include "control/lineage.h"
 #include "control/population_stats.h"
 #include "control/sim_start.h"
@@ -34,6 +36,7 @@
 #include "windows/dna_help_window.h"
 #include "windows/field_window.h"
 #include "windows/graph_window.h"
+#include "windows/league_window.h"
 #include "windows/localize.h"
 #include "windows/log_window.h"
 #include "windows/pass_driver.h"
@@ -273,6 +276,14 @@ void MainWindow::BuildToolbar() {
   InstallGraphWindows(w_, this);
   // The contest results window, shown by the contest code itself.
   if (auto form = InstallContestWindow(w_)) form->HideContestPictureHook = [this] { ShowContestPicture(false); };
+  // The league window, shown by the league code itself. Its Reset sets the league
+  // up again from the settings and the table file.
+  if (auto form = InstallLeagueWindow(w_))
+    form->StartNewHook = [this] {
+      w_.CurSett = w_.DlgSett;
+      StartLeagueRun(w_, LeagueOf(w_).CurLeagueName);
+      FillSpeciesChoice();
+    };
   for (const GraphItem& g : {GraphItem{"Population graph", "pop"}, GraphItem{"Average mutations", "avgmut"},
                              GraphItem{"Average mutations/DNA len", "avgmutlen"}, GraphItem{"Average age", "avgage"},
                              GraphItem{"Average sons", "avgsons"}, GraphItem{"Average energy", "avgnrg"},

@@ -77,7 +77,7 @@ class QtHost : public Host {
   void InfoUpdate(int /*slot*/) override {}  // later: the robot details window
   bool LogVisible() override;
   void SetLogCaption(const std::string& caption) override;
-  void ShowLeagueWindow() override {}                              // later: the league window
+  void ShowLeagueWindow() override;
   void DBOptsEnable(bool /*enab*/) override {}                     // later: the settings dialog
   bool GeneActivityVisible() override { return false; }           // later: the gene activity window
   void GeneActivityDraw(const std::vector<bool>& /*ran*/) override {}
