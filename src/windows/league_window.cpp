@@ -69,7 +69,13 @@ LeagueForm::LeagueForm(World& w, QWidget* parent) : QWidget(parent), w_(w) {
     Label2[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Robname1[k] = new QLabel(this);
     Robname1[k]->setObjectName(QString("Robname1_%1").arg(k));
-    Robname1[k]->setMinimumWidth(140);
+    Robname1[k]->setMinimumWidth(150);
+    // Empty slots hide their labels but keep their places, so the columns stand still.
+    for (QLabel* l : {Label2[k], Robname1[k]}) {
+      QSizePolicy p = l->sizePolicy();
+      p.setRetainSizeWhenHidden(true);
+      l->setSizePolicy(p);
+    }
     const int col = (k / 10) * 2, row = k % 10;
     grid->addWidget(Label2[k], row, col);
     grid->addWidget(Robname1[k], row, col + 1);
