@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   if (!league.empty()) {
     // The cycles are run below, timed like any other run.
     leagueRun = RunLeague(*w, league, 0);
-    if (!leagueRun.started && !leagueRun.finished) {
+    if (!leagueRun.started && !leagueRun.finished) {  // told why on stderr
       std::fprintf(stderr, "tolvek-bench: the league %s could not be started\n", league.c_str());
       return 1;
     }

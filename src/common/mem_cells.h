@@ -188,6 +188,18 @@ inline constexpr int backshot = 900;
 inline constexpr int shotaim = 901;
 }  // namespace cell
 
+// Blocks of cells that the world fills or clears together, first..last inclusive.
+struct CellRange {
+  int first, last;
+};
+inline constexpr CellRange kHitDirCells{cell::hitup, cell::hitsx};            // 205..208
+inline constexpr CellRange kShotDirCells{cell::shup, cell::edge};             // 210..214, with the edge touch
+inline constexpr CellRange kTiePartnerCells{cell::tpxpos, cell::tpownfwdv};   // 438..448
+inline constexpr CellRange kTieRefCells{cell::trefup, cell::trefage};         // 456..465
+inline constexpr CellRange kEyeCells{cell::eye1 - 1, cell::eye9 + 1};          // 500..510, the eyes with a cell either side
+inline constexpr CellRange kNamedEyeCells{cell::eye1, cell::eye9};            // 501..509
+constexpr bool InRange(CellRange r, int c) { return c >= r.first && c <= r.last; }
+
 struct CellName {
   std::string_view name;
   int16_t address;

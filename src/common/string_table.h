@@ -8,6 +8,30 @@
 #include <string>
 #include <string_view>
 
+// The numbers of the texts that code asks for by name.
+namespace txt {
+inline constexpr int32_t LblCycles = 14001;
+inline constexpr int32_t LblObjects = 14002;
+inline constexpr int32_t LblRobots = 14003;
+inline constexpr int32_t LblVegs = 14004;
+inline constexpr int32_t LblBorn = 14005;
+inline constexpr int32_t LblTotCycles = 14006;
+inline constexpr int32_t LblTimeRun = 14007;
+inline constexpr int32_t MsgQuit = 20001;
+inline constexpr int32_t MsgWarning = 20004;
+inline constexpr int32_t MsgNoSysvars = 20005;
+inline constexpr int32_t MsgNoSettings = 20006;
+inline constexpr int32_t MsgChooseDna = 20010;
+inline constexpr int32_t MsgPropsFor = 20011;
+inline constexpr int32_t MsgNone = 20012;
+inline constexpr int32_t MsgCannotFind = 20013;
+inline constexpr int32_t MsgNotValidRobot = 20014;
+inline constexpr int32_t MsgDnaNotSaved = 20015;
+inline constexpr int32_t MsgSaveDna = 20016;
+inline constexpr int32_t MsgSaveSim = 20017;
+inline constexpr int32_t MsgLoadSim = 20018;
+}  // namespace txt
+
 struct StringEntry {
   int32_t number;
   std::string_view text;  // empty: a number the program keeps but whose wording it does not carry

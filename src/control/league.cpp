@@ -83,6 +83,7 @@ Search FindPairing(World& w, LeagueState& L) {
 
 // Nobody left to challenge: the world pauses and the table may be saved.
 void FinishLeague(World& w, LeagueState& L) {
+  L.Finished = true;
   w.LeagueOn = 0;
   w.F1On = 0;
   w.Active = false;
@@ -139,6 +140,7 @@ bool SetupLeague(World& w, const std::string& leagueName) {
     return abandon();
   }
   L.CurLeagueName = leagueName;
+  L.Finished = false;
   const int16_t got = ReadLeagueFile(w, leagueName, L.LeagueTable);
   if (got == -1 && !w.host->AskYesNo("League file does not exist.  Make a new one?", "League Undetected"))
     return abandon();
@@ -152,6 +154,7 @@ bool SetupLeague(World& w, const std::string& leagueName) {
       L.ChallengerList[i] = L.LeagueTable[i];
       L.LeagueTable[i].dnafile.clear();
     }
+    L.LeagueRerun = 0;  // one rerun for each time the user asks for it
   }
   NextPairing(w);
   return w.LeagueOn != 0;

@@ -40,6 +40,7 @@ struct LeagueState {
   int16_t ChallengerSlot = -1;
   std::string CurLeagueName;
   int16_t LeagueRerun = 0;  // the members challenge an emptied ladder in their old order
+  bool Finished = false;    // the last league set up has run to its end
   std::shared_ptr<LeagueView> View;
 };
 

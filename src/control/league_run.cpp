@@ -1,38 +1,30 @@
 #include "control/league_run.h"
 
-#include <algorithm>
-
 #include "common/world.h"
 #include "control/league.h"
 #include "control/sim_loop.h"
-#include "control/sim_start.h"
+#include "control/start_new.h"
 
 bool StartLeagueRun(World& w, const std::string& leagueName) {
-  SettRec& s = w.CurSett;
-  const int16_t species = s.SpeciesCount;
-  w.ContestRound = 0;
-  w.RestartCount = 0;
-  const bool on = StartNewLeague(w, leagueName);
-  w.F1On = s.F1Rules;
-  w.AutoRestart = s.RestartOnDeath;
-  // The settings' species count again, as "Start new" takes it from its list; a
-  // match needs the three slots of the vegetables, the challenger and the defender.
-  s.SpeciesCount = std::max<int16_t>(species, 3);
-  if (!on) return false;
-  StartSimul(w);
-  return true;
+  // The live settings are the working copy "Start new" applies.
+  w.DlgSett = w.CurSett;
+  w.DlgSett.LeagueStart = -1;
+  StartNewResetCounters(w);
+  // No window: a species added for a league of two starts over the whole field.
+  StartNew(w, w.DlgSett.FieldW, w.DlgSett.FieldH, leagueName);
+  if (w.LeagueOn) return true;
+  // Nothing to play: the world that started anyway stands still.
+  w.Active = false;
+  return false;
 }
 
 LeagueRunResult RunLeague(World& w, const std::string& leagueName, long maxCycles) {
   LeagueRunResult res;
   res.started = StartLeagueRun(w, leagueName);
-  if (res.started) {
-    while (res.cycles < maxCycles && w.LeagueOn && w.Active) {
-      SimCycle(w);
-      ++res.cycles;
-    }
+  while (res.started && res.cycles < maxCycles && w.LeagueOn && w.Active) {
+    SimCycle(w);
+    ++res.cycles;
   }
-  // A league whose setup was abandoned never ran; one that ended stands paused.
-  res.finished = !w.LeagueOn && !w.Active;
+  res.finished = LeagueOf(w).Finished;
   return res;
 }

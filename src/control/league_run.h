@@ -13,8 +13,9 @@ struct LeagueRunResult {
 };
 
 // "Start new" of a league from the live settings (CurSett), whose species are the
-// challengers: the league set up, contest rules on, the first match started. False
-// when no match started (the setup was abandoned, or the league finished at once).
+// challengers, through the same "Start new" as the settings dialog's: the league
+// set up, contest rules on, the first match started. False when no match started
+// (the setup was abandoned, or the league finished at once); the world is then paused.
 bool StartLeagueRun(World& w, const std::string& leagueName);
 
 // StartLeagueRun, then cycles until the league has finished or maxCycles are spent.

@@ -5,5 +5,6 @@
 
 struct World;
 
-// Zeroes cells 205..208, 210..214, 438..448, 456..465 and 472 of the robot.
+// Zeroes the hit and shot directions, the edge touch, the tie partner and tie
+// reference cells and trefbody of the robot.
 void ClearContactSenses(World& w, int slot);

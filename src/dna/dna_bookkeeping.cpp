@@ -72,10 +72,10 @@ void CountDnaCommands(World& w, int slot) {
         dna[i + 1].value == cmd::store)
       ++r.cmdcounts[u.value];
     const int16_t v = u.value;
-    if (v >= 501 && v <= 509) ++r.cmdcounts[8];
-    if (v == 330) ++r.cmdcounts[9];
-    if (v == 826 || v == 827) ++r.cmdcounts[10];
-    if (v == 824 || v == 825) ++r.cmdcounts[11];
+    if (InRange(kNamedEyeCells, v)) ++r.cmdcounts[8];
+    if (v == cell::tie) ++r.cmdcounts[9];
+    if (v == cell::strpoison || v == cell::poison) ++r.cmdcounts[10];
+    if (v == cell::strvenom || v == cell::venom) ++r.cmdcounts[11];
   }
   if (slot == 11) SetTagCount(w, r.cmdcounts[8]);
   if (w.LeagueOn && slot >= 16 && slot <= 20) TagLeagueDna(w, slot, end);

@@ -321,7 +321,7 @@ inline void Operand(RobotRec& r, const DnaUnit u) {
   }
   // A memory read outside 0..1000 reads 0.
   Push(r, r.Mem(u.value));
-  if (u.value >= 500 && u.value <= 510) r.useseyes = num::kTrue;
+  if (InRange(kEyeCells, u.value)) r.useseyes = num::kTrue;
 }
 
 inline bool Compare(RobotRec& r, int16_t code) {

@@ -135,14 +135,14 @@ bool ParseDnaFile(World& w, std::string& path, int slot) {
   std::string text;
   TextReadResult got = ReadTextFile(NativePath(w, path), kMaxDnaFileBytes, text);
   if (got == TextReadResult::Missing) {
-    const std::string chosen = w.host->ChooseOpenFile(TextOf(20013) + path, ExtractDir(path), "DNA text (*.txt)");
+    const std::string chosen = w.host->ChooseOpenFile(TextOf(txt::MsgCannotFind) + path, ExtractDir(path), "DNA text (*.txt)");
     if (chosen.empty()) return false;
     path = chosen;
     r.specfile = ExtractFileName(path);
     got = ReadTextFile(NativePath(w, path), kMaxDnaFileBytes, text);
   }
   const auto invalid = [&] {
-    w.host->ShowMessage(path + TextOf(20014), "", MsgIcon::None);
+    w.host->ShowMessage(path + TextOf(txt::MsgNotValidRobot), "", MsgIcon::None);
     return false;
   };
   if (got != TextReadResult::Ok || !LooksLikeText(text)) return invalid();

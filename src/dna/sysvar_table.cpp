@@ -74,20 +74,20 @@ bool LoadSysvarsFrom(World& w, const std::string& path) {
       msg += " has " + std::to_string(skipped) + " line(s) without a name and a cell number 0..1000 (first: line " +
              std::to_string(firstSkipped) + "); they were skipped.";
     if (overflow) msg += std::string(skipped > 0 ? " It" : "") + " holds more than 1000 names; the rest were ignored.";
-    w.host->ShowMessage(msg, TextOf(20004), MsgIcon::Warning);
+    w.host->ShowMessage(msg, TextOf(txt::MsgWarning), MsgIcon::Warning);
   }
   return true;
 }
 
 bool ReadSysvarFile(World& w) {
   if (LoadSysvarsFrom(w, w.MainDir + "\\" + kSysvarFileName)) return true;
-  w.host->ShowMessage(TextOf(20005), TextOf(20004), MsgIcon::Warning);
+  w.host->ShowMessage(TextOf(txt::MsgNoSysvars), TextOf(txt::MsgWarning), MsgIcon::Warning);
   const std::string chosen = w.host->ChooseOpenFile(kSysvarFileName, w.MainDir, "");
   if (chosen.empty()) return false;
   // Every data folder is now looked for beside the chosen file.
   w.MainDir = ExtractDir(chosen);
   if (LoadSysvarsFrom(w, chosen)) return true;
-  w.host->ShowMessage(TextOf(20005), TextOf(20004), MsgIcon::Warning);
+  w.host->ShowMessage(TextOf(txt::MsgNoSysvars), TextOf(txt::MsgWarning), MsgIcon::Warning);
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/atomic_file.h"
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/stored_paths.h"
@@ -21,8 +22,8 @@
 namespace {
 
 constexpr const char* kSaveFailed = "Unable to save settings: some error occurred";
-const std::string kCannotLocate = TextOf(20006);  // "Cannot locate the settings file"
-const std::string kWarningTitle = TextOf(20004);  // "Warning!"
+const std::string kCannotLocate = TextOf(txt::MsgNoSettings);
+const std::string kWarningTitle = TextOf(txt::MsgWarning);
 constexpr const char* kSettFilter = "Settings file(*.set)|*.set";
 // A settings file of 51 species and long texts stays far below this; anything
 // larger is not a settings file.
@@ -149,29 +150,6 @@ std::string SettText(SettRec& d, const ScriptTable& scripts, const std::string& 
 
   ScriptsSave(f, scripts);
   return f.str();
-}
-
-bool WriteReplacing(const std::string& target, const std::string& content) {
-  namespace fs = std::filesystem;
-  const std::string tmp = target + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
 }
 
 // ---------------------------------------------------------------- reading
@@ -411,7 +389,7 @@ void ClearSpecNames(SettRec& d) {
 
 bool savesett(World& w, const std::string& path) {
   const std::string content = SettText(w.DlgSett, w.ScriptTab, w.MainDir);
-  if (path.empty() || !WriteReplacing(NativePath(w, path), content)) {
+  if (path.empty() || !WriteFileAtomic(NativePath(w, path), content, nullptr)) {
     w.host->ShowMessage(kSaveFailed, "");
     return false;
   }

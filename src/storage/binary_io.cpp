@@ -106,35 +106,6 @@ bool ReadFileBytes(const std::string& path, std::string& out, size_t maxBytes, s
   return true;
 }
 
-bool WriteFileReplacing(const std::string& target, const std::string& data, std::string* err) {
-  namespace fs = std::filesystem;
-  auto fail = [&](const std::string& why) {
-    if (err) *err = target + ": " + why;
-    return false;
-  };
-  if (target.empty()) return fail("no file name");
-  const std::string tmp = target + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return fail("cannot be created");
-    f.write(data.data(), static_cast<std::streamsize>(data.size()));
-    f.close();
-    if (!f) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return fail("cannot be written");
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(tmp, ignored);
-    return fail("cannot be replaced (" + ec.message() + ")");
-  }
-  return true;
-}
-
 std::string StripControlChars(const std::string& s) {
   std::string r;
   r.reserve(s.size());

@@ -70,9 +70,6 @@ class BinWriter {
 // Reads the whole file at a native path. False with the reason in err when it is
 // missing, unreadable or larger than maxBytes.
 bool ReadFileBytes(const std::string& path, std::string& out, size_t maxBytes, std::string* err);
-// Writes data beside the native path target and renames it over the target, so a
-// failed write leaves the old file whole. False with the reason in err.
-bool WriteFileReplacing(const std::string& target, const std::string& data, std::string* err);
 
 // The text without control characters (bytes 0..31 and 127).
 std::string StripControlChars(const std::string& s);

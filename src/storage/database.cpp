@@ -6,6 +6,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/stat.h>
+
+#include "common/atomic_file.h"
 #include "common/stored_paths.h"
 #include "common/world.h"
 #include "control/pending_work.h"
@@ -110,11 +113,6 @@ int ErrorNumber() { return errno != 0 ? errno : EIO; }
 
 bool HeldByAnother(int e) { return e == EBUSY || e == ETXTBSY; }
 
-std::string ErrorText(int e) {
-  std::string s = std::strerror(e);
-  return s;
-}
-
 // Stops a recording that cannot go on, after one message.
 void StopRecording(World& w, const std::string& message) {
   DbClose(w);
@@ -185,32 +183,23 @@ void AppendDbRow(const World& w, int slot, bool snapshot, std::string& out) {
 
 bool DbWriteHeader(World& w, const std::string& path, std::string* err) {
   const std::string native = NativePath(w, path);
-  errno = 0;
-  std::FILE* f = std::fopen(native.c_str(), "ab");
-  if (!f) {
-    if (err) *err = ErrorText(ErrorNumber());
-    return false;
-  }
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(f) : -1;
-  ok = ok && size >= 0;
-  if (ok && size == 0) {
-    const std::string line = DbHeaderLine() + kLineEnd;
-    ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-  }
-  const int e = ErrorNumber();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok && err) *err = ErrorText(e);
-  return ok;
+  struct stat st {};
+  // A new (or empty) file gets its header line as a whole file; rows are then
+  // added to the end of it.
+  if (::lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) return true;
+  std::string why;
+  if (WriteFileAtomic(native, DbHeaderLine() + kLineEnd, &why)) return true;
+  if (err) *err = why;
+  return false;
 }
 
 bool DbOpen(World& w, const std::string& path, std::string* err) {
   if (w.DbFile) DbClose(w);
   const std::string native = NativePath(w, path);
-  errno = 0;
-  std::FILE* f = std::fopen(native.c_str(), "ab");
+  std::string why;
+  std::FILE* f = OpenRegularForAppend(native, &why, nullptr);
   if (!f) {
-    if (err) *err = ErrorText(ErrorNumber());
+    if (err) *err = why;
     return false;
   }
   w.DbFile = std::shared_ptr<std::FILE>(f, [](std::FILE* p) { std::fclose(p); });
@@ -282,40 +271,19 @@ std::string SnapshotAskName(World& w) {
 }
 
 bool WriteSnapshot(World& w, const std::string& path) {
-  namespace fs = std::filesystem;
   const std::string target = NativePath(w, path);
-  const std::string temp = target + ".tmp";
   std::string text = DbHeaderLine() + kLineEnd;
   for (int i = 1; i <= kMaxRobs; ++i) {
     const RobotRec& r = w.rob[i];
     if (r.inuse == 0 || (r.isveg != 0 && w.CurSett.RecSkipVegs != 0)) continue;
     AppendDbRow(w, i, true, text);
   }
-  errno = 0;
   int e = 0;
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  bool ok = f != nullptr;
-  if (!ok) e = ErrorNumber();
-  if (ok) {
-    ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (!ok) e = ErrorNumber();
-    if (std::fclose(f) != 0 && ok) {
-      ok = false;
-      e = ErrorNumber();
-    }
-  }
-  std::error_code ec;
-  if (ok) {
-    fs::rename(temp, target, ec);
-    if (ec) {
-      ok = false;
-      e = ec.value();
-    }
-  }
-  if (ok) return true;
-  fs::remove(temp, ec);
+  std::string why;
+  if (WriteFileAtomic(target, text, &why, &e)) return true;
   w.host->ShowMessage(HeldByAnother(e) ? std::string("That file is already open in another program")
-                                       : "File error " + NumText(e),
+                      : e != 0 ? "File error " + NumText(e)
+                                               : "File error: " + why,
                       "", MsgIcon::Warning);
   return false;
 }

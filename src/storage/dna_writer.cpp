@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/atomic_file.h"
 #include "common/stored_paths.h"
 #include "common/world.h"
 #include "dna/dna_hash.h"
@@ -55,7 +56,6 @@ void WriteDnaBody(const World& w, const Dna& dna, std::ostream& f, std::string& 
 }  // namespace
 
 bool WriteDnaFile(World& w, int slot, const std::string& path) {
-  namespace fs = std::filesystem;
   if (slot < 1 || slot >= static_cast<int>(w.rob.size()) || path.empty()) return false;
   const RobotRec& r = w.rob[slot];
 
@@ -65,29 +65,7 @@ bool WriteDnaFile(World& w, int slot, const std::string& path) {
   WriteDnaBody(w, r.dna, out, hashText);
   out << "\r\n" << "'#hash: " << DnaHash(hashText, kDnaHashLength) << "\r\n";
 
-  // Written beside the target and renamed over it, so a failed save leaves the
-  // old file whole.
-  const fs::path target(NativePath(w, path));
-  fs::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    const std::string data = out.str();
-    f.write(data.data(), static_cast<std::streamsize>(data.size()));
-    f.close();
-    if (!f) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
+  if (!WriteFileAtomic(NativePath(w, path), out.str(), nullptr)) return false;
 
   const std::string name = ExtractFileName(path);
   if (w.host->AskYesNo("Do you want to change robot's name to " + name + " ?", "Robot DNA saved"))

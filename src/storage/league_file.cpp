@@ -1,14 +1,15 @@
 #include "storage/league_file.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/rng.h"
 #include "common/stored_paths.h"
 #include "common/world.h"
 #include "dna/text_lines.h"
+#include "settings/dialog_values.h"
 
 namespace fs = std::filesystem;
 
@@ -57,41 +58,6 @@ bool EnsureFolder(const std::string& path, std::string* why) {
   return true;
 }
 
-// Written beside the target and renamed over it, so a failed save leaves the
-// target as it was. A target that is not a regular file is refused.
-bool SaveWhole(const std::string& target, std::string_view bytes, std::string* why) {
-  std::error_code ec;
-  const fs::file_type t = fs::symlink_status(target, ec).type();
-  if (t != fs::file_type::not_found && t != fs::file_type::regular) {
-    *why = target + ": not a regular file";
-    return false;
-  }
-  const std::string temp = target + ".tmp";
-  if (fs::symlink_status(temp, ec).type() != fs::file_type::not_found && !fs::remove(temp, ec)) {
-    *why = temp + ": cannot be replaced";
-    return false;
-  }
-  std::FILE* f = std::fopen(temp.c_str(), "wbx");
-  if (!f) {
-    *why = temp + ": cannot be created";
-    return false;
-  }
-  const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!wrote || !closed) {
-    fs::remove(temp, ec);
-    *why = temp + ": cannot be written";
-    return false;
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    *why = target + ": " + ec.message();
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool IsPlainFileName(const std::string& name) {
@@ -118,27 +84,6 @@ std::string LeagueBackupPath(const World& w, const std::string& name) {
 }
 std::string LeagueFolderPath(const World& w, const std::string& name) {
   return LeaguesDir(w) + "/" + name + "league";
-}
-
-void ApplyF1Preset(SettRec& s) {
-  s.F1Rules = -1;
-  s.CorpsesOn = 0;
-  s.CostChem = 2;
-  s.CostCond = 0.004f;
-  s.CostStore = 0.04f;
-  s.DayCycleOn = 0;
-  s.FieldW = 9237;
-  s.FieldH = 6928;
-  s.FieldStep = 1;
-  s.VegFeed = 40;
-  s.VegPopCap = 25;
-  s.VegMin = 10;
-  s.PondActive = 0;
-  s.Friction = 1;
-  s.Brownian = 0;
-  s.Gravity = 0;
-  s.Toroidal = -1;
-  s.CostMove = 0.5f;
 }
 
 void ClearLeagueSlot(LeagueSlots& table, int slot) {
@@ -210,7 +155,7 @@ int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
       return fail();
     }
     if (StartsWith(line, "1 -")) break;
-    if (StartsWith(line, "#F1")) ApplyF1Preset(w.CurSett);
+    if (StartsWith(line, "#F1")) ApplyF1Values(w.CurSett);
   }
   if (i == lines.size()) {
     problem = "The file has no row beginning with \"1 -\".";
@@ -297,13 +242,13 @@ int16_t WriteLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
     const std::string from = NativePath(w, source);
     std::string copyWhy;
     if (fs::symlink_status(from, ec).type() != fs::file_type::regular ||
-        ReadTextFile(from, kMaxDnaCopyBytes, dna) != TextReadResult::Ok || !SaveWhole(target, dna, &copyWhy))
+        ReadTextFile(from, kMaxDnaCopyBytes, dna) != TextReadResult::Ok || !WriteFileAtomic(target, dna, &copyWhy))
       w.host->ShowMessage("Error copying " + source + " into league directory.  Continuing...", "Copy File Error");
   }
 
   // The old table becomes the backup before the new one replaces it; either
   // failure leaves the table as it was.
-  if (!isNew && !SaveWhole(LeagueBackupPath(w, name), old, &why)) return abandon(why);
-  if (!SaveWhole(tablePath, out, &why)) return abandon(why);
+  if (!isNew && !WriteFileAtomic(LeagueBackupPath(w, name), old, &why)) return abandon(why);
+  if (!WriteFileAtomic(tablePath, out, &why)) return abandon(why);
   return 0;
 }

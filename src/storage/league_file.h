@@ -33,10 +33,6 @@ std::string LeagueTablePath(const World& w, const std::string& name);
 std::string LeagueBackupPath(const World& w, const std::string& name);
 std::string LeagueFolderPath(const World& w, const std::string& name);
 
-// The contest values a "#F1" header line applies: no corpses, fixed costs and
-// physics, the contest field of 9237 x 6928.
-void ApplyF1Preset(SettRec& s);
-
 // Fills a slot from a member's DNA file path (stored or native): the file name,
 // the folder in stored form, five robots of 3000 energy, blue, no mutation, the
 // whole field as start region and a random skin.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/numeric.h"
 #include "common/rng.h"
 #include "common/robot_table.h"
@@ -61,7 +62,7 @@ bool WriteOrganismFile(World& w, const std::string& path, int robot, std::string
     if (error) *error = "no robot to save";
     return false;
   }
-  return WriteFileReplacing(NativePath(w, path), OrganismFileBytes(w, robot), error);
+  return WriteFileAtomic(NativePath(w, path), OrganismFileBytes(w, robot), error);
 }
 
 void ShiftGroup(World& w, const OrgList& members, float x, float y) {

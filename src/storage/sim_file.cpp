@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/numeric.h"
 #include "common/stored_paths.h"
 #include "common/world.h"
@@ -232,7 +233,7 @@ std::string SimFileBytes(const World& w) {
 }
 
 bool WriteSimFile(World& w, const std::string& path, std::string* error) {
-  return WriteFileReplacing(NativePath(w, path), SimFileBytes(w), error);
+  return WriteFileAtomic(NativePath(w, path), SimFileBytes(w), error);
 }
 
 bool ReadSimData(World& w, std::string_view data, std::string* error) {

@@ -20,8 +20,6 @@
 #include "common/string_table.h"
 #include "common/world.h"
 #include "control/field_mouse.h"
-#include "control/league.h"
-#include "control/league_run.h"
 #include "control/lineage.h"
 #include "control/population_stats.h"
 #include "control/sim_start.h"
@@ -41,6 +39,8 @@
 #include "windows/log_window.h"
 #include "windows/pass_driver.h"
 #include "windows/qt_host.h"
+#include "windows/robot_windows.h"
+#include "windows/settings_dialog.h"
 #include "windows/start_window.h"
 #include "windows/status_bar.h"
 #include "windows/toolbar_icons.h"
@@ -94,6 +94,7 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
   videoOff_->setStyleSheet(QStringLiteral("color: white; font-size: 16pt; background: transparent;"));
   videoOff_->hide();
 
+  robotWin_ = std::make_unique<RobotWindows>(w_, *this, *field_, *driver_);
   BuildMenus();
   BuildToolbar();
 
@@ -160,29 +161,35 @@ void MainWindow::BuildMenus() {
     return m;
   };
   auto cmd = [this](void (MainWindow::*f)()) { return std::function<void()>([this, f] { (this->*f)(); }); };
+  auto robot = [this](void (RobotWindows::*f)()) { return std::function<void()>([this, f] { (robotWin_.get()->*f)(); }); };
   auto grid = [this](int16_t layer) { return std::function<void()>([this, layer] { ShowEGrid(layer); }); };
+  // A modal showing of the dialog waits between two passes, so the world runs on under it.
+  auto page = [this](int p) {
+    return std::function<void()>(
+        [this, p] { driver_->RunBetweenPasses("settings", [this, p](World&) { SettingsPage(p); }); });
+  };
   const std::function<void()> none;
 
   QMenu* file = addMenu(bar, "file", "File");
-  AddItem(file, "newsim", "New Simulation", Qt::Key_F1, BetweenPasses("newsim", &MainWindow::NewSimulation), true);
+  AddItem(file, "newsim", "New Simulation", Qt::Key_F1, cmd(&MainWindow::NewSimulation), true);
   AddItem(file, "loadsim", "Load Simulation", Qt::Key_F2, BetweenPasses("loadsim", &MainWindow::LoadSimDialog), true);
   AddItem(file, "savesim", "Save Simulation", Qt::Key_F3, BetweenPasses("savesim", &MainWindow::SaveSimDialog), true);
   AddItem(file, "pause", "Pause simulation", Qt::Key_F12, cmd(&MainWindow::TogglePause), true);
   file->addSeparator();
-  AddItem(file, "autos", "Autosave...", Qt::Key_F4, none, false);  // later: settings page 6, the autosave controls
+  // The autosave controls stand on the recording page.
+  AddItem(file, "autos", "Autosave...", Qt::Key_F4, page(OptionsForm::kRecording), true);
   file->addSeparator();
   AddItem(file, "quit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), cmd(&MainWindow::Quit), true);
 
   QMenu* edit = addMenu(bar, "edit", "Edit");
   simActions_.push_back(AddItem(edit, "inssp", "Insert organism", QKeySequence(Qt::CTRL | Qt::Key_I),
                                 BetweenPasses("inssp", &MainWindow::InsertOrganismDialog), true));
-  // later: the settings dialog's pages 3 and 2.
+  simActions_.push_back(AddItem(edit, "moltiplicatore", "Global mutation rates", QKeySequence(Qt::CTRL | Qt::Key_G),
+                                page(OptionsForm::kMutations), true));
+  simActions_.push_back(AddItem(edit, "costi", "Modify costs", Qt::Key_F5, page(OptionsForm::kPhysics), true));
   simActions_.push_back(
-      AddItem(edit, "moltiplicatore", "Global mutation rates", QKeySequence(Qt::CTRL | Qt::Key_G), none, false));
-  simActions_.push_back(AddItem(edit, "costi", "Modify costs", Qt::Key_F5, none, false));
-  simActions_.push_back(AddItem(edit, "fisica", "Physics", QKeySequence(Qt::CTRL | Qt::Key_P), none, false));
-  // later: the wall tool.
-  simActions_.push_back(AddItem(edit, "walls", "Draw walls", QKeySequence(Qt::CTRL | Qt::Key_W), none, false));
+      AddItem(edit, "fisica", "Physics", QKeySequence(Qt::CTRL | Qt::Key_P), page(OptionsForm::kPhysics), true));
+  simActions_.push_back(AddItem(edit, "walls", "Draw walls", QKeySequence(Qt::CTRL | Qt::Key_W), robot(&RobotWindows::ShowWalls), true));
   edit->addSeparator();
   simActions_.push_back(
       AddItem(edit, "fittest", "Find best", QKeySequence(Qt::CTRL | Qt::Key_F), cmd(&MainWindow::FindBest), true));
@@ -193,17 +200,19 @@ void MainWindow::BuildMenus() {
   AddItem(backgrounds, "removepiccy", "Remove Background Picture", {}, cmd(&MainWindow::RemovePicture), true);
 
   QMenu* popup = addMenu(bar, "popup", "Robot Options");
-  // later: the robot details, family ties and mutation-rates windows.
-  simActions_.push_back(AddItem(popup, "robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), none, false));
-  simActions_.push_back(AddItem(popup, "par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), none, false));
+  simActions_.push_back(
+      AddItem(popup, "robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), robot(&RobotWindows::ShowDetails), true));
+  simActions_.push_back(
+      AddItem(popup, "par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), robot(&RobotWindows::ShowFamilyTies), true));
+  // later: the mutation-rates window.
   simActions_.push_back(AddItem(popup, "mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M), none, false));
   simActions_.push_back(
       AddItem(popup, "col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), cmd(&MainWindow::ChangeColor), true));
   popup->addSeparator();
-  // later: the robot console and the gene activity window.
-  simActions_.push_back(AddItem(popup, "cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), none, false));
   simActions_.push_back(
-      AddItem(popup, "genact", "View genes activations", QKeySequence(Qt::CTRL | Qt::Key_Z), none, false));
+      AddItem(popup, "cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), robot(&RobotWindows::OpenConsole), true));
+  simActions_.push_back(AddItem(popup, "genact", "View genes activations", QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                robot(&RobotWindows::ShowActivations), true));
   popup->addSeparator();
   simActions_.push_back(AddItem(popup, "ucci", "Kill robot", QKeySequence(Qt::CTRL | Qt::Key_K),
                                 BetweenPasses("ucci", &MainWindow::KillRobot), true));
@@ -218,8 +227,7 @@ void MainWindow::BuildMenus() {
                                 BetweenPasses("killorg", &MainWindow::KillEntireOrganism), true));
 
   QMenu* internet = addMenu(bar, "icqtrans", "Internet");
-  // later: the settings dialog's internet page.
-  AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), none, false);
+  AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), page(OptionsForm::kInternet), true);
   AddItem(internet, "showlogs", "Show logs", QKeySequence(Qt::CTRL | Qt::Key_L),
           std::function<void()>([this] { LogForm::ShowFor(this); }), true);
 
@@ -245,15 +253,15 @@ void MainWindow::BuildToolbar() {
   toolbar_->setIconSize(QSize(24, 24));
   auto cmd = [this](void (MainWindow::*f)()) { return std::function<void()>([this, f] { (this->*f)(); }); };
   const std::function<void()> none;
+  auto robot = [this](void (RobotWindows::*f)()) { return std::function<void()>([this, f] { (robotWin_.get()->*f)(); }); };
 
-  // later: the settings dialog, shown modally; until then the same as the menu's entry.
-  AddTool("newsim", "Start a new simulation", BetweenPasses("newsim", &MainWindow::NewSimulation), true);
+  AddTool("newsim", "Start a new simulation", BetweenPasses("newsim", &MainWindow::NewSimulationKey), true);
   AddTool("loadsim", "Load a previously saved simulation", BetweenPasses("loadsim", &MainWindow::LoadSimDialog),
           true);
   AddTool("savesim", "Save the current simulation", BetweenPasses("savesim", &MainWindow::SaveSimDialog), true);
   toolbar_->addSeparator();
   AddTool("play", "Play simulation", cmd(&MainWindow::Play), true);
-  AddTool("cycle", "Calculate a single cycle", none, false);  // later: the console's cycle stepping
+  AddTool("cycle", "Calculate a single cycle", robot(&RobotWindows::Cycle), true);
   AddTool("stop", "Pause simulation", cmd(&MainWindow::Stop), true);
   AddTool("fast", "Toggle fast mode", cmd(&MainWindow::ToggleFast), true, true);
   AddTool("Flickermode", "Toggle Flickermode. Faster but flickery.", cmd(&MainWindow::ToggleFlicker), true, true);
@@ -262,7 +270,7 @@ void MainWindow::BuildToolbar() {
   AddTool("Novideo", "Turns off graphical display for the utmost speed.", cmd(&MainWindow::ToggleVideo), true, true);
   toolbar_->addSeparator();
   AddTool("insert", "Toggle robot insertion mode", cmd(&MainWindow::ToggleInsert), true, true);
-  AddTool("wall", "Open the wall creation tool", none, false);  // later: the wall tool
+  AddTool("wall", "Open the wall creation tool", robot(&RobotWindows::ShowWalls), true);
   AddTool("best", "Find the most successful robot", cmd(&MainWindow::FindBest), true);
 
   // The graph button drops down its menu.
@@ -276,13 +284,11 @@ void MainWindow::BuildToolbar() {
   InstallGraphWindows(w_, this);
   // The contest results window, shown by the contest code itself.
   if (auto form = InstallContestWindow(w_)) form->HideContestPictureHook = [this] { ShowContestPicture(false); };
-  // The league window, shown by the league code itself. Its Reset sets the league
-  // up again from the settings and the table file.
+  // The league window, shown by the league code itself. Its Reset is the settings
+  // dialog's "Start new", which sets the league up again from the settings and the file.
   if (auto form = InstallLeagueWindow(w_))
     form->StartNewHook = [this] {
-      w_.CurSett = w_.DlgSett;
-      StartLeagueRun(w_, LeagueOf(w_).CurLeagueName);
-      FillSpeciesChoice();
+      if (options_) options_->StartNew_Click();
     };
   for (const GraphItem& g : {GraphItem{"Population graph", "pop"}, GraphItem{"Average mutations", "avgmut"},
                              GraphItem{"Average mutations/DNA len", "avgmutlen"}, GraphItem{"Average age", "avgage"},
@@ -310,7 +316,7 @@ void MainWindow::BuildToolbar() {
 
   AddTool("snapshot", "capture data on all living robots", cmd(&MainWindow::TakeSnapshotCmd), true);
   AddTool("smileymode", "SmileyMode", cmd(&MainWindow::ToggleSmileys), true, true);
-  AddTool("Stealth", nullptr, none, false);  // later: the tray icon that brings the window back
+  AddTool("Stealth", nullptr, robot(&RobotWindows::Stealth), true);
   toolbar_->addSeparator();
 
   combo1_ = new QComboBox(toolbar_);
@@ -397,9 +403,10 @@ void MainWindow::StartUp() {
   Trace("FieldWindowLoad");
   LoadFieldWindow();
 
-  // later: the tray icon object, owned by the field window, with the window's icon and
-  // the tooltip "Tolvekmara"; it shows only in stealth mode.
+  // The tray icon shows only in stealth mode.
   Trace("TrayIcon");
+  robotWin_->Tray().setIcon(windowIcon());
+  robotWin_->Tray().setTooltip(QStringLiteral("Tolvekmara"));
 
   Trace("StartWindow");
   if (!startWindow_) startWindow_ = new StartWindow();
@@ -411,8 +418,7 @@ void MainWindow::LoadFieldWindow() {
   if (layout()) layout()->activate();
   const int32_t fieldW = num::ToLong(static_cast<double>(field_->width()) * kTwipsPerPixel);
   const int32_t fieldH = num::ToLong(static_cast<double>(field_->height()) * kTwipsPerPixel);
-  // later: the console event relay, and the settings dialog's loading (it reads the
-  // default settings file).
+  // later: the console event relay.
   LocalizeForm(field_);
   FieldWindowLoad(w_, fieldW, fieldH);
   InstallRunHooks(w_);
@@ -426,6 +432,9 @@ void MainWindow::LoadFieldWindow() {
   ShowDayNight(true);
   ShowContestPicture(false);
   fieldLoaded_ = true;
+  // The settings dialog loads with the field window and reads the default settings.
+  if (!options_) options_ = new OptionsForm(w_, *this, this);
+  options_->Load();
 }
 
 // While no simulation runs the field's scale is the window's own size in twips, so
@@ -553,18 +562,23 @@ void RedrawIfPaused(World& w, FieldWindow& f) {
 }  // namespace
 
 void MainWindow::NewSimulation() {
-  // later: stop and hide the notice pop-up, then show the settings dialog (modeless);
-  // its "Start new" does what follows with the working copy the user edited.
-  std::string path = Folder("settings") + "/default.set";
-  if (!ReadSett(w_, path)) return;  // the reader has said what was wrong
-  w_.CurSett = w_.DlgSett;
-  w_.AutoRestart = w_.CurSett.RestartOnDeath;
-  StartSimul(w_);
-  FillSpeciesChoice();
+  if (!options_) return;
+  options_->ShowPage(options_->SSTab1->currentIndex(), false);
+}
+
+void MainWindow::NewSimulationKey() {
+  if (!options_) return;
+  options_->ShowPage(options_->SSTab1->currentIndex(), true);
+  if (!options_->Canc) field_->show();
+}
+
+void MainWindow::SettingsPage(int page) {
+  if (!options_) return;
+  options_->ShowPage(page, true);
 }
 
 void MainWindow::LoadSimDialog() {
-  // later: hide the settings dialog.
+  if (options_) options_->hide();
   const std::string name =
       w_.host->ChooseOpenFile(LocalTexts().MsgLoadSim, Folder("saves"), "Simulation(*.sim)|*.sim");
   if (name.empty()) return;
@@ -609,7 +623,7 @@ void MainWindow::SaveOrganismDialog() {
 }
 
 void MainWindow::LoadPictureDialog() {
-  // later: hide the settings dialog.
+  if (options_) options_->hide();
   const std::string name = w_.host->ChooseOpenFile("Load a Background picture file", QDir::homePath().toStdString(),
                                                    "Pictures (*.bmp, *.jpg)|*.bmp;*.jpg");
   if (!name.empty()) {

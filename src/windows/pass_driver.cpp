@@ -25,6 +25,15 @@ void PassDriver::RunBetweenPasses(const std::string& key, std::function<void(Wor
   RunPendingWork(w_);  // what the job itself asked to have done between passes
 }
 
+bool PassDriver::RunAsPass(const std::function<void()>& work) {
+  if (inPass_) return false;
+  inPass_ = true;
+  work();
+  inPass_ = false;
+  RunPendingWork(w_);
+  return true;
+}
+
 void PassDriver::Tick() {
   if (inPass_ || holds_ > 0) return;
   QElapsedTimer clock;

@@ -4,7 +4,7 @@
 // Order within one robot update (StepRobots):
 //   preparation  StopMomentum (only when NoMomentum is -1), then ResetForces; the
 //                tie forces are added after ResetForces.
-//   second loop  for each robot of the main chain: ApplyThrust (not for corpses),
+//   life pass    for each robot of the main chain: ApplyThrust (not for corpses),
 //                the thinking cost, then MoveRobot, then RobList.stay(node, new x).
 //                MoveRobot runs CheckCollisions (collisions.h) and then CheckEdges.
 // The paralysis and poison countdowns run inside ApplyThrust.

@@ -42,7 +42,13 @@ int16_t GenesOf(const RobotRec& r) {
   return static_cast<int16_t>(r.genecount + (startsWithCond ? 0 : 1));
 }
 
-void Preparation(World& w) {
+void ClearCells(RobotRec& r, CellRange c) {
+  for (int i = c.first; i <= c.last; ++i) M(r, i) = 0;
+}
+
+// ---- before the loops ----
+
+void Prepare(World& w) {
   w.ReproList.clear();
   w.KillList.clear();
   if (w.CurSett.NoMomentum == -1) StopMomentum(w);
@@ -50,54 +56,140 @@ void Preparation(World& w) {
   TieSprings(w);
   TieBending(w);
   TieSwim(w);
-  if (w.F1On) {
-    w.ContestTimer += 1;
-    if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds && w.CheckContest)
-      w.CheckContest(w);
+}
+
+void ContestClock(World& w) {
+  if (!w.F1On) return;
+  w.ContestTimer += 1;
+  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds && w.CheckContest)
+    w.CheckContest(w);
+}
+
+// ---- tie pass: what flows through the ties before anything moves ----
+
+void ShowStatusCells(RobotRec& r) {
+  M(r, cell::dnasize) = r.dnasize;
+  if (r.paralyzed) r.SetMem(r.paraloc, r.paraval);
+  if (r.poisoned) r.SetMem(r.poisonloc, 0);
+}
+
+void TieMemoryAndRefs(World& w, int t) {
+  RobotRec& r = w.rob[t];
+  if (M(r, cell::tienum) != 0 && !r.corpse && r.tiecount > 0 && M(r, cell::tieloc) > 0) TieMemWrite(w, t);
+  if (M(r, cell::readtie) != 0 && r.tiecount > 0) {
+    ReadTieRefs(w, t);
+  } else if (M(r, cell::trefbody) != 0) {
+    ClearCells(r, kTieRefCells);
+    M(r, cell::trefbody) = 0;
+    M(r, cell::tmemval) = 0;
+    M(r, cell::tmemloc) = 0;
+    M(r, cell::treffixed) = 0;
+    ClearCells(r, kTiePartnerCells);
   }
 }
 
-// Tie memory, tie references and multibot thrust; yields after each robot.
-bool FirstLoop(World& w, uint64_t run) {
+void MultibotThrustIfAsked(World& w, int t) {
+  const RobotRec& r = w.rob[t];
+  if (r.multibot && (r.mem[cell::up] || r.mem[cell::dn] || r.mem[cell::sx] || r.mem[cell::dx])) MultibotThrust(w, t);
+}
+
+// Yields after each robot; false when a start abandoned the cycle.
+bool TiePass(World& w, uint64_t run) {
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int t = w.RobList.robn(nd);
     RobotRec& r = w.rob[t];
     if (!r.inuse) continue;
-    M(r, cell::dnasize) = r.dnasize;
-    if (r.paralyzed) r.SetMem(r.paraloc, r.paraval);
-    if (r.poisoned) r.SetMem(r.poisonloc, 0);
-    if (M(r, cell::tienum) != 0 && !r.corpse && r.tiecount > 0 && M(r, cell::tieloc) > 0) TieMemWrite(w, t);
-    if (M(r, cell::readtie) != 0 && r.tiecount > 0) {
-      ReadTieRefs(w, t);
-    } else if (M(r, cell::trefbody) != 0) {
-      for (int c = 456; c <= 465; ++c) M(r, c) = 0;
-      M(r, cell::trefbody) = 0;
-      M(r, cell::tmemval) = 0;
-      M(r, cell::tmemloc) = 0;
-      M(r, cell::treffixed) = 0;
-      for (int c = 438; c <= 448; ++c) M(r, c) = 0;
-    }
-    if (r.multibot && (M(r, cell::up) || M(r, cell::dn) || M(r, cell::sx) || M(r, cell::dx))) MultibotThrust(w, t);
+    ShowStatusCells(r);
+    TieMemoryAndRefs(w, t);
+    MultibotThrustIfAsked(w, t);
     if (!YieldAndCheck(w, run)) return false;
   }
   return true;
 }
 
-// Steps 9.1 to 9.16: the life of a robot that is neither corpse nor wall.
-void LiveRobotStep(World& w, int t) {
+// ---- life pass: counting, viruses, ties, thrust, movement, metabolism, death ----
+
+struct Census {
+  double vegNrg = 0;
+};
+
+void CountRobot(World& w, int t, Census& census) {
   RobotRec& r = w.rob[t];
-  const SettRec& s = w.CurSett;
+  ++w.ObjCount;
+  if (r.isveg) {
+    census.vegNrg += r.nrg;
+    ++w.VegCount;
+  } else if (r.corpse) {
+    ++w.CorpseCount;
+    DecayCorpse(w, t);
+  } else if (!r.wall) {
+    ++w.AnimalCount;
+  }
+}
+
+void VirusTimerAndGenes(World& w, int t) {
+  RobotRec& r = w.rob[t];
+  if (M(r, cell::virgene) > 0 && r.virustimer == 0)
+    r.virustimer = num::ToShort(2.0 * GeneLength(w, t, M(r, cell::virgene)));
+  if (r.virustimer > 1) r.virustimer -= 1;
+  M(r, cell::virustimer) = r.virustimer;
+  M(r, cell::dnasize) = r.dnasize;
+  M(r, cell::genecount) = GenesOf(r);
+}
+
+void GeneCut(World& w, int t) {
+  RobotRec& r = w.rob[t];
+  if (M(r, cell::genecut) > 0) {
+    DelGene(w, t, M(r, cell::genecut));
+    M(r, cell::genecut) = 0;
+  }
+}
+
+void ThrustAndThinkingCost(World& w, int t) {
+  RobotRec& r = w.rob[t];
+  if (!r.corpse) ApplyThrust(w, t);
+  r.nrg -= r.condcount * w.CurSett.CostCond / (r.tiecount + 1);
+}
+
+void Movement(World& w, int32_t nd) {
+  RobotRec& r = w.rob[w.RobList.robn(nd)];
+  MoveRobot(w, nd);
+  w.RobList.stay(nd, r.x);
+}
+
+void ShowBody(RobotRec& r) {
+  r.oldbody = M(r, cell::body);
+  if (r.body > 32000) r.body = 32000;
+  r.radius = r.body / 800;
+  M(r, cell::body) = num::ToShort(r.body);
+}
+
+// -- metabolism of a robot that is neither corpse nor wall --
+
+void ShellAndSlime(World& w, int t) {
+  RobotRec& r = w.rob[t];
   if (M(r, cell::mkshell) != 0) MakeShell(w, t);
   if (M(r, cell::mkslime) != 0) MakeSlime(w, t);
   r.slime -= r.slime / 50;
   if (r.isveg && r.waste > 0) VegDigestWaste(w, t);
+}
+
+void MassFloorAndScramble(World& w, int t) {
+  RobotRec& r = w.rob[t];
   if (!(r.mass >= 0.6f)) r.mass = 0.6f;  // also catches a NaN
   if (w.WasteThreshold == 0) w.WasteThreshold = 400;
   if (w.WasteThreshold != -1 && r.pwaste + r.waste > w.WasteThreshold) WasteScramble(w, t);
   if (r.shell < 0) r.shell = 0;
   if (r.slime < 0) r.slime = 0;
+}
+
+void Ageing(RobotRec& r) {
   if (r.age < 32000) r.age += 1;
   M(r, cell::robage) = static_cast<int16_t>(r.age);
+}
+
+void ShootingAndVirus(World& w, int t) {
+  RobotRec& r = w.rob[t];
   if (M(r, cell::shoot) != 0) Shoot(w, t);
   M(r, cell::shoot) = 0;
   if (M(r, cell::virfire) > 0 && r.virustimer == 1) {
@@ -107,6 +199,9 @@ void LiveRobotStep(World& w, int t) {
     M(r, cell::virgene) = 0;
     r.virustimer = 0;
   }
+}
+
+void AimAndBuoyancy(RobotRec& r, const SettRec& s) {
   // The aim is clamped here, not wrapped; the turning already folded it.
   if (!(r.aim <= 6.28f)) r.aim = std::isnan(r.aim) ? 0.0f : 6.28f;
   if (r.aim < 0) r.aim = 0;
@@ -118,16 +213,27 @@ void LiveRobotStep(World& w, int t) {
   if (boy < -2000) boy = -2000;
   r.buoyancy = s.Buoyancy ? boy / 1000.0f : 0.0f;
   M(r, cell::rdboy) = num::ToShort(r.buoyancy * 1000.0);
+}
+
+void BodyStores(World& w, int t) {
+  RobotRec& r = w.rob[t];
   if (M(r, cell::strbody) > 0) StoreBody(w, t);
   if (M(r, cell::strvenom) != 0) StoreVenom(w, t);
   if (M(r, cell::strpoison) != 0) StorePoison(w, t);
   if (M(r, cell::fdbody) > 0) FeedBody(w, t);
+}
+
+void Anchor(RobotRec& r) {
   if (M(r, cell::fixpos) != 0) {
     r.fixed = -1;
     r.vx = r.vy = 0;
   } else {
     r.fixed = 0;
   }
+}
+
+void WasteAndStoreCells(World& w, int t) {
+  RobotRec& r = w.rob[t];
   if (r.waste > 32000) DumpWaste(w, t);
   if (r.waste < 0) r.waste = 0;
   M(r, cell::waste) = num::ToShort(r.waste);
@@ -135,12 +241,36 @@ void LiveRobotStep(World& w, int t) {
   M(r, cell::pwaste) = num::ToShort(r.pwaste);
   M(r, cell::slime) = num::ToShort(r.slime);
   M(r, cell::shell) = num::ToShort(r.shell);
+}
+
+void SplitRequest(World& w, int t) {
+  RobotRec& r = w.rob[t];
   if (M(r, cell::repro) > 0 || M(r, cell::mrepro) > 0) w.ReproList.push_back(static_cast<int16_t>(t));
+}
+
+// An animal that lost more than half its energy since its last sense update loses all.
+void EnergyShock(RobotRec& r) {
   if (!r.isveg && r.nrg > 3000) {
     const int32_t loss = num::ToLong(static_cast<double>(r.oldnrg) - r.nrg);
     if (loss > r.oldnrg / 2.0) r.nrg = 0;
   }
 }
+
+void Metabolism(World& w, int t) {
+  RobotRec& r = w.rob[t];
+  ShellAndSlime(w, t);
+  MassFloorAndScramble(w, t);
+  Ageing(r);
+  ShootingAndVirus(w, t);
+  AimAndBuoyancy(r, w.CurSett);
+  BodyStores(w, t);
+  Anchor(r);
+  WasteAndStoreCells(w, t);
+  SplitRequest(w, t);
+  EnergyShock(r);
+}
+
+// -- death --
 
 void BecomeCorpse(World& w, int t) {
   RobotRec& r = w.rob[t];
@@ -158,12 +288,26 @@ void BecomeCorpse(World& w, int t) {
   if (w.CurSett.Buoyancy) r.buoyancy = -3;
 }
 
-// Counting, costs, movement, stores, deaths; no yield.
-void SecondLoop(World& w) {
-  const SettRec& s = w.CurSett;
+void Death(World& w, int t) {
+  RobotRec& r = w.rob[t];
+  if (r.nrg == 0 && w.JustLoaded) r.nrg = 2000;
+  if (!w.CurSett.CorpsesOn) {
+    if (r.nrg < 1) r.dead = -1;
+  } else {
+    if (!r.corpse && r.nrg < 1 && r.age > 1) BecomeCorpse(w, t);
+    if (r.corpse) r.nrg = 0;
+  }
+  if (r.wall) r.body = 1;
+  r.radius = r.body / 800;
+  if (r.body < 1) r.dead = -1;
+  if (!w.JustLoaded && r.dead) w.KillList.push_back(static_cast<int16_t>(t));
+}
+
+// No yield: the positions and the census must be whole when the senses run.
+void LifePass(World& w) {
   w.VegNrgSum = 0;
   w.AnimalCount = w.CorpseCount = w.ObjCount = w.VegCount = 0;
-  double vegNrg = 0;
+  Census census;
   // The collision scans read positions from the packed copy; start it true.
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd))
     SyncPos(w, w.RobList.robn(nd));
@@ -171,79 +315,59 @@ void SecondLoop(World& w) {
     const int t = w.RobList.robn(nd);
     RobotRec& r = w.rob[t];
     if (!r.inuse) continue;
-    ++w.ObjCount;
-    if (r.isveg) {
-      vegNrg += r.nrg;
-      ++w.VegCount;
-    } else if (r.corpse) {
-      ++w.CorpseCount;
-      DecayCorpse(w, t);
-    } else if (!r.wall) {
-      ++w.AnimalCount;
-    }
-    if (M(r, cell::virgene) > 0 && r.virustimer == 0)
-      r.virustimer = num::ToShort(2.0 * GeneLength(w, t, M(r, cell::virgene)));
-    if (r.virustimer > 1) r.virustimer -= 1;
-    M(r, cell::virustimer) = r.virustimer;
-    M(r, cell::dnasize) = r.dnasize;
-    M(r, cell::genecount) = GenesOf(r);
-    if (M(r, cell::genecut) > 0) {
-      DelGene(w, t, M(r, cell::genecut));
-      M(r, cell::genecut) = 0;
-    }
+    CountRobot(w, t, census);
+    VirusTimerAndGenes(w, t);
+    GeneCut(w, t);
     TieActions(w, t);
-    if (!r.corpse) ApplyThrust(w, t);
-    r.nrg -= r.condcount * s.CostCond / (r.tiecount + 1);
-    MoveRobot(w, nd);
-    w.RobList.stay(nd, r.x);
-    r.oldbody = M(r, cell::body);
-    if (r.body > 32000) r.body = 32000;
-    r.radius = r.body / 800;
-    M(r, cell::body) = num::ToShort(r.body);
-    if (!r.corpse && !r.wall) LiveRobotStep(w, t);
-    if (r.nrg == 0 && w.JustLoaded) r.nrg = 2000;
-    if (!s.CorpsesOn) {
-      if (r.nrg < 1) r.dead = -1;
-    } else {
-      if (!r.corpse && r.nrg < 1 && r.age > 1) BecomeCorpse(w, t);
-      if (r.corpse) r.nrg = 0;
-    }
-    if (r.wall) r.body = 1;
-    r.radius = r.body / 800;
-    if (r.body < 1) r.dead = -1;
-    if (!w.JustLoaded && r.dead) w.KillList.push_back(static_cast<int16_t>(t));
+    ThrustAndThinkingCost(w, t);
+    Movement(w, nd);
+    ShowBody(r);
+    if (!r.corpse && !r.wall) Metabolism(w, t);
+    Death(w, t);
   }
-  w.VegNrgSum = num::ToLong(vegNrg);
+  w.VegNrgSum = num::ToLong(census.vegNrg);
 }
 
-// Senses, ties to the robot seen, mating requests; yields after each robot.
-bool ThirdLoop(World& w, uint64_t run) {
+// ---- sense pass: senses, ties to the robot seen, mating requests ----
+
+void TieRequest(World& w, int32_t nd, int t) {
+  RobotRec& r = w.rob[t];
+  if (M(r, cell::tie) <= 0) return;
+  if (!r.useseyes) EyeScan(w, nd, kTieEyeRange);
+  if (r.eyetarget > 0 && !w.CurSett.NoTies) {
+    CutTie(w, t, r.eyetarget);
+    TieRobots(w, t, r.eyetarget, 240, -20, M(r, cell::tie));
+  }
+  M(r, cell::tie) = 0;
+}
+
+void MateRequest(World& w, int32_t nd, int t) {
+  RobotRec& r = w.rob[t];
+  if (M(r, cell::sexrepro) <= 0) return;
+  if (!r.useseyes) EyeScan(w, nd, kMateEyeRange);
+  const int e = r.eyetarget;
+  if (e > 0 && w.rob[e].mem[cell::sexrepro] > 0) {
+    w.ReproList.push_back(static_cast<int16_t>(-t));
+    w.ReproList.push_back(static_cast<int16_t>(-e));
+  }
+  M(r, cell::tie) = 0;
+}
+
+// Yields after each robot; false when a start abandoned the cycle.
+bool SensePass(World& w, uint64_t run) {
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int t = w.RobList.robn(nd);
-    RobotRec& r = w.rob[t];
+    const RobotRec& r = w.rob[t];
     if (!r.inuse || r.corpse || r.wall) continue;
     UpdateSenses(w, nd);
-    if (M(r, cell::tie) > 0) {
-      if (!r.useseyes) EyeScan(w, nd, kTieEyeRange);
-      if (r.eyetarget > 0 && !w.CurSett.NoTies) {
-        CutTie(w, t, r.eyetarget);
-        TieRobots(w, t, r.eyetarget, 240, -20, M(r, cell::tie));
-      }
-      M(r, cell::tie) = 0;
-    }
-    if (M(r, cell::sexrepro) > 0) {
-      if (!r.useseyes) EyeScan(w, nd, kMateEyeRange);
-      const int e = r.eyetarget;
-      if (e > 0 && w.rob[e].mem[cell::sexrepro] > 0) {
-        w.ReproList.push_back(static_cast<int16_t>(-t));
-        w.ReproList.push_back(static_cast<int16_t>(-e));
-      }
-      M(r, cell::tie) = 0;
-    }
+    TieRequest(w, nd, t);
+    MateRequest(w, nd, t);
     if (!YieldAndCheck(w, run)) return false;
   }
   return true;
 }
+
+// ---- after the loops ----
 
 void Births(World& w) {
   const size_t n = w.ReproList.size();
@@ -267,26 +391,35 @@ void Births(World& w) {
   }
 }
 
+void Removals(World& w) {
+  for (int16_t k : w.KillList) RemoveRobot(w, k);
+}
+
+// True when every animal died and a new simulation started in its place.
+bool RestartIfExtinct(World& w) {
+  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || !w.StartSimul) return false;
+  w.ContestRound += 1;
+  w.AnimalCount = 1;
+  w.RestartCount += 1;
+  w.StartSimul(w);
+  return true;
+}
+
 }  // namespace
 
 void StepRobots(World& w) {
   const uint64_t run = w.RunNumber;
-  Preparation(w);
+  Prepare(w);
+  ContestClock(w);
   if (w.RunNumber != run) return;  // the contest check may start the next round
-  if (!FirstLoop(w, run)) return;
-  SecondLoop(w);
+  if (!TiePass(w, run)) return;
+  LifePass(w);
   w.JustLoaded = 0;
   SortRobIndex(w);
-  if (!ThirdLoop(w, run)) return;
+  if (!SensePass(w, run)) return;
   Births(w);
-  for (int16_t k : w.KillList) RemoveRobot(w, k);
-  if (w.AnimalCount == 0 && w.AutoRestart && !w.JustStarted && w.StartSimul) {
-    w.ContestRound += 1;
-    w.AnimalCount = 1;
-    w.RestartCount += 1;
-    w.StartSimul(w);
-    return;  // the rest of the cycle belongs to the old world
-  }
+  Removals(w);
+  if (RestartIfExtinct(w)) return;  // the rest of the cycle belongs to the old world
   w.JustStarted = 0;
 }
 

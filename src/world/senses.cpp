@@ -89,7 +89,7 @@ void EyeScan(World& w, int32_t node, int range) {
   const int n = w.RobList.robn(node);
   if (!Live(w, n)) return;
   RobotRec& r = w.rob[n];
-  for (int c = 500; c <= 510; ++c) r.mem[c] = 0;
+  for (int c = kEyeCells.first; c <= kEyeCells.last; ++c) r.mem[c] = 0;
 
   const double a = r.aim;
   if (a <= 0.785 || a >= 5.498) {

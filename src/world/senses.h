@@ -2,10 +2,10 @@
 // reads in the next cycle.
 //
 // Order within one robot update (StepRobots):
-//   second loop  MoveRobot -> CheckCollisions sets the touch cells of both robots
+//   life pass    MoveRobot -> CheckCollisions sets the touch cells of both robots
 //                of every contact (SenseTouch).
 //   then         SortRobIndex rebuilds the x-index.
-//   third loop   for each robot that is neither corpse nor wall: UpdateSenses; then,
+//   sense pass   for each robot that is neither corpse nor wall: UpdateSenses; then,
 //                for a robot whose DNA reads no eye cell, EyeScan with range 600
 //                before a tie and 480 before a mating.
 //   births       SeeRobot makes parent and child see each other.
@@ -22,7 +22,7 @@ inline constexpr int kEyeRange = 1440;
 // Sun, eyes, reference, energy, body, position, fixed and day cells of the robot of
 // this list node.
 void UpdateSenses(World& w, int32_t node);
-// Clears eye cells 500..510 and fills them from every robot in view within range.
+// Clears the eye cells (kEyeCells) and fills them from every robot in view within range.
 void EyeScan(World& w, int32_t node, int range);
 // Walk the x-index to the left (right) of robot n while robots lie closer in x than
 // bound, and look at every one within range.

@@ -196,7 +196,7 @@ TEST(SettingsFile, RoundTripKeepsEveryStoredField) {
     FillScripts(a.w->ScriptTab);
     ASSERT_TRUE(savesett(*a.w, dir.file("run.set")));
     EXPECT_EQ(a.w->DlgSett.SpeciesCount, species);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("run.set.tmp")));
+    EXPECT_FALSE(dir.HasTempFiles());
 
     const std::string text = Slurp(dir.file("run.set"));
     const auto lines = Lines(text);
@@ -530,7 +530,7 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileWhole) {
   dir.write("taken.set/inside.txt", "keep");
   EXPECT_FALSE(savesett(*f.w, dir.file("taken.set")));
   EXPECT_EQ(Slurp(dir.file("taken.set/inside.txt")), "keep");
-  EXPECT_FALSE(std::filesystem::exists(dir.file("taken.set.tmp")));
+  EXPECT_FALSE(dir.HasTempFiles());
 
   // Saving over an existing file replaces it whole.
   dir.write("old.set", "old contents");

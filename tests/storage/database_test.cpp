@@ -208,10 +208,15 @@ TEST_F(Db, ExistingRecordsAreKeptAndGetNoSecondHeader) {
 
 TEST_F(Db, AFailingRowIsReportedOnceAndRecordingStops) {
   w->CurSett.RecOn = -1;
-  DbUserChoseRecFile(*w, "/dev/full");
-  ASSERT_TRUE(DbOpen(*w, "/dev/full"));
-  for (int i = 0; i < 3; ++i) RemoveRobot(*w, AddRobot("start 1 store stop end"));
-  EXPECT_EQ(host.messages, std::vector<std::string>{"|File error  " + NumText(ENOSPC)});
+  const std::string path = dir.file("database/full.csv");
+  dir.write("database/full.csv", "header\r\n");
+  DbUserChoseRecFile(*w, path);
+  ASSERT_TRUE(DbOpen(*w, path));
+  {
+    testsupport::FileSizeLimit full(20);  // the disk fills up during the first row
+    for (int i = 0; i < 3; ++i) RemoveRobot(*w, AddRobot("start 1 store stop end"));
+  }
+  EXPECT_EQ(host.messages, std::vector<std::string>{"|File error  " + NumText(EFBIG)});
   EXPECT_EQ(w->CurSett.RecOn, 0);
   EXPECT_FALSE(w->DbFile);
 }
@@ -292,7 +297,7 @@ TEST_F(Db, SnapshotOfEveryLivingRobot) {
   EXPECT_EQ(host.saveDialogs.back(), "Select a name for your snapshot file.|" + w->MainDir +
                                          "/database|Snapshot Database (*.snp)|*.snp");
   EXPECT_EQ(w->SnapPath, path);
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_FALSE(dir.HasTempFiles());
 }
 
 TEST_F(Db, SnapshotCancelledOrFailing) {

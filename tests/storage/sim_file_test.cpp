@@ -283,16 +283,19 @@ TEST_F(SimFile, FailedSaveKeepsTheFileThatWasThere) {
   dir.write("world.sim", "the old file");
   ASSERT_TRUE(WriteSimFile(*w, path));
   EXPECT_TRUE(ReadBytes(path) == SimFileBytes(*w));
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_FALSE(dir.HasTempFiles());
 
-  // The temporary file cannot be made: the old file stays whole.
+  // The disk fills up during the save: the old file stays whole.
   const std::string saved = ReadBytes(path);
-  std::filesystem::create_directory(path + ".tmp");
   w->rob[4].nrg = 1;
   std::string error;
-  EXPECT_FALSE(WriteSimFile(*w, path, &error));
+  {
+    testsupport::FileSizeLimit full(saved.size() / 2);
+    EXPECT_FALSE(WriteSimFile(*w, path, &error));
+  }
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(ReadBytes(path) == saved);
+  EXPECT_FALSE(dir.HasTempFiles());
   EXPECT_FALSE(WriteSimFile(*w, dir.file("no/such/folder/world.sim")));
 }
 

@@ -49,9 +49,23 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
   std::string file(const std::string& name) const { return (path_ / name).string(); }
   void write(const std::string& name, const std::string& content) const;
+  // Whether a save left a temporary file anywhere in the folder.
+  bool HasTempFiles() const;
 
  private:
   std::filesystem::path path_;
+};
+
+// While it lives, a file written by this process cannot grow past limit bytes
+// (writes fail with EFBIG): a disk that fills up, even for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long limit);
+  ~FileSizeLimit();
+
+ private:
+  unsigned long oldSoft_ = 0;
+  void (*oldHandler_)(int) = nullptr;
 };
 
 }  // namespace testsupport

@@ -205,9 +205,11 @@ TEST(MainWindowCommands, NewSimulationStartsTheDefaultWorldAndEnablesTheSimulati
   EXPECT_TRUE(rig.mw->Menu("popup")->menuAction()->isEnabled());
   EXPECT_TRUE(rig.mw->ZoomInButton()->isEnabled());
   // Entries whose windows are still to come stay off; the built ones are on.
-  for (const char* on : {"ucci", "sdna", "selorg", "saveorg", "killorg", "inssp", "fittest", "DNAexp"})
+  for (const char* on : {"ucci", "sdna", "selorg", "saveorg", "killorg", "inssp", "fittest", "DNAexp", "autos",
+                         "moltiplicatore", "costi", "fisica", "listcont"})
     EXPECT_TRUE(rig.mw->MenuAction(on)->isEnabled()) << on;
-  for (const char* off : {"robinf", "par", "mutrat", "cons", "genact", "walls", "autos"})
+  for (const char* on : {"robinf", "par", "cons", "genact", "walls"}) EXPECT_TRUE(rig.mw->MenuAction(on)->isEnabled()) << on;
+  for (const char* off : {"mutrat"})
     EXPECT_FALSE(rig.mw->MenuAction(off)->isEnabled()) << off;
   // The species choice lists the settings' species.
   EXPECT_EQ(rig.mw->SpeciesChoice()->count(), SpeciesListLength(w.CurSett));

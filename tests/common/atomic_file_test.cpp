@@ -1,0 +1,186 @@
+#include "common/atomic_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+using testsupport::FileSizeLimit;
+using testsupport::TempDir;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST(AtomicFile, WritesANewFileAndReplacesAnOldOneWhole) {
+  TempDir dir;
+  const std::string target = dir.file("world.sim");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(target, "first", &error)) << error;
+  EXPECT_EQ(Slurp(target), "first");
+
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  ASSERT_TRUE(WriteFileAtomic(target, std::string(100000, 'x'), &error)) << error;
+  EXPECT_EQ(Slurp(target), std::string(100000, 'x'));
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);  // the replaced file's permissions are kept
+  EXPECT_FALSE(dir.HasTempFiles());
+
+  // A very long name still leaves room for the temporary file's suffix.
+  const std::string longName = dir.file(std::string(250, 'n'));
+  EXPECT_TRUE(WriteFileAtomic(longName, "long", &error)) << error;
+  EXPECT_EQ(Slurp(longName), "long");
+
+  // In pieces.
+  AtomicFileWriter w;
+  ASSERT_TRUE(w.Open(target, &error)) << error;
+  EXPECT_TRUE(w.Write("ab"));
+  EXPECT_TRUE(w.Write("cd"));
+  EXPECT_EQ(Slurp(target), std::string(100000, 'x'));  // nothing shows before the commit
+  ASSERT_TRUE(w.Commit(&error)) << error;
+  EXPECT_EQ(Slurp(target), "abcd");
+  EXPECT_FALSE(dir.HasTempFiles());
+}
+
+TEST(AtomicFile, APlantedLinkNeverLetsASaveWriteThroughIt) {
+  TempDir dir;
+  dir.write("victim.txt", "precious");
+  const std::string victim = dir.file("victim.txt");
+  const std::string target = dir.file("world.sim");
+  dir.write("world.sim", "old");
+  // At the name every save once used for its temporary file.
+  fs::create_symlink(victim, target + ".tmp");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(target, "new", &error)) << error;
+  EXPECT_EQ(Slurp(target), "new");
+  EXPECT_EQ(Slurp(victim), "precious");
+  EXPECT_TRUE(fs::is_symlink(target + ".tmp"));
+  EXPECT_FALSE(fs::is_symlink(target));
+
+  // At the target itself: refused, the link and what it points to left alone.
+  const std::string linked = dir.file("linked.sim");
+  fs::create_symlink(victim, linked);
+  EXPECT_FALSE(WriteFileAtomic(linked, "new", &error));
+  EXPECT_NE(error.find("link"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_symlink(linked));
+  EXPECT_EQ(Slurp(victim), "precious");
+}
+
+TEST(AtomicFile, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
+  TempDir dir;
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(dir.file("folder"));
+  struct Case {
+    std::string target;
+    fs::file_type type;
+  };
+  for (const Case& c : {Case{fifo, fs::file_type::fifo}, Case{dir.file("folder"), fs::file_type::directory},
+                        Case{"/dev/null", fs::file_type::character}}) {
+    SCOPED_TRACE(c.target);
+    std::string error;
+    int e = -1;
+    EXPECT_FALSE(WriteFileAtomic(c.target, "data", &error, &e));
+    EXPECT_NE(error.find("not replaced"), std::string::npos) << error;
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(fs::symlink_status(c.target).type(), c.type);
+  }
+  EXPECT_FALSE(dir.HasTempFiles());
+  EXPECT_FALSE(fs::exists("/dev/.null.tmp"));
+
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic("", "data", &error));
+  EXPECT_FALSE(WriteFileAtomic(dir.file("no such folder/x.sim"), "data", &error));
+  EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
+}
+
+TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  TempDir dir;
+  const std::string target = dir.file("big.sim");
+  dir.write("big.sim", "the old file");
+  std::string error;
+  int e = 0;
+  {
+    FileSizeLimit limit(1000);
+    EXPECT_FALSE(WriteFileAtomic(target, std::string(5000, 'z'), &error, &e));
+  }
+  EXPECT_EQ(e, EFBIG);
+  EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+  EXPECT_EQ(Slurp(target), "the old file");
+  EXPECT_FALSE(dir.HasTempFiles());
+
+  // A writer dropped without a commit changes nothing either.
+  {
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.Open(target, &error));
+    w.Write("half");
+  }
+  EXPECT_EQ(Slurp(target), "the old file");
+  EXPECT_FALSE(dir.HasTempFiles());
+}
+
+TEST(AtomicFile, KilledDuringASaveLeavesTheOldOrTheNewFileNeverAPart) {
+  TempDir dir;
+  const std::string target = dir.file("world.sim");
+  const std::string a(3 << 20, 'a'), b(3 << 20, 'b');
+  ASSERT_TRUE(WriteFileAtomic(target, a, nullptr));
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) WriteFileAtomic(target, i % 2 ? a : b, nullptr);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 + 7 * round));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string got = Slurp(target);
+    EXPECT_TRUE(got == a || got == b) << "a file of " << got.size() << " bytes";
+  }
+}
+
+TEST(AtomicFile, AppendingOpensOnlyARegularFile) {
+  TempDir dir;
+  dir.write("rec.csv", "header\n");
+  std::string why;
+  int e = -1;
+  std::FILE* f = OpenRegularForAppend(dir.file("rec.csv"), &why, &e);
+  ASSERT_NE(f, nullptr) << why;
+  std::fputs("row\n", f);
+  std::fclose(f);
+  EXPECT_EQ(Slurp(dir.file("rec.csv")), "header\nrow\n");
+
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(dir.file("rec.csv"), dir.file("link.csv"));
+  for (const std::string& bad : {fifo, dir.file("link.csv"), std::string("/dev/null")}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(OpenRegularForAppend(bad, &why, &e), nullptr);  // and does not block on the fifo
+    EXPECT_EQ(e, 0);
+  }
+  EXPECT_EQ(OpenRegularForAppend(dir.file("missing.csv"), &why, &e), nullptr);
+  EXPECT_EQ(e, ENOENT);
+  EXPECT_EQ(Slurp(dir.file("rec.csv")), "header\nrow\n");
+}

@@ -1,0 +1,23 @@
+// The default world's fingerprint after a fixed run from a fixed seed: the same
+// figure the benchmark prints for --seed 1 --robots 1000 --cycles 500. Any change
+// of behaviour moves it; when a change is meant, the number changes in the same
+// commit, with the reason in its message.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/world.h"
+#include "control/sim_loop.h"
+#include "control/sim_start.h"
+#include "control/standard_world.h"
+#include "control/world_checksum.h"
+#include "support/test_support.h"
+
+TEST(PinnedChecksum, DefaultWorldSeedOneAfterFiveHundredCycles) {
+  auto w = testsupport::MakeWorld();
+  std::string error;
+  ASSERT_TRUE(PrepareWorld(*w, w->MainDir + "/settings/default.set", 1000, 1, &error)) << error;
+  StartSimul(*w);
+  for (int i = 0; i < 500; ++i) SimCycle(*w);
+  EXPECT_EQ(WorldChecksum(*w), 0x56c6573a5413a047ull);
+}
