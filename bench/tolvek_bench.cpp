@@ -2,16 +2,19 @@
 // nothing, and prints its figures on the last line as key=value pairs.
 //
 //   tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N]
-//                [--load FILE.sim] [--save FILE.sim] [--league NAME]
+//                [--load FILE.sim] [--save FILE.sim] [--threads N] [--league NAME]
 //
 // --robots scales every species' quantity so that about N robots start, and the
 // field and the start regions with it, so the density stays that of the file.
 // --load resumes a saved simulation (the settings file, when one is named, gives
 // what the simulation file does not hold); --save writes the world after the
-// last cycle. The same settings and seed give the same saved file, byte for byte.
+// last cycle. --threads sets the threads of a cycle (default: every core); the
+// same settings and seed give the same saved file, byte for byte, at any count.
+// start_ms on the last line is the time of the first start (or load).
 // --league runs a league named NAME with the settings' species as challengers,
 // answering yes to its questions (a new table, saving at the end), until it has
 // finished or the cycles are spent; the table is then in Leagues/ beside the program.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +31,7 @@
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
 #include "storage/sim_file.h"
+#include "world/cycle_threads.h"
 
 namespace {
 
@@ -54,7 +58,7 @@ std::string ExeDir(const char* argv0) {
 int Usage() {
   std::fprintf(stderr,
                "usage: tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N] [--load FILE.sim] "
-               "[--save FILE.sim] [--league NAME]\n");
+               "[--save FILE.sim] [--threads N] [--league NAME]\n");
   return 2;
 }
 
@@ -65,7 +69,7 @@ int main(int argc, char** argv) {
   std::string settings = mainDir + "/settings/default.set";
   std::string load, save, league;
   bool settingsGiven = false;
-  long seed = 1, cycles = 1000, robots = 0;
+  long seed = 1, cycles = 1000, robots = 0, threads = 0;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -93,13 +97,15 @@ int main(int argc, char** argv) {
     if (!std::strcmp(a, "--seed")) seed = n;
     else if (!std::strcmp(a, "--cycles")) cycles = n;
     else if (!std::strcmp(a, "--robots")) robots = n;
+    else if (!std::strcmp(a, "--threads")) threads = n;
     else return Usage();
   }
 
   if (!league.empty() && !load.empty()) return Usage();
+  LeagueHost leagueHost;  // outlives the world
   auto w = std::make_unique<World>();
   w->MainDir = mainDir;
-  LeagueHost leagueHost;
+  w->Threads = static_cast<int>(std::min(threads, 256L));
   if (!league.empty()) w->host = &leagueHost;
   std::string error;
   if (load.empty() || settingsGiven) {
@@ -113,10 +119,10 @@ int main(int argc, char** argv) {
     w->CurSett.SeedValue = static_cast<int32_t>(seed);
     InstallRunHooks(*w);
   }
-  LeagueRunResult leagueRun;
+  const auto s0 = std::chrono::steady_clock::now();
   if (!league.empty()) {
     // The cycles are run below, timed like any other run.
-    leagueRun = RunLeague(*w, league, 0);
+    const LeagueRunResult leagueRun = RunLeague(*w, league, 0);
     if (!leagueRun.started && !leagueRun.finished) {  // told why on stderr
       std::fprintf(stderr, "tolvek-bench: the league %s could not be started\n", league.c_str());
       return 1;
@@ -131,6 +137,7 @@ int main(int argc, char** argv) {
     w->AutoRestart = w->CurSett.RestartOnDeath;
     settings = load;
   }
+  const double startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count();
   const int started = w->RobList.count();
 
   double robotCycles = 0;
@@ -149,9 +156,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("started=%d seed=%ld settings=%s\n", started, seed, settings.c_str());
-  std::printf("cycles=%ld seconds=%.3f cycles_per_second=%.1f robot_cycles_per_second=%.0f robots=%d checksum=%016llx%s\n",
+  std::printf("cycles=%ld seconds=%.3f cycles_per_second=%.1f robot_cycles_per_second=%.0f robots=%d checksum=%016llx "
+              "start_ms=%.1f threads=%d%s\n",
               cycles, secs, secs > 0 ? cycles / secs : 0.0, secs > 0 ? robotCycles / secs : 0.0,
-              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)),
+              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)), startMs, Workers(*w).threads(),
               league.empty() ? "" : w->LeagueOn ? " league=running" : " league=finished");
   return 0;
 }
