@@ -37,6 +37,7 @@
 #include "windows/league_window.h"
 #include "windows/localize.h"
 #include "windows/log_window.h"
+#include "windows/mutation_rates_dialog.h"
 #include "windows/pass_driver.h"
 #include "windows/qt_host.h"
 #include "windows/robot_windows.h"
@@ -204,8 +205,8 @@ void MainWindow::BuildMenus() {
       AddItem(popup, "robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), robot(&RobotWindows::ShowDetails), true));
   simActions_.push_back(
       AddItem(popup, "par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), robot(&RobotWindows::ShowFamilyTies), true));
-  // later: the mutation-rates window.
-  simActions_.push_back(AddItem(popup, "mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M), none, false));
+  simActions_.push_back(AddItem(popup, "mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M),
+                                cmd(&MainWindow::robmutchange), true));
   simActions_.push_back(
       AddItem(popup, "col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), cmd(&MainWindow::ChangeColor), true));
   popup->addSeparator();
@@ -743,6 +744,27 @@ void MainWindow::ChangeColor() {
   if (!picker.SelectColor || !FocusIsLive()) return;
   w_.rob[w_.FocusRob].robcol = picker.color;
   RedrawIfPaused(w_, *field_);
+}
+
+// The rates are taken back whether the user pressed Ok or Cancel: on Cancel the
+// window gives back what it was loaded with, and a toggle of the switch stands.
+void MainWindow::robmutchange() {
+  if (!FocusIsLive()) return;
+  MutationRatesDialog& dlg = MutationRatesDialog::Instance();
+  {
+    const RobotRec& r = w_.rob[w_.FocusRob];
+    for (int i = 0; i < kMutRates; ++i) dlg.uload(i, r.mutrates[static_cast<size_t>(i)]);
+    dlg.mut = r.MutEnabled;
+  }
+  {
+    // The world waits for the answer, as it waits for any modal question.
+    const PassHold hold(driver_.get());
+    dlg.exec();
+  }
+  if (!FocusIsLive()) return;
+  RobotRec& r = w_.rob[w_.FocusRob];
+  for (int i = 0; i < kMutRates; ++i) r.mutrates[static_cast<size_t>(i)] = dlg.dload(i);
+  r.MutEnabled = dlg.mut;
 }
 
 void MainWindow::ShowEGrid(int16_t layer) {

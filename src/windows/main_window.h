@@ -89,6 +89,8 @@ class MainWindow : public QMainWindow {
   void SelectEntireOrganism();
   void KillEntireOrganism();
   void ChangeColor();
+  // The selected robot's mutation rates and switch in the mutation-rates window.
+  void robmutchange();
   void ShowEGrid(int16_t layer);
   void ShowAbout();
   void Quit();

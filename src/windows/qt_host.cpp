@@ -14,6 +14,7 @@
 #include "windows/field_window.h"
 #include "windows/log_window.h"
 #include "windows/main_window.h"
+#include "windows/mutation_rates_dialog.h"
 #include "windows/pass_driver.h"
 #include "windows/robot_windows.h"
 #include "windows/console_window.h"
@@ -149,6 +150,8 @@ void QtHost::AddLog(const std::string& line) {
 }
 
 bool QtHost::LogVisible() { return LogForm::IsShown(); }
+
+std::array<int16_t, 3> QtHost::InsCondSliders() { return MutationRatesDialog::Instance().Sliders(); }
 
 void QtHost::SetLogCaption(const std::string& caption) {
   if (LogForm* form = LogForm::Existing()) form->setWindowTitle(QString::fromStdString(caption));

@@ -83,8 +83,8 @@ class QtHost : public Host {
   bool GeneActivityVisible() override;
   void GeneActivityDraw(const std::vector<bool>& ran) override;
   void ConsoleTextOut(void* console, const std::string& line) override;
-  // later: the mutation-rates window's three sliders; until then their start positions.
-  std::array<int16_t, 3> InsCondSliders() override { return Host::InsCondSliders(); }
+  // The mutation-rates window's three sliders, as they stand now.
+  std::array<int16_t, 3> InsCondSliders() override;
 
   int64_t EventRuns() const { return eventRuns_; }  // times a yield let the event loop run
 

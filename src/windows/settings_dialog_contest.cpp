@@ -71,7 +71,6 @@ QWidget* OptionsForm::BuildRestartTab() {
   for (QPushButton* b : {LeagueF1Option, LeagueF2Option, LeageSBOption, LeagueMBOption}) {
     b->setCheckable(true);
     b->setAutoExclusive(true);
-    b->setFixedWidth(44);
     lg->addWidget(b, 3, c++);
   }
   Check4 = Check("Check4", "Rerun League");

@@ -58,7 +58,6 @@ QWidget* OptionsForm::BuildSpeciesTab() {
   auto* qtyRow = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
     IndNum[i] = Button("IndNum", std::to_string(kQty[i]).c_str());
-    IndNum[i]->setFixedWidth(44);
     qtyRow->addWidget(IndNum[i]);
   }
   g->addLayout(qtyRow, 1, 0, 1, 4);
@@ -69,7 +68,6 @@ QWidget* OptionsForm::BuildSpeciesTab() {
   auto* nrgRow = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
     InNrg[i] = Button("InNrg", std::to_string(kNrg[i]).c_str());
-    InNrg[i]->setFixedWidth(54);
     nrgRow->addWidget(InNrg[i]);
   }
   g->addLayout(nrgRow, 3, 0, 1, 4);
@@ -95,11 +93,15 @@ QWidget* OptionsForm::BuildSpeciesTab() {
   skinBox->addWidget(SkinChange);
   g->addWidget(frame6, 8, 0, 1, 4);
 
-  Frame2 = Named(new QGroupBox(QStringLiteral("Starting position")), "Frame2");
+  // The mini-map draws its own frame and its caption "Starting position".
+  Frame2 = Named(new QGroupBox, "Frame2");
+  Frame2->setFlat(true);
   auto* regionBox = new QVBoxLayout(Frame2);
+  regionBox->setContentsMargins(0, 0, 0, 0);
   RegionEditorW = MakeRegionEditor();
   regionBox->addWidget(RegionEditorW);
-  g->addWidget(Frame2, 0, 4, 9, 1);
+  g->addWidget(Frame2, 0, 4, 9, 1, Qt::AlignTop);
+  g->setRowStretch(9, 1);
   top->addWidget(Frame1);
   return page;
 }

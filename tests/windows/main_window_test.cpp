@@ -204,13 +204,12 @@ TEST(MainWindowCommands, NewSimulationStartsTheDefaultWorldAndEnablesTheSimulati
   EXPECT_TRUE(rig.mw->Menu("edit")->menuAction()->isEnabled());
   EXPECT_TRUE(rig.mw->Menu("popup")->menuAction()->isEnabled());
   EXPECT_TRUE(rig.mw->ZoomInButton()->isEnabled());
-  // Entries whose windows are still to come stay off; the built ones are on.
+  // Every entry of the edit and robot menus is on.
   for (const char* on : {"ucci", "sdna", "selorg", "saveorg", "killorg", "inssp", "fittest", "DNAexp", "autos",
                          "moltiplicatore", "costi", "fisica", "listcont"})
     EXPECT_TRUE(rig.mw->MenuAction(on)->isEnabled()) << on;
-  for (const char* on : {"robinf", "par", "cons", "genact", "walls"}) EXPECT_TRUE(rig.mw->MenuAction(on)->isEnabled()) << on;
-  for (const char* off : {"mutrat"})
-    EXPECT_FALSE(rig.mw->MenuAction(off)->isEnabled()) << off;
+  for (const char* on : {"robinf", "par", "cons", "genact", "walls", "mutrat"})
+    EXPECT_TRUE(rig.mw->MenuAction(on)->isEnabled()) << on;
   // The species choice lists the settings' species.
   EXPECT_EQ(rig.mw->SpeciesChoice()->count(), SpeciesListLength(w.CurSett));
   rig.Passes(3);
