@@ -27,6 +27,7 @@
 #include "settings/settings_file.h"
 #include "storage/database.h"
 #include "storage/dna_writer.h"
+#include "storage/organism_exchange.h"
 #include "storage/organism_file.h"
 #include "storage/sim_file.h"
 #include "storage/user_scripts.h"
@@ -404,6 +405,8 @@ void MainWindow::StartUp() {
 
   Trace("MainDir");
   w_.MainDir = QCoreApplication::applicationDirPath().toStdString();
+  w_.Exchange = std::make_shared<ExchangeState>();
+  LoadExchangeSettings(w_, *w_.Exchange);
 
   Trace("disablesim");
   disablesim();
