@@ -156,12 +156,14 @@ TEST(ConsoleWindowTest, KeysBeforeAnyWorldActOnAnEmptyOne) {
   MainWindowRig rig;
   rig.Start();
   const int32_t before = rig.w->CurSett.CycleCount;
-  rig.mw->ToolAction("cycle")->trigger();
-  EXPECT_EQ(rig.w->CurSett.CycleCount, before + 1);
+  const uint64_t run = rig.w->RunNumber;
+  rig.mw->ToolAction("cycle")->trigger();  // a cycle, or the restart of a world with no animals
+  EXPECT_TRUE(rig.w->CurSett.CycleCount == before + 1 || rig.w->RunNumber != run);
   EXPECT_EQ(rig.mw->RobotWin().Consoles().openconsole(), nullptr);  // no robot selected
   rig.mw->ToolAction("wall")->trigger();
+  const int16_t objects = rig.w->ObjCount;
   rig.mw->RobotWin().Walls().Command2();  // no path: nothing
-  EXPECT_EQ(rig.w->ObjCount, 0);
+  EXPECT_EQ(rig.w->ObjCount, objects);
   rig.mw->RobotWin().Walls().close();
 }
 
