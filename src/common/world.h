@@ -30,6 +30,7 @@ struct DnaHeader {
 
 struct World;
 inline void SyncPos(World& w, int n);
+struct LeagueState;  // control/league.h
 
 // One contest row: a species, its animals at the last census and its round wins.
 struct ContestEntry {
@@ -142,6 +143,8 @@ struct World {
   float OutPortX = 0, OutPortY = 0, InPortX = 0, InPortY = 0, PortSize = 480;
   int16_t IntActive = 0;  // the organism exchange is on: the portals take part in the cycle
   int16_t LeagueOn = 0;
+  int16_t LeagueTagRef = 0;  // eye reads of slot 11's DNA, the league's DNA tag compares with it
+  std::shared_ptr<LeagueState> League;  // the league's table and challengers; made on first use
 
   // ---- vegetables ----
   int32_t RepopCount = 0;     // calls counted toward the next regrowth; the remainder carries over

@@ -3,6 +3,7 @@
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/world.h"
+#include "control/league.h"
 #include "control/session.h"
 #include "control/sim_start.h"
 #include "settings/species_list.h"
@@ -15,7 +16,7 @@ void StartNewResetCounters(World& w) {
   w.host->HideVideoOffNotice();
 }
 
-void StartNew(Session& run, int32_t regionW, int32_t regionH) {
+void StartNew(Session& run, int32_t regionW, int32_t regionH, const std::string& leagueName) {
   World& w = run.w;
   DbClose(w, run.Rec);
   SettRec& d = run.DlgSett;
@@ -28,13 +29,9 @@ void StartNew(Session& run, int32_t regionW, int32_t regionH) {
   w.CurSett = d;
   SettRec& s = w.CurSett;
 
-  if (s.LeagueStart) {
-    w.LeagueOn = num::kTrue;
-    // League start: the league's own setup (challengers from the species, the league
-    // table, its window) is called here, from src/control/league*.
-    s.F1Rules = num::kTrue;
-    w.host->ShowLeagueWindow();
-  }
+  // The league on: challengers from the species, the table read, the first
+  // pairing, contest rules and the table shown.
+  if (s.LeagueStart) StartNewLeague(w, leagueName);
 
   w.F1On = s.F1Rules;
   w.AutoRestart = s.RestartOnDeath;

@@ -21,6 +21,8 @@ struct VideoHost : RunHost {
   bool leagueShown = false;
   void SwitchVideoOn() override { ++videoOn; }
   void ShowLeagueWindow() override { leagueShown = true; }
+  // A new league table, and the league's match of the species against its copy.
+  bool AskYesNo(const std::string&, const std::string&) override { return true; }
 };
 
 struct StartNewTest : ::testing::Test {
@@ -74,7 +76,7 @@ TEST_F(StartNewTest, ALeagueOfTwoSpeciesGetsAThirdAndRunsUnderContestRules) {
   for (int k = 2; k < kSpeciesSlots; ++k) d.Species[k].dnafile.clear();
   d.SpeciesCount = 2;
   d.LeagueStart = num::kTrue;
-  StartNew(run, 1000, 800);
+  StartNew(run, 1000, 800, "T");
   EXPECT_EQ(SpeciesListLength(w->CurSett), 3);
   EXPECT_EQ(w->CurSett.SpeciesCount, 3);
   EXPECT_EQ(w->CurSett.Species[2].dnafile, w->CurSett.Species[1].dnafile);

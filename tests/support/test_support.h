@@ -39,6 +39,11 @@ class RecordingHost : public Host {
   // What the world asks of the run, for tests that stand in for it.
   std::function<void(World&, int)> onMutationRound;
   std::function<void(World&, int)> onRobotRemoved;
+  std::function<void(World&)> onStartSimulation;  // set: this host starts simulations
+  bool StartsSimulations() const override { return static_cast<bool>(onStartSimulation); }
+  void StartSimulation(World& w) override {
+    if (onStartSimulation) onStartSimulation(w);
+  }
   void MutationRoundDone(World& w, int slot) override {
     if (onMutationRound) onMutationRound(w, slot);
   }
