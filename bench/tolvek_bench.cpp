@@ -2,13 +2,19 @@
 // nothing, and prints its figures on the last line as key=value pairs.
 //
 //   tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N]
-//                [--load FILE.sim] [--save FILE.sim]
+//                [--load FILE.sim] [--save FILE.sim] [--threads N] [--tick N]
 //
 // --robots scales every species' quantity so that about N robots start, and the
 // field and the start regions with it, so the density stays that of the file.
 // --load resumes a saved simulation (the settings file, when one is named, gives
 // what the simulation file does not hold); --save writes the world after the
-// last cycle. The same settings and seed give the same saved file, byte for byte.
+// last cycle. --threads sets the threads of a cycle (default: every core); the
+// same settings and seed give the same saved file, byte for byte, at any count.
+// start_ms on the last line is the time of the first start (or load).
+// The program folder's intsett.ini switches organism sharing on as in the program;
+// --tick N runs the one-second tick once every N cycles, a clock of cycles, so that
+// uploads reopen and downloads come on the tick's schedule.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -23,7 +29,9 @@
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
+#include "storage/organism_exchange.h"
 #include "storage/sim_file.h"
+#include "world/cycle_threads.h"
 
 namespace {
 
@@ -37,7 +45,7 @@ std::string ExeDir(const char* argv0) {
 int Usage() {
   std::fprintf(stderr,
                "usage: tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N] [--load FILE.sim] "
-               "[--save FILE.sim]\n");
+               "[--save FILE.sim] [--threads N] [--tick N]\n");
   return 2;
 }
 
@@ -48,7 +56,7 @@ int main(int argc, char** argv) {
   std::string settings = mainDir + "/settings/default.set";
   std::string load, save;
   bool settingsGiven = false;
-  long seed = 1, cycles = 1000, robots = 0;
+  long seed = 1, cycles = 1000, robots = 0, threads = 0, tick = 0;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -72,11 +80,14 @@ int main(int argc, char** argv) {
     if (!std::strcmp(a, "--seed")) seed = n;
     else if (!std::strcmp(a, "--cycles")) cycles = n;
     else if (!std::strcmp(a, "--robots")) robots = n;
+    else if (!std::strcmp(a, "--threads")) threads = n;
+    else if (!std::strcmp(a, "--tick")) tick = n;
     else return Usage();
   }
 
   auto w = std::make_unique<World>();
   w->MainDir = mainDir;
+  w->Threads = static_cast<int>(std::min(threads, 256L));
   std::string error;
   if (load.empty() || settingsGiven) {
     if (!PrepareWorld(*w, settings, static_cast<int>(robots), static_cast<int32_t>(seed), &error)) {
@@ -89,6 +100,9 @@ int main(int argc, char** argv) {
     w->CurSett.SeedValue = static_cast<int32_t>(seed);
     InstallRunHooks(*w);
   }
+  w->Exchange = std::make_shared<ExchangeState>();
+  LoadExchangeSettings(*w, *w->Exchange);
+  const auto s0 = std::chrono::steady_clock::now();
   if (load.empty()) {
     StartSimul(*w);
   } else {
@@ -99,12 +113,14 @@ int main(int argc, char** argv) {
     w->AutoRestart = w->CurSett.RestartOnDeath;
     settings = load;
   }
+  const double startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count();
   const int started = w->RobList.count();
 
   double robotCycles = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (long c = 0; c < cycles; ++c) {
     SimCycle(*w);
+    if (tick > 0 && (c + 1) % tick == 0) SecTimerTick(*w);
     robotCycles += w->RobList.count();
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -113,8 +129,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("started=%d seed=%ld settings=%s\n", started, seed, settings.c_str());
-  std::printf("cycles=%ld seconds=%.3f cycles_per_second=%.1f robot_cycles_per_second=%.0f robots=%d checksum=%016llx\n",
+  std::printf("cycles=%ld seconds=%.3f cycles_per_second=%.1f robot_cycles_per_second=%.0f robots=%d checksum=%016llx "
+              "start_ms=%.1f threads=%d\n",
               cycles, secs, secs > 0 ? cycles / secs : 0.0, secs > 0 ? robotCycles / secs : 0.0,
-              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)));
+              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)), startMs, Workers(*w).threads());
   return 0;
 }

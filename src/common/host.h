@@ -41,6 +41,7 @@ class Host {
   virtual bool VideoOn() { return false; }        // drawing is on
   virtual bool FastMode() { return false; }       // draw every tenth cycle only
   virtual void HideVideoOffNotice() {}
+  virtual void SwitchVideoOn() {}                 // a new simulation from the dialog is shown
   virtual void Redraw() {}                        // draw the field now
   virtual void DrawAllRobs() {}
   // A filled rectangle from field point (x1, y1) to (x2, y2) in a 24-bit colour

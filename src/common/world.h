@@ -11,6 +11,7 @@
 
 #include "common/env_grid_data.h"
 #include "common/host.h"
+#include "common/neighbour_bands.h"
 #include "common/rng.h"
 #include "common/robot_list.h"
 #include "common/robot_rec.h"
@@ -18,6 +19,7 @@
 #include "common/script_entry.h"
 #include "common/settings_rec.h"
 #include "common/shot_rec.h"
+#include "common/worker_pool.h"
 
 // Header values of the DNA file being read, confirmed only by a matching hash.
 struct DnaHeader {
@@ -30,6 +32,7 @@ struct World;
 inline void SyncPos(World& w, int n);
 struct GraphSet;  // control/population_stats.h
 class ContestView;  // control/contests.h
+struct ExchangeState;  // storage/organism_exchange.h
 
 // One contest row: a species, its animals at the last census and its round wins.
 struct ContestEntry {
@@ -71,6 +74,16 @@ struct World {
   std::array<XY, kRobSlots> Pos{};
   std::array<int16_t, kRobSlots> XIndex{};
   int16_t XIndexCount = 0;
+  // The bands of the x-index that the eye scans read (world/neighbour_grid.h).
+  NeighbourBands Bands;
+  // Eye scans done on all cores before the senses loop; a result counts for slot n
+  // only while EyeStamp[n] equals EyeRound.
+  std::vector<EyeResult> EyeResults = std::vector<EyeResult>(kRobSlots);
+  std::vector<uint32_t> EyeStamp = std::vector<uint32_t>(kRobSlots, 0);
+  uint32_t EyeRound = 1;
+  std::vector<int16_t> EyeJobs;
+  // cos and sin of each robot's aim (world/aim_trig.h).
+  std::vector<AimTrig> AimTrigs = std::vector<AimTrig>(kRobSlots);
 
   // ---- DNA language ----
   std::array<SysvarEntry, 1001> sysvars{};  // used from 1
@@ -129,6 +142,8 @@ struct World {
   int32_t NetFailures = 0;
   int16_t IntActive = 0;
   int32_t IntDlInterval = 0;
+  // The organism exchange's settings and transfer state; none: no sharing.
+  std::shared_ptr<ExchangeState> Exchange;
   int16_t LeagueOn = 0;
 
   // ---- vegetables ----
@@ -152,6 +167,10 @@ struct World {
   int16_t nopoff = 0;        // no death burst on removal (main window option)
 
   Host* host = &HeadlessHost();
+  // Threads for the work of a cycle that no order decides (0: every core); the
+  // pool is made on first use. No count changes a result.
+  int Threads = 0;
+  std::unique_ptr<WorkerPool> Pool;
   // When set, one pass of the main loop writes the name of each step it takes.
   std::vector<const char*>* PassTrace = nullptr;
 

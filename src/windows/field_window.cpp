@@ -108,6 +108,21 @@ void FieldWindow::DrawShots() {
   Show();
 }
 
+void FieldWindow::DrawLines(const std::vector<FamilyLine>& lines) {
+  EnsureImage();
+  if (!(view_.ScaleWidth > 0) || !(view_.ScaleHeight > 0)) return;
+  const double sx = image_.width() / view_.ScaleWidth, sy = image_.height() / view_.ScaleHeight;
+  QPainter p(&image_);
+  for (const FamilyLine& l : lines) {
+    const int32_t c = l.color;
+    p.setPen(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    p.drawLine(QPointF((l.x1 - view_.ScaleLeft) * sx, (l.y1 - view_.ScaleTop) * sy),
+               QPointF((l.x2 - view_.ScaleLeft) * sx, (l.y2 - view_.ScaleTop) * sy));
+  }
+  p.end();
+  Show();
+}
+
 void FieldWindow::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {
   EnsureImage();
   renderer_.FillFieldRect(view_, image_, x1, y1, x2, y2, color);

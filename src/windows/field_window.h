@@ -12,9 +12,11 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "control/field_mouse.h"
 #include "control/field_view.h"
+#include "control/lineage.h"
 #include "windows/field_renderer.h"
 
 struct World;
@@ -31,6 +33,9 @@ class FieldWindow : public QWidget {
   void DrawAllRobs();          // one layer over what is shown
   void DrawAllTies();
   void DrawShots();
+  // Lines in field units over what is shown, until the next redraw (the family tree,
+  // the wall tool's path).
+  void DrawLines(const std::vector<FamilyLine>& lines);
   // A filled rectangle in field units and a 24-bit colour (the environment grid).
   void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color);
   // The background picture; "" for none. Loaded at the next Redraw.

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "common/numeric.h"
@@ -26,6 +27,7 @@
 #include "settings/settings_file.h"
 #include "storage/database.h"
 #include "storage/dna_writer.h"
+#include "storage/organism_exchange.h"
 #include "storage/organism_file.h"
 #include "storage/sim_file.h"
 #include "storage/user_scripts.h"
@@ -36,8 +38,11 @@
 #include "windows/graph_window.h"
 #include "windows/localize.h"
 #include "windows/log_window.h"
+#include "windows/mutation_rates_dialog.h"
 #include "windows/pass_driver.h"
 #include "windows/qt_host.h"
+#include "windows/robot_windows.h"
+#include "windows/settings_dialog.h"
 #include "windows/start_window.h"
 #include "windows/status_bar.h"
 #include "windows/toolbar_icons.h"
@@ -55,6 +60,23 @@ constexpr const char* kReady = "ready";  // the property of an entry whose work 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 int16_t Toggle(int16_t v) { return static_cast<int16_t>(~v); }
+
+// The caption with "&" before its first letter (a word's start first) that no other
+// entry of the menu or menu bar uses, so every menu is reached from the keyboard.
+QString WithMnemonic(const QWidget* owner, const QString& caption) {
+  QString used;
+  for (const QAction* a : owner->actions()) {
+    const QString t = a->text();
+    const qsizetype at = t.indexOf(QLatin1Char('&'));
+    if (at >= 0 && at + 1 < t.size()) used += t[at + 1].toLower();
+  }
+  auto free = [&](qsizetype i) { return caption[i].isLetterOrNumber() && !used.contains(caption[i].toLower()); };
+  for (qsizetype i = 0; i < caption.size(); ++i)
+    if ((i == 0 || caption[i - 1] == QLatin1Char(' ')) && free(i)) return QString(caption).insert(i, QLatin1Char('&'));
+  for (qsizetype i = 0; i < caption.size(); ++i)
+    if (free(i)) return QString(caption).insert(i, QLatin1Char('&'));
+  return caption;
+}
 
 }  // namespace
 
@@ -91,8 +113,12 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
   videoOff_->setStyleSheet(QStringLiteral("color: white; font-size: 16pt; background: transparent;"));
   videoOff_->hide();
 
+  robotWin_ = std::make_unique<RobotWindows>(w_, *this, *field_, *driver_);
   BuildMenus();
   BuildToolbar();
+  auto* runKeys = new QTimer(this);
+  connect(runKeys, &QTimer::timeout, this, &MainWindow::SyncToggles);
+  runKeys->start(250);
 
   field_->installEventFilter(this);
   connect(field_, &FieldWindow::popupRequested, this, &MainWindow::PopupAt);
@@ -114,7 +140,7 @@ void MainWindow::Trace(const char* step) {
 
 QAction* MainWindow::AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key,
                              std::function<void()> run, bool ready) {
-  QAction* a = menu->addAction(QString::fromUtf8(caption));
+  QAction* a = menu->addAction(WithMnemonic(menu, QString::fromUtf8(caption)));
   a->setObjectName(QString::fromLatin1(name));
   if (!key.isEmpty()) a->setShortcut(key);
   a->setProperty(kReady, ready);
@@ -146,7 +172,7 @@ std::function<void()> MainWindow::BetweenPasses(const char* key, void (MainWindo
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
   auto addMenu = [&](QWidget* owner, const char* name, const char* caption) {
-    QMenu* m = new QMenu(QString::fromUtf8(caption), owner);
+    QMenu* m = new QMenu(WithMnemonic(owner, QString::fromUtf8(caption)), owner);
     m->setObjectName(QString::fromLatin1(name));
     m->menuAction()->setObjectName(QString::fromLatin1(name));
     if (auto* b = qobject_cast<QMenuBar*>(owner))
@@ -157,29 +183,35 @@ void MainWindow::BuildMenus() {
     return m;
   };
   auto cmd = [this](void (MainWindow::*f)()) { return std::function<void()>([this, f] { (this->*f)(); }); };
+  auto robot = [this](void (RobotWindows::*f)()) { return std::function<void()>([this, f] { (robotWin_.get()->*f)(); }); };
   auto grid = [this](int16_t layer) { return std::function<void()>([this, layer] { ShowEGrid(layer); }); };
+  // A modal showing of the dialog waits between two passes, so the world runs on under it.
+  auto page = [this](int p) {
+    return std::function<void()>(
+        [this, p] { driver_->RunBetweenPasses("settings", [this, p](World&) { SettingsPage(p); }); });
+  };
   const std::function<void()> none;
 
   QMenu* file = addMenu(bar, "file", "File");
-  AddItem(file, "newsim", "New Simulation", Qt::Key_F1, BetweenPasses("newsim", &MainWindow::NewSimulation), true);
+  AddItem(file, "newsim", "New Simulation", Qt::Key_F1, cmd(&MainWindow::NewSimulation), true);
   AddItem(file, "loadsim", "Load Simulation", Qt::Key_F2, BetweenPasses("loadsim", &MainWindow::LoadSimDialog), true);
   AddItem(file, "savesim", "Save Simulation", Qt::Key_F3, BetweenPasses("savesim", &MainWindow::SaveSimDialog), true);
   AddItem(file, "pause", "Pause simulation", Qt::Key_F12, cmd(&MainWindow::TogglePause), true);
   file->addSeparator();
-  AddItem(file, "autos", "Autosave...", Qt::Key_F4, none, false);  // later: settings page 6, the autosave controls
+  // The autosave controls stand on the recording page.
+  AddItem(file, "autos", "Autosave...", Qt::Key_F4, page(OptionsForm::kRecording), true);
   file->addSeparator();
   AddItem(file, "quit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), cmd(&MainWindow::Quit), true);
 
   QMenu* edit = addMenu(bar, "edit", "Edit");
   simActions_.push_back(AddItem(edit, "inssp", "Insert organism", QKeySequence(Qt::CTRL | Qt::Key_I),
                                 BetweenPasses("inssp", &MainWindow::InsertOrganismDialog), true));
-  // later: the settings dialog's pages 3 and 2.
+  simActions_.push_back(AddItem(edit, "moltiplicatore", "Global mutation rates", QKeySequence(Qt::CTRL | Qt::Key_G),
+                                page(OptionsForm::kMutations), true));
+  simActions_.push_back(AddItem(edit, "costi", "Modify costs", Qt::Key_F5, page(OptionsForm::kPhysics), true));
   simActions_.push_back(
-      AddItem(edit, "moltiplicatore", "Global mutation rates", QKeySequence(Qt::CTRL | Qt::Key_G), none, false));
-  simActions_.push_back(AddItem(edit, "costi", "Modify costs", Qt::Key_F5, none, false));
-  simActions_.push_back(AddItem(edit, "fisica", "Physics", QKeySequence(Qt::CTRL | Qt::Key_P), none, false));
-  // later: the wall tool.
-  simActions_.push_back(AddItem(edit, "walls", "Draw walls", QKeySequence(Qt::CTRL | Qt::Key_W), none, false));
+      AddItem(edit, "fisica", "Physics", QKeySequence(Qt::CTRL | Qt::Key_P), page(OptionsForm::kPhysics), true));
+  simActions_.push_back(AddItem(edit, "walls", "Draw walls", QKeySequence(Qt::CTRL | Qt::Key_W), robot(&RobotWindows::ShowWalls), true));
   edit->addSeparator();
   simActions_.push_back(
       AddItem(edit, "fittest", "Find best", QKeySequence(Qt::CTRL | Qt::Key_F), cmd(&MainWindow::FindBest), true));
@@ -190,17 +222,19 @@ void MainWindow::BuildMenus() {
   AddItem(backgrounds, "removepiccy", "Remove Background Picture", {}, cmd(&MainWindow::RemovePicture), true);
 
   QMenu* popup = addMenu(bar, "popup", "Robot Options");
-  // later: the robot details, family ties and mutation-rates windows.
-  simActions_.push_back(AddItem(popup, "robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), none, false));
-  simActions_.push_back(AddItem(popup, "par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), none, false));
-  simActions_.push_back(AddItem(popup, "mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M), none, false));
+  simActions_.push_back(
+      AddItem(popup, "robinf", "Show robot info", QKeySequence(Qt::CTRL | Qt::Key_R), robot(&RobotWindows::ShowDetails), true));
+  simActions_.push_back(
+      AddItem(popup, "par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), robot(&RobotWindows::ShowFamilyTies), true));
+  simActions_.push_back(AddItem(popup, "mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M),
+                                cmd(&MainWindow::robmutchange), true));
   simActions_.push_back(
       AddItem(popup, "col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), cmd(&MainWindow::ChangeColor), true));
   popup->addSeparator();
-  // later: the robot console and the gene activity window.
-  simActions_.push_back(AddItem(popup, "cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), none, false));
   simActions_.push_back(
-      AddItem(popup, "genact", "View genes activations", QKeySequence(Qt::CTRL | Qt::Key_Z), none, false));
+      AddItem(popup, "cons", "Open console", QKeySequence(Qt::CTRL | Qt::Key_Y), robot(&RobotWindows::OpenConsole), true));
+  simActions_.push_back(AddItem(popup, "genact", "View genes activations", QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                robot(&RobotWindows::ShowActivations), true));
   popup->addSeparator();
   simActions_.push_back(AddItem(popup, "ucci", "Kill robot", QKeySequence(Qt::CTRL | Qt::Key_K),
                                 BetweenPasses("ucci", &MainWindow::KillRobot), true));
@@ -215,8 +249,7 @@ void MainWindow::BuildMenus() {
                                 BetweenPasses("killorg", &MainWindow::KillEntireOrganism), true));
 
   QMenu* internet = addMenu(bar, "icqtrans", "Internet");
-  // later: the settings dialog's internet page.
-  AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), none, false);
+  AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), page(OptionsForm::kInternet), true);
   AddItem(internet, "showlogs", "Show logs", QKeySequence(Qt::CTRL | Qt::Key_L),
           std::function<void()>([this] { LogForm::ShowFor(this); }), true);
 
@@ -242,16 +275,16 @@ void MainWindow::BuildToolbar() {
   toolbar_->setIconSize(QSize(24, 24));
   auto cmd = [this](void (MainWindow::*f)()) { return std::function<void()>([this, f] { (this->*f)(); }); };
   const std::function<void()> none;
+  auto robot = [this](void (RobotWindows::*f)()) { return std::function<void()>([this, f] { (robotWin_.get()->*f)(); }); };
 
-  // later: the settings dialog, shown modally; until then the same as the menu's entry.
-  AddTool("newsim", "Start a new simulation", BetweenPasses("newsim", &MainWindow::NewSimulation), true);
+  AddTool("newsim", "Start a new simulation", BetweenPasses("newsim", &MainWindow::NewSimulationKey), true);
   AddTool("loadsim", "Load a previously saved simulation", BetweenPasses("loadsim", &MainWindow::LoadSimDialog),
           true);
   AddTool("savesim", "Save the current simulation", BetweenPasses("savesim", &MainWindow::SaveSimDialog), true);
   toolbar_->addSeparator();
-  AddTool("play", "Play simulation", cmd(&MainWindow::Play), true);
-  AddTool("cycle", "Calculate a single cycle", none, false);  // later: the console's cycle stepping
-  AddTool("stop", "Pause simulation", cmd(&MainWindow::Stop), true);
+  AddTool("play", "Play simulation", cmd(&MainWindow::Play), true, true);
+  AddTool("cycle", "Calculate a single cycle", robot(&RobotWindows::Cycle), true);
+  AddTool("stop", "Pause simulation", cmd(&MainWindow::Stop), true, true);
   AddTool("fast", "Toggle fast mode", cmd(&MainWindow::ToggleFast), true, true);
   AddTool("Flickermode", "Toggle Flickermode. Faster but flickery.", cmd(&MainWindow::ToggleFlicker), true, true);
   AddTool("noskin", nullptr, cmd(&MainWindow::ToggleSkin), true, true);
@@ -259,7 +292,7 @@ void MainWindow::BuildToolbar() {
   AddTool("Novideo", "Turns off graphical display for the utmost speed.", cmd(&MainWindow::ToggleVideo), true, true);
   toolbar_->addSeparator();
   AddTool("insert", "Toggle robot insertion mode", cmd(&MainWindow::ToggleInsert), true, true);
-  AddTool("wall", "Open the wall creation tool", none, false);  // later: the wall tool
+  AddTool("wall", "Open the wall creation tool", robot(&RobotWindows::ShowWalls), true);
   AddTool("best", "Find the most successful robot", cmd(&MainWindow::FindBest), true);
 
   // The graph button drops down its menu.
@@ -299,7 +332,7 @@ void MainWindow::BuildToolbar() {
 
   AddTool("snapshot", "capture data on all living robots", cmd(&MainWindow::TakeSnapshotCmd), true);
   AddTool("smileymode", "SmileyMode", cmd(&MainWindow::ToggleSmileys), true, true);
-  AddTool("Stealth", nullptr, none, false);  // later: the tray icon that brings the window back
+  AddTool("Stealth", nullptr, robot(&RobotWindows::Stealth), true);
   toolbar_->addSeparator();
 
   combo1_ = new QComboBox(toolbar_);
@@ -372,6 +405,8 @@ void MainWindow::StartUp() {
 
   Trace("MainDir");
   w_.MainDir = QCoreApplication::applicationDirPath().toStdString();
+  w_.Exchange = std::make_shared<ExchangeState>();
+  LoadExchangeSettings(w_, *w_.Exchange);
 
   Trace("disablesim");
   disablesim();
@@ -386,9 +421,10 @@ void MainWindow::StartUp() {
   Trace("FieldWindowLoad");
   LoadFieldWindow();
 
-  // later: the tray icon object, owned by the field window, with the window's icon and
-  // the tooltip "Tolvekmara"; it shows only in stealth mode.
+  // The tray icon shows only in stealth mode.
   Trace("TrayIcon");
+  robotWin_->Tray().setIcon(windowIcon());
+  robotWin_->Tray().setTooltip(QStringLiteral("Tolvekmara"));
 
   Trace("StartWindow");
   if (!startWindow_) startWindow_ = new StartWindow();
@@ -400,8 +436,7 @@ void MainWindow::LoadFieldWindow() {
   if (layout()) layout()->activate();
   const int32_t fieldW = num::ToLong(static_cast<double>(field_->width()) * kTwipsPerPixel);
   const int32_t fieldH = num::ToLong(static_cast<double>(field_->height()) * kTwipsPerPixel);
-  // later: the console event relay, and the settings dialog's loading (it reads the
-  // default settings file).
+  // later: the console event relay.
   LocalizeForm(field_);
   FieldWindowLoad(w_, fieldW, fieldH);
   InstallRunHooks(w_);
@@ -415,6 +450,9 @@ void MainWindow::LoadFieldWindow() {
   ShowDayNight(true);
   ShowContestPicture(false);
   fieldLoaded_ = true;
+  // The settings dialog loads with the field window and reads the default settings.
+  if (!options_) options_ = new OptionsForm(w_, *this, this);
+  options_->Load();
 }
 
 // While no simulation runs the field's scale is the window's own size in twips, so
@@ -463,7 +501,9 @@ void MainWindow::disablesim() {
   czo_->setEnabled(false);
 }
 
-void MainWindow::cyccaption(float cyclesPerSecond) {
+void MainWindow::cyccaption(float cyclesPerSecond) { infos(StatusFiguresNow(cyclesPerSecond)); }
+
+StatusFigures MainWindow::StatusFiguresNow(float cyclesPerSecond) const {
   const SettRec& s = w_.CurSett;
   StatusFigures f;
   f.cyc = cyclesPerSecond;
@@ -475,7 +515,7 @@ void MainWindow::cyccaption(float cyclesPerSecond) {
   f.tottim = s.SecondsRun;
   f.mutFactor = s.MutFactor;
   f.restartCount = w_.RestartCount;
-  infos(f);
+  return f;
 }
 
 void MainWindow::infos(const StatusFigures& f) { status_->infos(f); }
@@ -503,6 +543,10 @@ void MainWindow::ShowVideoOffNotice(bool on) {
 
 // The toggle buttons show their switches.
 void MainWindow::SyncToggles() {
+  // Play and Pause show whether the world runs, whoever paused it (the menu, a console,
+  // the wall tool, a script).
+  toolActions_[QStringLiteral("play")]->setChecked(w_.Active);
+  toolActions_[QStringLiteral("stop")]->setChecked(!w_.Active);
   toolActions_[QStringLiteral("fast")]->setChecked(oneonten != 0);
   toolActions_[QStringLiteral("Flickermode")]->setChecked(field_->Flickermode);
   toolActions_[QStringLiteral("noskin")]->setChecked(!field_->Options().dispskin);
@@ -542,25 +586,42 @@ void RedrawIfPaused(World& w, FieldWindow& f) {
 }  // namespace
 
 void MainWindow::NewSimulation() {
-  // later: stop and hide the notice pop-up, then show the settings dialog (modeless);
-  // its "Start new" does what follows with the working copy the user edited.
-  std::string path = Folder("settings") + "/default.set";
-  if (!ReadSett(w_, path)) return;  // the reader has said what was wrong
-  w_.CurSett = w_.DlgSett;
-  w_.AutoRestart = w_.CurSett.RestartOnDeath;
-  StartSimul(w_);
-  FillSpeciesChoice();
+  if (!options_) return;
+  options_->ShowPage(options_->SSTab1->currentIndex(), false);
+}
+
+void MainWindow::NewSimulationKey() {
+  if (!options_) return;
+  options_->ShowPage(options_->SSTab1->currentIndex(), true);
+  if (!options_->Canc) field_->show();
+}
+
+void MainWindow::SettingsPage(int page) {
+  if (!options_) return;
+  options_->ShowPage(page, true);
 }
 
 void MainWindow::LoadSimDialog() {
-  // later: hide the settings dialog.
+  if (options_) options_->hide();
   const std::string name =
       w_.host->ChooseOpenFile(LocalTexts().MsgLoadSim, Folder("saves"), "Simulation(*.sim)|*.sim");
   if (name.empty()) return;
   if (!ReadSimFile(w_, name)) return;  // reported by the reader; the running world is untouched
   startloaded(w_);
+  // A loaded world runs with video on and shows at once, also when video was off
+  // and when the file holds no robot at all.
+  visualize = -1;
+  ShowVideoOffNotice(false);
+  SyncToggles();
+  // The loaded run restarts as the file's own settings say, not as the world before it
+  // did (an empty file would otherwise restart from settings with no species, pass
+  // after pass), and the file holds no restarts: the counter starts again.
+  w_.AutoRestart = w_.CurSett.RestartOnDeath;
+  w_.RestartCount = 0;
   FillSpeciesChoice();
   field_->Redraw();
+  cyccaption(0);
+  if (w_.ObjCount == 0) status_->Fill(StatusFiguresNow(0));
 }
 
 void MainWindow::SaveSimDialog() {
@@ -598,7 +659,7 @@ void MainWindow::SaveOrganismDialog() {
 }
 
 void MainWindow::LoadPictureDialog() {
-  // later: hide the settings dialog.
+  if (options_) options_->hide();
   const std::string name = w_.host->ChooseOpenFile("Load a Background picture file", QDir::homePath().toStdString(),
                                                    "Pictures (*.bmp, *.jpg)|*.bmp;*.jpg");
   if (!name.empty()) {
@@ -623,17 +684,20 @@ void MainWindow::RemovePicture() {
 void MainWindow::TogglePause() {
   w_.Active = !w_.Active;
   host_->SetSecTick(!host_->SecTickRunning());
+  SyncToggles();
 }
 
 void MainWindow::Play() {
   w_.Active = true;
   host_->SetSecTick(true);
   unfocus(w_);
+  SyncToggles();
 }
 
 void MainWindow::Stop() {
   w_.Active = false;
   host_->SetSecTick(false);
+  SyncToggles();
   if (Gridmode != 0) {
     DrawGrid(w_, Gridmode);
     field_->DrawShots();
@@ -718,6 +782,27 @@ void MainWindow::ChangeColor() {
   if (!picker.SelectColor || !FocusIsLive()) return;
   w_.rob[w_.FocusRob].robcol = picker.color;
   RedrawIfPaused(w_, *field_);
+}
+
+// The rates are taken back whether the user pressed Ok or Cancel: on Cancel the
+// window gives back what it was loaded with, and a toggle of the switch stands.
+void MainWindow::robmutchange() {
+  if (!FocusIsLive()) return;
+  MutationRatesDialog& dlg = MutationRatesDialog::Instance();
+  {
+    const RobotRec& r = w_.rob[w_.FocusRob];
+    for (int i = 0; i < kMutRates; ++i) dlg.uload(i, r.mutrates[static_cast<size_t>(i)]);
+    dlg.mut = r.MutEnabled;
+  }
+  {
+    // The world waits for the answer, as it waits for any modal question.
+    const PassHold hold(driver_.get());
+    dlg.exec();
+  }
+  if (!FocusIsLive()) return;
+  RobotRec& r = w_.rob[w_.FocusRob];
+  for (int i = 0; i < kMutRates; ++i) r.mutrates[static_cast<size_t>(i)] = dlg.dload(i);
+  r.MutEnabled = dlg.mut;
 }
 
 void MainWindow::ShowEGrid(int16_t layer) {

@@ -20,8 +20,10 @@ class QToolBar;
 class QToolButton;
 class AboutBox;
 class FieldWindow;
+class OptionsForm;
 class PassDriver;
 class QtHost;
+class RobotWindows;
 class StartWindow;
 class StatusBar;
 class ZoomHold;
@@ -55,13 +57,16 @@ class MainWindow : public QMainWindow {
   void disablesim();
   // The status bar's figures (the one-second tick and the console's cycle stepping).
   void cyccaption(float cyclesPerSecond);
+  StatusFigures StatusFiguresNow(float cyclesPerSecond) const;
   void infos(const StatusFigures& f);
   void ShowDayNight(bool day);
   void ShowContestPicture(bool on);
   void ShowVideoOffNotice(bool on);
 
   // ---- commands ----
-  void NewSimulation();
+  void NewSimulation();     // the settings dialog, modeless
+  void NewSimulationKey();  // the toolbar's key: the dialog modal, then the field
+  void SettingsPage(int page);  // the settings dialog modal on one of its pages
   void LoadSimDialog();
   void SaveSimDialog();
   void SaveDnaDialog();
@@ -85,6 +90,8 @@ class MainWindow : public QMainWindow {
   void SelectEntireOrganism();
   void KillEntireOrganism();
   void ChangeColor();
+  // The selected robot's mutation rates and switch in the mutation-rates window.
+  void robmutchange();
   void ShowEGrid(int16_t layer);
   void ShowAbout();
   void Quit();
@@ -108,7 +115,10 @@ class MainWindow : public QMainWindow {
   QtHost& Host() { return *host_; }
   PassDriver& Driver() { return *driver_; }
   ZoomHold& Zoom() { return *zoom_; }
+  RobotWindows& RobotWin() { return *robotWin_; }
   World& world() { return w_; }
+  OptionsForm* Options() { return options_; }
+  bool SimulationExists() const { return simExists_; }  // a simulation was started or loaded
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -147,10 +157,12 @@ class MainWindow : public QMainWindow {
   QLabel* f1piccy_ = nullptr;
   QLabel* videoOff_ = nullptr;
   StartWindow* startWindow_ = nullptr;
+  OptionsForm* options_ = nullptr;
   AboutBox* about_ = nullptr;
   std::unique_ptr<PassDriver> driver_;
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<ZoomHold> zoom_;
+  std::unique_ptr<RobotWindows> robotWin_;  // details, consoles, gene activity, walls, family ties, tray
   std::map<QString, QAction*> menuActions_;
   std::map<QString, QMenu*> menus_;
   std::map<QString, QAction*> toolActions_;

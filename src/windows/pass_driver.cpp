@@ -5,6 +5,7 @@
 #include "common/world.h"
 #include "control/pending_work.h"
 #include "control/sim_loop.h"
+#include "storage/organism_exchange.h"
 
 PassDriver::PassDriver(World& w, QObject* parent) : QObject(parent), w_(w) {
   timer_.setInterval(0);
@@ -25,8 +26,18 @@ void PassDriver::RunBetweenPasses(const std::string& key, std::function<void(Wor
   RunPendingWork(w_);  // what the job itself asked to have done between passes
 }
 
+bool PassDriver::RunAsPass(const std::function<void()>& work) {
+  if (inPass_) return false;
+  inPass_ = true;
+  work();
+  inPass_ = false;
+  RunPendingWork(w_);
+  return true;
+}
+
 void PassDriver::Tick() {
-  if (inPass_ || holds_ > 0) return;
+  // A transfer that waits for the server holds the world where it is.
+  if (inPass_ || holds_ > 0 || (w_.Exchange && w_.Exchange->busy)) return;
   QElapsedTimer clock;
   clock.start();
   do {

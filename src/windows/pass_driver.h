@@ -41,6 +41,11 @@ class PassDriver : public QObject {
   // way, else queued and done when the pass ends. Jobs with the same key are queued once.
   void RunBetweenPasses(const std::string& key, std::function<void(World&)> job);
 
+  // Work that steps the world itself (the console's cycles) runs as a pass does: no
+  // pass starts during it and between-pass work waits for its end. Refused (false)
+  // inside a pass.
+  bool RunAsPass(const std::function<void()>& work);
+
   // One go of the timer: passes until the budget is spent. Public for tests.
   void Tick();
   int64_t PassCount() const { return passes_; }

@@ -1,4 +1,5 @@
 #include "windows/qt_host.h"
+#include "windows/settings_dialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -12,7 +13,11 @@
 #include "windows/field_window.h"
 #include "windows/log_window.h"
 #include "windows/main_window.h"
+#include "windows/mutation_rates_dialog.h"
 #include "windows/pass_driver.h"
+#include "windows/robot_windows.h"
+#include "windows/console_window.h"
+#include "windows/gene_activity_window.h"
 
 
 namespace {
@@ -145,6 +150,8 @@ void QtHost::AddLog(const std::string& line) {
 
 bool QtHost::LogVisible() { return LogForm::IsShown(); }
 
+std::array<int16_t, 3> QtHost::InsCondSliders() { return MutationRatesDialog::Instance().Sliders(); }
+
 void QtHost::SetLogCaption(const std::string& caption) {
   if (LogForm* form = LogForm::Existing()) form->setWindowTitle(QString::fromStdString(caption));
 }
@@ -152,6 +159,12 @@ void QtHost::SetLogCaption(const std::string& caption) {
 bool QtHost::VideoOn() { return main_.visualize != 0; }
 bool QtHost::FastMode() { return main_.oneonten != 0; }
 void QtHost::HideVideoOffNotice() { main_.ShowVideoOffNotice(false); }
+void QtHost::SwitchVideoOn() {
+  if (!main_.visualize) main_.ToggleVideo();
+}
+void QtHost::DBOptsEnable(bool enab) {
+  if (main_.Options()) main_.Options()->DBOptsEnable(enab);
+}
 void QtHost::Redraw() { field_.Redraw(); }
 void QtHost::DrawAllRobs() { field_.DrawAllRobs(); }
 
@@ -187,4 +200,14 @@ void QtHost::ShowDayNight(bool day) { main_.ShowDayNight(day); }
 
 void QtHost::AutosaveTick() {
   driver_.RunBetweenPasses("AutoSaveTick", [](World& world) { AutoSaveTick(world); });
+}
+
+bool QtHost::DetailsVisible() { return main_.RobotWin().DetailsVisible(); }
+void QtHost::InfoUpdate(int slot) { main_.RobotWin().InfoUpdate(slot); }
+bool QtHost::GeneActivityVisible() { return main_.RobotWin().GeneActivityVisible(); }
+void QtHost::GeneActivityDraw(const std::vector<bool>& ran) { main_.RobotWin().Activity().DrawGrid(ran); }
+
+void QtHost::ConsoleTextOut(void* console, const std::string& line) {
+  // The record holds a plain pointer: only a console that still exists is written to.
+  if (ConsoleWindow::IsLive(console)) static_cast<ConsoleWindow*>(console)->textout(line);
 }

@@ -51,6 +51,7 @@ class QtHost : public Host {
   bool VideoOn() override;
   bool FastMode() override;
   void HideVideoOffNotice() override;
+  void SwitchVideoOn() override;
   void Redraw() override;
   void DrawAllRobs() override;
   void FillFieldRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) override;
@@ -72,18 +73,18 @@ class QtHost : public Host {
   void CycCaption(float cyclesPerSecond) override;
   void ShowDayNight(bool day) override;
 
+  bool DetailsVisible() override;
+  void InfoUpdate(int slot) override;
   // Windows still to come answer as closed.
-  bool DetailsVisible() override { return false; }
-  void InfoUpdate(int /*slot*/) override {}  // later: the robot details window
   bool LogVisible() override;
   void SetLogCaption(const std::string& caption) override;
   void ShowLeagueWindow() override {}                              // later: the league window
-  void DBOptsEnable(bool /*enab*/) override {}                     // later: the settings dialog
-  bool GeneActivityVisible() override { return false; }           // later: the gene activity window
-  void GeneActivityDraw(const std::vector<bool>& /*ran*/) override {}
-  void ConsoleTextOut(void* /*console*/, const std::string& /*line*/) override {}  // later: consoles
-  // later: the mutation-rates window's three sliders; until then their start positions.
-  std::array<int16_t, 3> InsCondSliders() override { return Host::InsCondSliders(); }
+  void DBOptsEnable(bool enab) override;
+  bool GeneActivityVisible() override;
+  void GeneActivityDraw(const std::vector<bool>& ran) override;
+  void ConsoleTextOut(void* console, const std::string& line) override;
+  // The mutation-rates window's three sliders, as they stand now.
+  std::array<int16_t, 3> InsCondSliders() override;
 
   int64_t EventRuns() const { return eventRuns_; }  // times a yield let the event loop run
 

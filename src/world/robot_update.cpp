@@ -10,6 +10,7 @@
 #include "world/body_stores.h"
 #include "world/corpses.h"
 #include "world/motion.h"
+#include "world/neighbour_grid.h"
 #include "world/robot_removal.h"
 #include "world/senses.h"
 #include "world/shot_effects.h"
@@ -416,7 +417,12 @@ void StepRobots(World& w) {
   LifePass(w);
   w.JustLoaded = 0;
   SortRobIndex(w);
-  if (!SensePass(w, run)) return;
+  BuildBands(w);
+  ScanEyesAhead(w);  // on all cores; each robot takes its result in the sense pass
+  const bool sensed = SensePass(w, run);
+  ForgetEyesAhead(w);
+  DropBands(w);
+  if (!sensed) return;
   Births(w);
   Removals(w);
   if (RestartIfExtinct(w)) return;  // the rest of the cycle belongs to the old world

@@ -4,10 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/world.h"
+#include "world/aim_trig.h"
+#include "world/cycle_threads.h"
+#include "world/neighbour_grid.h"
 #include "world/x_index.h"
 
 namespace {
@@ -52,6 +56,8 @@ int Quarter(float e, int front, int back, int right, int left) {
   return 0;
 }
 
+void EyesOf(World& w, int32_t node, int n);
+
 }  // namespace
 
 void UpdateSenses(World& w, int32_t node) {
@@ -61,7 +67,7 @@ void UpdateSenses(World& w, int32_t node) {
   RobotRec& r = w.rob[n];
 
   SenseSun(w, n);
-  if (r.useseyes != 0) EyeScan(w, node, kEyeRange);
+  if (r.useseyes != 0) EyesOf(w, node, n);
   if (Live(w, r.eyetarget)) ReadRefVars(w, n, r.eyetarget);
 
   r.vx = Limit(r.vx, 100.0f);
@@ -84,40 +90,26 @@ void UpdateSenses(World& w, int32_t node) {
   r.mem[cell::daytime] = w.Daytime ? 1 : 0;
 }
 
-void EyeScan(World& w, int32_t node, int range) {
-  if (node == list::head || node == list::last) return;
-  const int n = w.RobList.robn(node);
-  if (!Live(w, n)) return;
-  RobotRec& r = w.rob[n];
-  for (int c = kEyeCells.first; c <= kEyeCells.last; ++c) r.mem[c] = 0;
-
-  const double a = r.aim;
-  if (a <= 0.785 || a >= 5.498) {
-    ScanRight(w, range, n, range);
-  } else if (a >= 2.356 && a <= 3.927) {
-    ScanLeft(w, range, n, range);
-  } else {
-    // The x-extents, to each side, of a view of 45 degrees either side of the aim.
-    const double k = range == kEyeRange ? 1018.0 : static_cast<double>(num::ToLong(range * 0.707107));
-    const int p = num::ToLong((static_cast<double>(r.aimx) - r.aimy) * k);
-    const int q = num::ToLong((static_cast<double>(r.aimx) + r.aimy) * k);
-    if (a < 2.356) {
-      ScanLeft(w, -p, n, range);
-      ScanRight(w, q, n, range);
-    } else if (a > 3.927) {
-      ScanLeft(w, -q, n, range);
-      ScanRight(w, p, n, range);
-    }
-  }
-}
-
 namespace {
-void LookAt(World& w, int n, int c, int32_t& D, bool wantDistance);
+
+// Where a scan writes what it sees: cells 500..510 and the robot in eye 5. The
+// senses loop scans into the robot itself; the scans done ahead of it, on all
+// cores, into a result per robot that the loop copies in at the scan's turn.
+struct EyeSink {
+  int16_t* cells;  // cells[0] is the first of kEyeCells
+  int16_t* target;
+  bool* hasTarget;  // may be null
+};
 
 // What a scan knows of the looking robot once: its place and facing.
 struct Viewer {
   double x, y, ca, sa;
 };
+
+void LookAt(const World& w, const RobotRec& r, const Viewer& v, int c, int32_t& D, bool wantDistance,
+            const EyeSink& sink);
+void FillInto(const EyeSink& sink, int c, int offset, int halfwidth, int32_t u);
+bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance, int* offset, int* half);
 
 // Most candidates of a scan lie well outside the narrow cone in which they could be
 // seen. A dot product against a lower bound of the cone's cosine turns them away
@@ -137,64 +129,209 @@ const std::array<float, kConeTable + 1>& ConeCosines() {
   return table;
 }
 
-// True when candidate c at squared distance D surely lies outside the cone.
-bool SurelyUnseen(const World& w, const Viewer& v, int c, int32_t D) {
+// True when a candidate at (cx, cy) and squared distance D surely lies outside the cone.
+bool SurelyUnseen(const Viewer& v, int32_t cx, int32_t cy, int32_t D) {
   const double d = std::sqrt(static_cast<double>(D));
   // The eyes' distance u (two Newton steps from above) is never below d - 1: a
   // smaller u only widens the cone, so the test stays on the safe side.
   const int64_t u = std::clamp<int64_t>(static_cast<int64_t>(d) - 1, 0, kConeTable);
-  const double dx = static_cast<double>(w.Pos[c].x) - v.x;
-  const double dy = v.y - w.Pos[c].y;  // upward positive
+  const double dx = static_cast<double>(cx) - v.x;
+  const double dy = v.y - cy;  // upward positive
   const double dot = dx * v.ca + dy * v.sa;
   return dot < ConeCosines()[u] * d;
 }
 
-Viewer ViewerOf(const RobotRec& r) {
-  return {static_cast<double>(r.x), static_cast<double>(r.y), std::cos(static_cast<double>(r.aim)),
-          std::sin(static_cast<double>(r.aim))};
+// One candidate of a scan: in range, then in the cone.
+inline void Consider(const World& w, const RobotRec& r, const Viewer& v, int c, int32_t cx, int32_t cy, int64_t f,
+                     int range, int64_t rr, const EyeSink& sink) {
+  const int64_t g = std::llabs(static_cast<int64_t>(r.y) - cy);
+  if (g >= range) return;
+  const int64_t d = f * f + g * g;
+  if (d >= rr) return;
+  int32_t D = static_cast<int32_t>(d);
+  if (D >= 2 && SurelyUnseen(v, cx, cy, D)) return;
+  LookAt(w, r, v, c, D, false, sink);
 }
-}  // namespace
 
-namespace {
-
-// The walk of ScanLeft (step -1) and ScanRight (step +1): away from the robot's own
-// place in the index until a robot at or beyond the bound in x.
-void ScanSide(World& w, int bound, int n, int range, int step) {
-  if (!Live(w, n) || !InXIndex(w, n)) return;
-  const RobotRec& r = w.rob[n];
-  const Viewer v = ViewerOf(r);
+// The walk of a scan along the x-index (step -1: left, +1: right), away from the
+// robot's own place until a robot at or beyond the bound in x.
+void ScanIndex(const World& w, const RobotRec& r, const Viewer& v, int bound, int range, int step,
+               const EyeSink& sink) {
   const int64_t rr = static_cast<int64_t>(range) * range;
   for (int i = r.xrank + step; i >= 0 && i < kRobSlots; i += step) {
     const int c = w.XIndex[i];
     if (c < 1 || c > kMaxRobs) return;
     const int64_t f = std::llabs(static_cast<int64_t>(r.x) - w.Pos[c].x);
     if (!(f < bound)) return;
-    const int64_t g = std::llabs(static_cast<int64_t>(r.y) - w.Pos[c].y);
-    if (g < range) {
-      const int64_t d = f * f + g * g;
-      if (d < rr) {
-        int32_t D = static_cast<int32_t>(d);
-        if (D >= 2 && SurelyUnseen(w, v, c, D)) continue;
-        LookAt(w, n, c, D, false);
-      }
+    Consider(w, r, v, c, w.Pos[c].x, w.Pos[c].y, f, range, rr, sink);
+  }
+}
+
+// The same walk over the bands that a view of this range reaches. The index is
+// sorted while the bands are valid, so the distance in x grows along each band's
+// walk and the first robot at the bound ends it. Whether a robot is seen does not
+// depend on the others; only the filling of the eyes does, so the robots seen are
+// gathered from every band and then filled in the order of the index walk.
+constexpr int kMaxBandsMerged = 8;
+struct Seen {
+  int16_t rank, slot, offset, half;
+  int32_t u;
+};
+thread_local std::vector<Seen> tSeen;
+
+bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, int range, int step,
+               const EyeSink& sink) {
+  const NeighbourBands& g = w.Bands;
+  const int64_t ylo = static_cast<int64_t>(r.y) - range + 1, yhi = static_cast<int64_t>(r.y) + range - 1;
+  const int b0 = BandOf(g, ylo), b1 = BandOf(g, yhi);
+  if (b1 - b0 + 1 > kMaxBandsMerged) return false;
+  if (bound <= 0) return true;  // the first robot of the walk already ends it
+  const NeighbourBands::Entry* e = g.entries.data();
+  const int rank = r.xrank;
+  const int64_t rr = static_cast<int64_t>(range) * range;
+  std::vector<Seen>& seen = tSeen;
+  seen.clear();
+  for (int b = b0; b <= b1; ++b) {
+    const int lo = g.start[b], hi = g.start[b + 1];
+    // The first entry of the band past the robot's own rank.
+    int i = static_cast<int>(std::upper_bound(e + lo, e + hi, rank,
+                                              [](int rk, const NeighbourBands::Entry& a) { return rk < a.rank; }) -
+                             e);
+    if (step < 0) {
+      --i;
+      if (i >= lo && e[i].rank == rank) --i;  // the robot itself
+    }
+    for (; i >= lo && i < hi; i += step) {
+      const NeighbourBands::Entry& c = e[i];
+      const int64_t f = std::llabs(static_cast<int64_t>(r.x) - c.x);
+      if (!(f < bound)) break;
+      const int64_t gy = std::llabs(static_cast<int64_t>(r.y) - c.y);
+      if (gy >= range) continue;
+      const int64_t d = f * f + gy * gy;
+      if (d >= rr) continue;
+      int32_t D = static_cast<int32_t>(d);
+      if (D >= 2 && SurelyUnseen(v, c.x, c.y, D)) continue;
+      int offset, half;
+      if (Sighting(w, r, c.slot, D, false, &offset, &half))
+        seen.push_back({c.rank, c.slot, static_cast<int16_t>(offset), static_cast<int16_t>(half), D});
+    }
+  }
+  // Few robots are seen by one scan: an insertion sort into the walk's order.
+  for (size_t k = 1; k < seen.size(); ++k) {
+    const Seen x = seen[k];
+    size_t j = k;
+    while (j > 0 && (step > 0 ? seen[j - 1].rank > x.rank : seen[j - 1].rank < x.rank)) {
+      seen[j] = seen[j - 1];
+      --j;
+    }
+    seen[j] = x;
+  }
+  for (const Seen& x : seen) FillInto(sink, x.slot, x.offset, x.half, x.u);
+  return true;
+}
+
+void ScanSideInto(const World& w, int bound, int n, int range, int step, const Viewer& v, const EyeSink& sink) {
+  if (!Live(w, n) || !InXIndex(w, n)) return;
+  const RobotRec& r = w.rob[n];
+  if (w.Bands.valid && ScanBands(w, r, v, bound, range, step, sink)) return;
+  ScanIndex(w, r, v, bound, range, step, sink);
+}
+
+Viewer ViewerOf(World& w, int n) {
+  const RobotRec& r = w.rob[n];
+  const TrigPair t = TrigOf(w, n, r.aim);
+  return {static_cast<double>(r.x), static_cast<double>(r.y), t.c, t.s};
+}
+
+// EyeScan's work, into a sink; the cells are cleared first.
+void EyeScanInto(World& w, int n, int range, const EyeSink& sink) {
+  for (int c = 0; c <= kEyeCells.last - kEyeCells.first; ++c) sink.cells[c] = 0;
+  const RobotRec& r = w.rob[n];
+  const Viewer v = ViewerOf(w, n);
+  const double a = r.aim;
+  if (a <= 0.785 || a >= 5.498) {
+    ScanSideInto(w, range, n, range, +1, v, sink);
+  } else if (a >= 2.356 && a <= 3.927) {
+    ScanSideInto(w, range, n, range, -1, v, sink);
+  } else {
+    // The x-extents, to each side, of a view of 45 degrees either side of the aim.
+    const double k = range == kEyeRange ? 1018.0 : static_cast<double>(num::ToLong(range * 0.707107));
+    const int p = num::ToLong((static_cast<double>(r.aimx) - r.aimy) * k);
+    const int q = num::ToLong((static_cast<double>(r.aimx) + r.aimy) * k);
+    if (a < 2.356) {
+      ScanSideInto(w, -p, n, range, -1, v, sink);
+      ScanSideInto(w, q, n, range, +1, v, sink);
+    } else if (a > 3.927) {
+      ScanSideInto(w, -q, n, range, -1, v, sink);
+      ScanSideInto(w, p, n, range, +1, v, sink);
     }
   }
 }
 
+EyeSink SinkOf(RobotRec& r) { return {&r.mem[kEyeCells.first], &r.eyetarget, nullptr}; }
+
 }  // namespace
 
-void ScanLeft(World& w, int bound, int n, int range) { ScanSide(w, bound, n, range, -1); }
-void ScanRight(World& w, int bound, int n, int range) { ScanSide(w, bound, n, range, +1); }
+void EyeScan(World& w, int32_t node, int range) {
+  if (node == list::head || node == list::last) return;
+  const int n = w.RobList.robn(node);
+  if (!Live(w, n)) return;
+  EyeScanInto(w, n, range, SinkOf(w.rob[n]));
+}
+
+void ScanLeft(World& w, int bound, int n, int range) {
+  if (Live(w, n)) ScanSideInto(w, bound, n, range, -1, ViewerOf(w, n), SinkOf(w.rob[n]));
+}
+void ScanRight(World& w, int bound, int n, int range) {
+  if (Live(w, n)) ScanSideInto(w, bound, n, range, +1, ViewerOf(w, n), SinkOf(w.rob[n]));
+}
+
+void ScanEyesAhead(World& w) {
+  ++w.EyeRound;
+  w.EyeJobs.clear();
+  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
+    const int n = w.RobList.robn(nd);
+    if (!Live(w, n)) continue;
+    const RobotRec& r = w.rob[n];
+    if (r.corpse || r.wall || r.useseyes == 0) continue;
+    w.EyeJobs.push_back(static_cast<int16_t>(n));
+  }
+  const auto body = [&w](int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+      const int n = w.EyeJobs[i];
+      EyeResult& res = w.EyeResults[n];
+      res.hasTarget = false;
+      EyeScanInto(w, n, kEyeRange, {res.cells.data(), &res.target, &res.hasTarget});
+      w.EyeStamp[n] = w.EyeRound;
+    }
+  };
+  Workers(w).ParallelFor(static_cast<int>(w.EyeJobs.size()), body);
+}
+
+void ForgetEyesAhead(World& w) { ++w.EyeRound; }
 
 namespace {
+// The eye scan of the senses update: the one done ahead when there is one.
+void EyesOf(World& w, int32_t node, int n) {
+  RobotRec& r = w.rob[n];
+  if (w.EyeStamp[n] != w.EyeRound) {
+    EyeScan(w, node, kEyeRange);
+    return;
+  }
+  const EyeResult& res = w.EyeResults[n];
+  std::copy(res.cells.begin(), res.cells.end(), &r.mem[kEyeCells.first]);
+  if (res.hasTarget) r.eyetarget = res.target;
+  w.EyeStamp[n] = 0;
+}
 
 // SeeRobot's work. The candidate's place comes from the packed positions, and its
 // record is fetched only when its answer matters: when it would be seen, or when
-// the caller wants the distance back (the scans do not).
-void LookAt(World& w, int n, int c, int32_t& D, bool wantDistance) {
-  if (D < 2) return;
-  if (!Live(w, n) || c < 1 || c > kMaxRobs) return;
-  const RobotRec& r = w.rob[n];
+// the caller wants the distance back (the scans do not). True when the candidate
+// is seen, with where it falls on the eyes; D becomes the distance whenever the
+// candidate is live.
+bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance, int* offset, int* half) {
+  if (D < 2) return false;
+  if (c < 1 || c > kMaxRobs) return false;
   const World::XY t = w.Pos[c];
 
   const double dx = static_cast<double>(t.x) - r.x;
@@ -220,13 +357,38 @@ void LookAt(World& w, int n, int c, int32_t& D, bool wantDistance) {
 
   const double diff = b - a;
   const bool visible = std::fabs(diff) < 120.0 / u + 0.5;
-  if (!visible && !wantDistance) return;
-  if (!Live(w, c)) return;
+  if (!visible && !wantDistance) return false;
+  if (!Live(w, c)) return false;
   D = static_cast<int32_t>(u);
-  if (visible) {
-    const int offset = num::ToShort(-diff * 5.0);
-    const int half = num::ToShort(300.0 / u);
-    FillEyes(w, n, c, offset, half, static_cast<int32_t>(u));
+  if (!visible) return false;
+  *offset = num::ToShort(-diff * 5.0);
+  *half = num::ToShort(300.0 / u);
+  return true;
+}
+
+void LookAt(const World& w, const RobotRec& r, const Viewer& v, int c, int32_t& D, bool wantDistance,
+            const EyeSink& sink) {
+  int offset, half;
+  if (Sighting(w, r, c, D, wantDistance, &offset, &half)) FillInto(sink, c, offset, half, D);
+}
+
+void FillInto(const EyeSink& sink, int c, int offset, int halfwidth, int32_t u) {
+  if (u < 1) return;
+  if (offset <= -20) return;
+  if (halfwidth > 5) halfwidth = 5;
+  const int16_t v = num::ToShort((120.0 / u) * 100.0);
+  for (int i = -halfwidth; i <= halfwidth; ++i) {
+    const int j = offset + i;
+    if (std::abs(j) < 5) {
+      int16_t& eye = sink.cells[cell::eye5 - kEyeCells.first + j];
+      if (eye < v) {
+        eye = v;
+        if (j == 0) {
+          *sink.target = static_cast<int16_t>(c);
+          if (sink.hasTarget) *sink.hasTarget = true;
+        }
+      }
+    }
   }
 }
 
@@ -234,25 +396,13 @@ void LookAt(World& w, int n, int c, int32_t& D, bool wantDistance) {
 
 void SeeRobot(World& w, int n, int c, int32_t& D) {
   if (c >= 1 && c <= kMaxRobs) SyncPos(w, c);
-  LookAt(w, n, c, D, true);
+  if (!Live(w, n)) return;
+  LookAt(w, w.rob[n], ViewerOf(w, n), c, D, true, SinkOf(w.rob[n]));
 }
 
 void FillEyes(World& w, int n, int c, int offset, int halfwidth, int32_t u) {
-  if (!Live(w, n) || u < 1) return;
-  if (offset <= -20) return;
-  if (halfwidth > 5) halfwidth = 5;
-  RobotRec& r = w.rob[n];
-  const int16_t v = num::ToShort((120.0 / u) * 100.0);
-  for (int i = -halfwidth; i <= halfwidth; ++i) {
-    const int j = offset + i;
-    if (std::abs(j) < 5) {
-      int16_t& eye = r.mem[cell::eye5 + j];
-      if (eye < v) {
-        eye = v;
-        if (j == 0) r.eyetarget = static_cast<int16_t>(c);
-      }
-    }
-  }
+  if (!Live(w, n)) return;
+  FillInto(SinkOf(w.rob[n]), c, offset, halfwidth, u);
 }
 
 void ReadRefVars(World& w, int n, int t) {
@@ -273,8 +423,8 @@ void ReadRefVars(World& w, int n, int t) {
   r.mem[cell::seeypos] = s.mem[cell::depth];
   r.mem[cell::seexpos] = s.mem[cell::xpos];
 
-  const double ca = std::cos(static_cast<double>(r.aim));
-  const double sa = std::sin(static_cast<double>(r.aim));
+  const TrigPair trig = TrigOf(w, n, r.aim);
+  const double ca = trig.c, sa = trig.s;
   r.mem[cell::seefwdv] = num::ToShort(s.vx * ca - s.vy * sa - r.mem[cell::ownfwdv]);
   r.mem[cell::seebackv] = Neg(r.mem[cell::seefwdv]);
   r.mem[cell::seerightv] = num::ToShort(s.vx * sa + s.vy * ca - r.mem[cell::ownrightv]);

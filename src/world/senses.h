@@ -24,6 +24,12 @@ inline constexpr int kEyeRange = 1440;
 void UpdateSenses(World& w, int32_t node);
 // Clears the eye cells (kEyeCells) and fills them from every robot in view within range.
 void EyeScan(World& w, int32_t node, int range);
+// The eye scans of the coming senses loop, done now on all cores: each writes only
+// its own robot's result, which UpdateSenses takes in place of scanning. Needs
+// the x-index sorted and the bands built, and nothing moving until the loop ends.
+void ScanEyesAhead(World& w);
+// Drops those results (the loop ended, or was abandoned).
+void ForgetEyesAhead(World& w);
 // Walk the x-index to the left (right) of robot n while robots lie closer in x than
 // bound, and look at every one within range.
 void ScanLeft(World& w, int bound, int n, int range);

@@ -10,6 +10,7 @@
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
+#include "world/cycle_threads.h"
 #include "support/test_support.h"
 
 namespace {
@@ -181,4 +182,22 @@ TEST(LongRun, DefaultWorldKeepsLiving) {
   for (int i = 0; i < cycles; ++i) SimCycle(*w);
   EXPECT_GT(w->RobList.count(), 0);
   EXPECT_GT(w->AnimalCount + w->VegCount, 0);
+}
+
+// No thread count changes a result: the same world and seed, stepped with 1, 2, 4
+// and 8 threads, gives one checksum.
+TEST(SimLoop, SameWorldAtEveryThreadCount) {
+  for (int32_t seed : {4, 17}) {
+    uint64_t first = 0;
+    for (int threads : {1, 2, 4, 8}) {
+      auto w = StandardWorld(400, seed);
+      w->Threads = threads;
+      StartSimul(*w);
+      for (int i = 0; i < 300; ++i) SimCycle(*w);
+      EXPECT_EQ(Workers(*w).threads(), threads);
+      const uint64_t sum = WorldChecksum(*w);
+      if (threads == 1) first = sum;
+      EXPECT_EQ(sum, first) << "seed " << seed << " threads " << threads;
+    }
+  }
 }

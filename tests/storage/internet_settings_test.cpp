@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "storage_fixture.h"
 #include "support/test_support.h"
@@ -41,7 +42,8 @@ TEST(InternetSettings, SavedFileIsTenCrLfLinesAndReadsBack) {
   ASSERT_EQ(IntSettSave(dir.path().string(), t), "");
   EXPECT_EQ(storagetest::ReadBytes(dir.file("intsett.ini")),
             "a,b\r\nftp://host.example/x,y\r\nPwdbox\r\nProxybox\r\nproxyn\r\n50000\r\n 1 \r\n4\r\n 1 \r\n 0 \r\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.file("intsett.ini.tmp")));
+  // Nothing but the file is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 
   const IntSettText back = IntSettLoad(dir.path().string());
   EXPECT_EQ(back.Nick, "a,b");

@@ -18,6 +18,7 @@
 #include "windows/pass_driver.h"
 #include "windows/qt_app.h"
 #include "windows/qt_host.h"
+#include "windows/settings_dialog.h"
 #include "windows/start_window.h"
 
 namespace testsupport {
@@ -99,10 +100,15 @@ struct MainWindowRig {
     mw->StartUp();
     if (mw->StartWin()) mw->StartWin()->hide();
   }
-  // The menu's "New Simulation" with the shipped default settings. The driver's timer
-  // is stopped again, so that the test steps the passes itself.
+  // The menu's "New Simulation", then "Start new" with the shipped default settings
+  // (a running world is replaced without asking). The driver's timer is stopped
+  // again, so that the test steps the passes itself.
   void NewSim() {
     mw->NewSimulation();
+    const bool yes = host->answerYes;
+    host->answerYes = true;
+    mw->Options()->StartNew_Click();
+    host->answerYes = yes;
     mw->Driver().Stop();
   }
   // n passes of the main loop, one per go of the driver (its timer stopped).

@@ -121,7 +121,8 @@ TEST(MainWindowMenus, CarryTheirCaptionsAndShortcutKeys) {
     SCOPED_TRACE(e.name);
     QAction* a = rig.mw->MenuAction(e.name);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(S(a->text()), e.caption);
+    EXPECT_EQ(S(QString(a->text()).remove(QLatin1Char('&'))), e.caption);
+    EXPECT_TRUE(a->text().contains(QLatin1Char('&'))) << "reachable from the keyboard";
     EXPECT_EQ(S(a->shortcut().toString()), e.keys);
   }
   const Entry menus[] = {{"file", "File", ""},         {"edit", "Edit", ""},     {"Backgrounds", "Backgrounds", ""},
@@ -129,7 +130,8 @@ TEST(MainWindowMenus, CarryTheirCaptionsAndShortcutKeys) {
                          {"showgrid", "Show E-Grid on Pause", ""}, {"help", "Help", ""}};
   for (const Entry& m : menus) {
     ASSERT_NE(rig.mw->Menu(m.name), nullptr) << m.name;
-    EXPECT_EQ(S(rig.mw->Menu(m.name)->title()), m.caption);
+    EXPECT_EQ(S(QString(rig.mw->Menu(m.name)->title()).remove(QLatin1Char('&'))), m.caption);
+    EXPECT_TRUE(rig.mw->Menu(m.name)->title().contains(QLatin1Char('&'))) << m.name;
   }
   // Separators after pause, autosave, walls, change color, gene activations and save DNA.
   auto after = [&](const char* menu, const char* name) {
@@ -204,11 +206,12 @@ TEST(MainWindowCommands, NewSimulationStartsTheDefaultWorldAndEnablesTheSimulati
   EXPECT_TRUE(rig.mw->Menu("edit")->menuAction()->isEnabled());
   EXPECT_TRUE(rig.mw->Menu("popup")->menuAction()->isEnabled());
   EXPECT_TRUE(rig.mw->ZoomInButton()->isEnabled());
-  // Entries whose windows are still to come stay off; the built ones are on.
-  for (const char* on : {"ucci", "sdna", "selorg", "saveorg", "killorg", "inssp", "fittest", "DNAexp"})
+  // Every entry of the edit and robot menus is on.
+  for (const char* on : {"ucci", "sdna", "selorg", "saveorg", "killorg", "inssp", "fittest", "DNAexp", "autos",
+                         "moltiplicatore", "costi", "fisica", "listcont"})
     EXPECT_TRUE(rig.mw->MenuAction(on)->isEnabled()) << on;
-  for (const char* off : {"robinf", "par", "mutrat", "cons", "genact", "walls", "autos"})
-    EXPECT_FALSE(rig.mw->MenuAction(off)->isEnabled()) << off;
+  for (const char* on : {"robinf", "par", "cons", "genact", "walls", "mutrat"})
+    EXPECT_TRUE(rig.mw->MenuAction(on)->isEnabled()) << on;
   // The species choice lists the settings' species.
   EXPECT_EQ(rig.mw->SpeciesChoice()->count(), SpeciesListLength(w.CurSett));
   rig.Passes(3);

@@ -34,7 +34,8 @@ TEST(MainWindowScreenshot, TheDefaultWorldRunningInTheWindow) {
   mw.setWindowState(Qt::WindowNoState);
   mw.resize(1280, 860);
   World& w = *rig.w;
-  mw.NewSimulation();
+  rig.NewSim();
+  mw.Driver().Start();
   // The program's own run: the pass driver and the one-second tick on Qt's timers.
   testsupport::RunEventsFor(2500);
   mw.Driver().Stop();

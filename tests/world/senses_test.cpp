@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "common/mem_cells.h"
 #include "dna/contact_senses.h"
 #include "world/motion.h"
 #include "world/motion_fixture.h"
+#include "world/neighbour_grid.h"
 #include "world/senses.h"
 
 namespace {
@@ -325,6 +328,57 @@ TEST_F(Senses, ContactCellsLastOneRunOfTheDnaButHitStays) {
   ClearContactSenses(w, a);
   EXPECT_EQ(Cell(a, cell::hitup), 0);
   EXPECT_EQ(Cell(a, cell::hit), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The eye cells and the robot in eye 5 after one scan of each robot.
+class BandScan : public Senses {
+ protected:
+  std::vector<std::array<int16_t, 12>> ScanAll(const std::vector<int>& robots, int range) {
+    std::vector<std::array<int16_t, 12>> out;
+    for (int n : robots) {
+      R(n).eyetarget = 0;
+      EyeScan(w, Node(n), range);
+      std::array<int16_t, 12> got{};
+      std::copy(&R(n).mem[500], &R(n).mem[511], got.begin());
+      got[11] = R(n).eyetarget;
+      out.push_back(got);
+    }
+    return out;
+  }
+};
+
+// The eyes of the senses loop read the bands of the field; they must see exactly
+// what the walk of the whole index sees, first robot and all, on a crowded field
+// with robots at equal x, on the band borders and outside the field.
+TEST_F(BandScan, BandsSeeWhatTheIndexWalkSees) {
+  w.CurSett.FieldW = 9000;
+  w.CurSett.FieldH = 7000;
+  std::vector<int> robots;
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t m) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 8) % m);
+  };
+  for (int i = 0; i < 600; ++i) {
+    const int32_t x = next(60) * 150;  // many robots share an x
+    const int32_t y = i % 7 == 0 ? next(3) * NeighbourBands::kBandHeight - 1 : next(7600) - 300;
+    const int n = Add(x, y, 0, static_cast<float>(next(628)) / 100.0f);
+    R(n).useseyes = -1;
+    robots.push_back(n);
+  }
+  Index();
+  for (int range : {kEyeRange, 600, 480}) {
+    SCOPED_TRACE(range);
+    const auto walked = ScanAll(robots, range);
+    BuildBands(w);
+    ASSERT_TRUE(w.Bands.valid);
+    EXPECT_EQ(ScanAll(robots, range), walked);
+    DropBands(w);
+  }
 }
 
 }  // namespace

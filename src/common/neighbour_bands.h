@@ -1,0 +1,38 @@
+// Data of the neighbour search that the eyes use: the robots of the x-index cut
+// into horizontal bands of the field, each band in the order of the index, so a
+// scan reads only the bands it can see into and still meets robots in index order.
+// Also the per-robot results of the eye scans done ahead of the senses loop, and
+// the cosine and sine of each robot's aim, kept until the aim changes.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct NeighbourBands {
+  // Height of a band in field units: an eye of range 1440 spans five of them.
+  static constexpr int kBandHeight = 720;
+  struct Entry {
+    int32_t x, y;
+    int16_t slot, rank;  // rank: the place in the x-index
+  };
+  bool valid = false;  // built for the present index and positions, until the senses loop ends
+  int bands = 0;
+  std::vector<int32_t> start;  // band b holds entries[start[b] .. start[b + 1])
+  std::vector<Entry> entries;
+};
+
+// What one eye scan found: cells 500..510 and, when eye 5 took a robot, that robot.
+struct EyeResult {
+  std::array<int16_t, 11> cells{};
+  int16_t target = 0;
+  bool hasTarget = false;
+};
+
+// cos and sin of an aim, in double and in single precision, with the aim they belong to.
+// Each pair with the float bits of the angle it belongs to; bits 0 are angle 0,
+// for which the starting values hold.
+struct AimTrig {
+  uint32_t bitsD = 0, bitsF = 0;
+  double cd = 1, sd = 0;
+  float cf = 1, sf = 0;
+};

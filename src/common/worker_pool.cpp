@@ -1,0 +1,85 @@
+#include "common/worker_pool.h"
+
+#include <algorithm>
+
+namespace {
+// Below this many items a loop runs on the caller: waking the workers costs more.
+constexpr int kMinParallel = 64;
+
+void PartBounds(int n, int parts, int part, int* begin, int* end) {
+  *begin = static_cast<int>(static_cast<int64_t>(n) * part / parts);
+  *end = static_cast<int>(static_cast<int64_t>(n) * (part + 1) / parts);
+}
+}  // namespace
+
+int WorkerPool::AllCores() {
+  const unsigned c = std::thread::hardware_concurrency();
+  return c == 0 ? 1 : static_cast<int>(std::min(c, 256u));
+}
+
+WorkerPool::WorkerPool(int threads) : threads_(threads < 1 ? AllCores() : std::min(threads, 256)) {
+  workers_.reserve(threads_ - 1);
+  for (int part = 1; part < threads_; ++part) workers_.emplace_back([this, part] { Worker(part); });
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    stop_ = true;
+    stop_flag_.store(true);
+  }
+  start_.notify_all();
+  for (auto& t : workers_) t.join();
+}
+
+void WorkerPool::ParallelFor(int n, const std::function<void(int, int)>& body) {
+  if (n <= 0) return;
+  if (threads_ == 1 || n < kMinParallel) {
+    body(0, n);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    body_ = &body;
+    n_ = n;
+    pending_.store(threads_ - 1, std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
+  }
+  start_.notify_all();
+  int b, e;
+  PartBounds(n, threads_, 0, &b, &e);
+  body(b, e);
+  // The other parts are about as long as this one: wait for them awake.
+  for (int spins = 0; pending_.load(std::memory_order_acquire) != 0; ++spins)
+    if (spins > 64) std::this_thread::yield();
+  std::lock_guard<std::mutex> lock(m_);
+  body_ = nullptr;
+}
+
+void WorkerPool::Worker(int part) {
+  uint64_t seen = 0;
+  for (;;) {
+    // A cycle hands over its loops a few hundred microseconds apart: look for the
+    // next one for a moment before going to sleep, since waking costs more.
+    for (int spins = 0; spins < 4000 && generation_.load(std::memory_order_acquire) == seen; ++spins) {
+      if (stop_flag_.load(std::memory_order_relaxed)) return;
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    const std::function<void(int, int)>* body;
+    int n;
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      start_.wait(lock, [&] { return stop_ || generation_.load(std::memory_order_relaxed) != seen; });
+      if (stop_) return;
+      seen = generation_.load(std::memory_order_relaxed);
+      body = body_;
+      n = n_;
+    }
+    int b, e;
+    PartBounds(n, threads_, part, &b, &e);
+    if (b < e) (*body)(b, e);
+    pending_.fetch_sub(1, std::memory_order_acq_rel);
+  }
+}

@@ -1,0 +1,43 @@
+// A fixed set of worker threads that run one loop over [0, n) at a time, split
+// into as many contiguous parts as there are threads. The parts depend only on n
+// and the thread count, and the work given to it must write only what belongs to
+// its own indices, so no thread count changes a result.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class WorkerPool {
+ public:
+  // threads < 1 means every core of the machine.
+  explicit WorkerPool(int threads = 0);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  int threads() const { return threads_; }
+  // Calls body(begin, end) on each part and returns when all are done. The calling
+  // thread takes the first part. A loop too short to be worth the hand-over runs
+  // on the caller alone.
+  void ParallelFor(int n, const std::function<void(int, int)>& body);
+
+  static int AllCores();
+
+ private:
+  void Worker(int part);
+
+  int threads_ = 1;
+  std::vector<std::thread> workers_;
+  std::mutex m_;
+  std::condition_variable start_;
+  const std::function<void(int, int)>* body_ = nullptr;
+  int n_ = 0;
+  std::atomic<uint64_t> generation_{0};  // raised under m_ for every loop handed over
+  std::atomic<int> pending_{0};           // parts not finished yet
+  bool stop_ = false;
+  std::atomic<bool> stop_flag_{false};
+};

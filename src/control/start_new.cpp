@@ -1,0 +1,41 @@
+#include "control/start_new.h"
+
+#include "common/numeric.h"
+#include "common/settings_rec.h"
+#include "common/world.h"
+#include "control/sim_start.h"
+#include "settings/species_list.h"
+#include "storage/database.h"
+
+void StartNewResetCounters(World& w) {
+  w.ContestRound = 0;
+  w.RestartCount = 0;
+  w.host->SwitchVideoOn();
+  w.host->HideVideoOffNotice();
+}
+
+void StartNew(World& w, int32_t regionW, int32_t regionH) {
+  DbClose(w);
+  SettRec& d = w.DlgSett;
+  d.SpeciesCount = static_cast<int16_t>(SpeciesListLength(d));
+  // A league needs a third contestant: the second species once more.
+  if (d.LeagueStart && d.SpeciesCount == 2) {
+    const std::string path = d.Species[1].dnadir + "\\" + d.Species[1].dnafile;
+    if (additem(d, w.MainDir, path, regionW, regionH, w.rng) >= 0) d.SpeciesCount = 3;
+  }
+  w.CurSett = d;
+  SettRec& s = w.CurSett;
+
+  if (s.LeagueStart) {
+    w.LeagueOn = num::kTrue;
+    // League start: the league's own setup (challengers from the species, the league
+    // table, its window) is called here, from src/control/league*.
+    s.F1Rules = num::kTrue;
+    w.host->ShowLeagueWindow();
+  }
+
+  w.F1On = s.F1Rules;
+  w.AutoRestart = s.RestartOnDeath;
+  s.SpeciesCount = static_cast<int16_t>(SpeciesListLength(s));
+  StartSimul(w);
+}

@@ -1,0 +1,282 @@
+#include "windows/console_window.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+
+#include "common/numeric.h"
+#include "common/world.h"
+#include "dna/leading_number.h"
+#include "windows/localize.h"
+#include "windows/pass_driver.h"
+
+namespace {
+
+std::set<const void*>& LiveConsoles() {
+  static std::set<const void*> s;
+  return s;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A pane line as the widget shows it: without the CR of the program's line ends.
+QString Shown(const std::string& pane) {
+  QString t = Q(pane);
+  t.remove(QLatin1Char('\r'));
+  return t;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- interpreter
+
+ConsoleInterpreter::ConsoleInterpreter(World& w, PassDriver& driver, QWidget* consoleParent)
+    : w_(w), driver_(driver), parent_(consoleParent) {
+  connect(&evnt_, &cevent::textentered, this, &ConsoleInterpreter::textentered);
+}
+
+ConsoleInterpreter::~ConsoleInterpreter() = default;
+
+ConsoleWindow* ConsoleInterpreter::openconsole() {
+  const int s = w_.FocusRob;
+  if (s < 1 || s > kMaxRobs || !w_.rob[s].inuse) return nullptr;
+  RobotRec& r = w_.rob[s];
+  if (r.console && ConsoleWindow::IsLive(r.console)) return static_cast<ConsoleWindow*>(r.console);
+  auto* c = new ConsoleWindow(w_, *this, parent_);
+  r.console = c;
+  c->newconsole(static_cast<int16_t>(s), ConsoleTitle(w_, static_cast<int16_t>(s)),
+                ConsoleWelcome(w_, static_cast<int16_t>(s)));
+  c->textout("Type 'help' for commands");
+  w_.IntActive = 0;
+  return c;
+}
+
+void ConsoleInterpreter::endconsole(int slot, ConsoleWindow* console) {
+  if (slot < 1 || slot > kMaxRobs) return;
+  if (w_.rob[slot].console == console) w_.rob[slot].console = nullptr;
+}
+
+void ConsoleInterpreter::cycle(int num) {
+  // Each cycle yields; the passes of the main loop wait until the run ends, and so does
+  // any work that must see the world between cycles.
+  driver_.RunBetweenPasses("console cycle", [this, num](World& w) {
+    driver_.RunAsPass([this, &w, num] { stepper_.cycle(w, num); });
+  });
+}
+
+namespace {
+class WindowOut : public ConsoleUi {
+ public:
+  WindowOut(ConsoleWindow* c, ConsoleInterpreter& i) : c_(c), i_(i) {}
+  void TextOut(const std::string& line) override {
+    if (ConsoleWindow::IsLive(c_)) c_->textout(line);
+  }
+  void ShowDna() override {
+    if (i_.showDna) i_.showDna();
+  }
+
+ private:
+  ConsoleWindow* c_;
+  ConsoleInterpreter& i_;
+};
+}  // namespace
+
+void ConsoleInterpreter::textentered(ConsoleWindow* from, int /*ind*/, const QString& /*text*/) {
+  if (!ConsoleWindow::IsLive(from)) return;
+  // The words as that console parsed them, taken now: it may parse another line before
+  // the command runs.
+  const ConsoleWords words = from->Words();
+  const ConsoleRobot robot = from->Robot();
+  if (words.text(1) == "cycle") {
+    cycle(num::ToShort(LeadingNumber(words.text(2))));
+    return;
+  }
+  // Commands change robots and cells: never in the middle of a cycle.
+  driver_.RunBetweenPasses("console " + std::to_string(++jobs_), [this, from, words, robot](World& w) {
+    WindowOut out(from, *this);
+    ConsoleCommand(w, robot, words, out, stepper_);
+  });
+}
+
+// ---------------------------------------------------------------- window
+
+ConsoleWindow::ConsoleWindow(World& w, ConsoleInterpreter& interp, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
+      w_(w),
+      interp_(interp) {
+  LiveConsoles().insert(this);
+  setObjectName(QStringLiteral("Consoleform"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(4, 4, 4, 4);
+  v->setSpacing(3);
+
+  picture1_ = new QWidget(this);
+  picture1_->setObjectName(QStringLiteral("Picture1"));
+  auto* strip = new QHBoxLayout(picture1_);
+  strip->setContentsMargins(0, 0, 0, 0);
+  strip->setSpacing(2);
+  struct B {
+    const char* name;
+    const char* text;
+    const char* tip;
+    std::function<void()> run;
+  } buttons[] = {
+      {"playbut", "\u25B6", "Play", [this] { ButtonLine({"play"}, "play"); }},
+      {"pausebut", "\u275A\u275A", "Pause", [this] { ButtonLine({"pause"}, "pause"); }},
+      {"cyclebut", "1", "Single cycle", [this] { ButtonLine({"cycle", "1"}, "cycle"); }},
+      {"eyebut", "Eye", "Print the eye cells", [this] { ButtonLine({"printeye"}, "printeye"); }},
+      {"Command3", "Taste", "Print the taste cells", [this] { ButtonLine({"printtaste"}, "printtaste"); }},
+      {"Command2", "Touch", "Print the touch cells", [this] { ButtonLine({"printtouch"}, "printtouch"); }},
+      {"ClearButton", "Clear", "Clear the console", [this] {
+         pane_.clear();
+         text1_->clear();
+       }},
+      {"Command1", "DNA", "Show the robot's DNA", [this] { ShowDnaButton(); }},
+  };
+  for (const B& b : buttons) {
+    auto* t = new QToolButton(picture1_);
+    t->setObjectName(QString::fromLatin1(b.name));
+    t->setText(QString::fromUtf8(b.text));
+    t->setToolTip(QString::fromUtf8(b.tip));
+    t->setAutoRaise(true);
+    connect(t, &QToolButton::clicked, this, b.run);
+    strip->addWidget(t);
+  }
+  strip->addStretch(1);
+  v->addWidget(picture1_);
+
+  text1_ = new QPlainTextEdit(this);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->setReadOnly(true);
+  text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  v->addWidget(text1_, 1);
+
+  text2_ = new QLineEdit(this);
+  text2_->setObjectName(QStringLiteral("Text2"));
+  QFont small = text2_->font();
+  small.setPointSizeF(7.5);
+  text2_->setFont(small);
+  text2_->installEventFilter(this);
+  v->addWidget(text2_);
+
+  resize(360, 300);
+  LocalizeForm(this);
+  checkTimer_ = startTimer(1000);
+}
+
+ConsoleWindow::~ConsoleWindow() {
+  LiveConsoles().erase(this);
+  // No robot record may keep pointing here.
+  const int top = std::clamp<int>(w_.TopSlot, 0, kMaxRobs);
+  for (int i = 1; i <= top; ++i)
+    if (w_.rob[i].console == this) w_.rob[i].console = nullptr;
+}
+
+bool ConsoleWindow::IsLive(const void* p) { return p && LiveConsoles().count(p) > 0; }
+
+QToolButton* ConsoleWindow::Button(const char* name) const {
+  return picture1_->findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
+void ConsoleWindow::newconsole(int16_t ind, const std::string& title, const std::string& welc) {
+  history_ = ConsoleHistory{};
+  robot_ = ConsoleRobotOf(w_, ind);
+  goneSaid_ = false;
+  settitle(title);
+  pane_ = welc;
+  FlushPane();
+  show();
+  raise();
+}
+
+void ConsoleWindow::settitle(const std::string& title) { setWindowTitle(Q(title)); }
+
+void ConsoleWindow::textout(const std::string& txt) {
+  ConsoleAppend(pane_, txt);
+  // Genes print many lines a cycle: the widget takes the text once the loop gets a turn.
+  if (paneDirty_) return;
+  paneDirty_ = true;
+  QTimer::singleShot(0, this, &ConsoleWindow::FlushPane);
+}
+
+void ConsoleWindow::FlushPane() {
+  paneDirty_ = false;
+  text1_->setPlainText(Shown(pane_));
+  text1_->moveCursor(QTextCursor::End);
+  text1_->verticalScrollBar()->setValue(text1_->verticalScrollBar()->maximum());
+}
+
+void ConsoleWindow::CheckRobot() {
+  if (goneSaid_ || ConsoleRobotLive(w_, robot_)) return;
+  goneSaid_ = true;
+  textout(ConsoleGoneText(robot_));
+  settitle("Robot " + ShownNumber(robot_.serial) + " console (gone)");
+}
+
+void ConsoleWindow::timerEvent(QTimerEvent* e) {
+  if (e->timerId() == checkTimer_) CheckRobot();
+}
+
+void ConsoleWindow::Fire(const std::string& line) { interp_.evnt().fire(this, robot_.slot, Q(line)); }
+
+void ConsoleWindow::Enter() {
+  const std::string line = text2_->text().toStdString();
+  if (line.empty()) return;
+  textout(line);
+  words_.parse(line);
+  Fire(line);
+  history_.Add(line);
+  text2_->clear();
+}
+
+void ConsoleWindow::ButtonLine(std::initializer_list<const char*> ws, const char* line) {
+  words_.set(ws);
+  Fire(line);
+}
+
+void ConsoleWindow::ShowDnaButton() {
+  if (ConsoleRobotLive(w_, robot_)) w_.FocusRob = robot_.slot;
+  textout("showdna");
+  text2_->setText(QStringLiteral("showdna"));
+  words_.parse("showdna");
+  Fire("showdna");
+  history_.Add("showdna");
+  if (interp_.redraw) interp_.redraw();
+}
+
+bool ConsoleWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == text2_ && e->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    switch (k->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        Enter();
+        return true;
+      case Qt::Key_Up:
+        text2_->setText(Q(history_.Up()));
+        return true;
+      case Qt::Key_Down:
+        text2_->setText(Q(history_.Down()));
+        return true;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void ConsoleWindow::closeEvent(QCloseEvent* e) {
+  interp_.endconsole(robot_.slot, this);
+  QWidget::closeEvent(e);
+}

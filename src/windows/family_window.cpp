@@ -1,0 +1,97 @@
+#include "windows/family_window.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "common/world.h"
+#include "control/console_commands.h"
+#include "windows/localize.h"
+
+namespace {
+QLabel* Square(QWidget* parent) {
+  auto* l = new QLabel(parent);
+  l->setFixedSize(14, 14);
+  l->setStyleSheet(QStringLiteral("background: yellow; border: 1px solid black;"));
+  return l;
+}
+}  // namespace
+
+parentele::parentele(World& w, QWidget* parent) : QDialog(parent), w_(w) {
+  setObjectName(QStringLiteral("parentele"));
+  SetTag(this, 9010);
+  setWindowTitle(QStringLiteral("Family ties"));
+  setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) &
+                 ~Qt::WindowContextHelpButtonHint);
+  setModal(true);
+  auto* g = new QGridLayout(this);
+  auto* label1 = new QLabel(QStringLiteral("Offspring"), this);
+  label1->setObjectName(QStringLiteral("Label1"));
+  label3_ = new QLabel(this);
+  label3_->setObjectName(QStringLiteral("Label3"));
+  auto* calc = new QPushButton(QStringLiteral("Calculate"), this);
+  calc->setObjectName(QStringLiteral("Command4"));
+  updown_ = new QSpinBox(this);
+  updown_->setObjectName(QStringLiteral("UpDown1"));
+  updown_->setRange(0, 1000);
+  updown_->setValue(4);
+  auto* label2 = new QLabel(QStringLiteral("generations"), this);
+  label2->setObjectName(QStringLiteral("Label2"));
+  auto* mark = new QPushButton(QStringLiteral("Mark offspring"), this);
+  mark->setObjectName(QStringLiteral("Command1"));
+  auto* tree = new QPushButton(QStringLiteral("Show all family tree"), this);
+  tree->setObjectName(QStringLiteral("Command2"));
+  auto* parentLab = new QLabel(QStringLiteral("parent"), this);
+  parentLab->setObjectName(QStringLiteral("Label4"));
+  auto* childLab = new QLabel(QStringLiteral("child"), this);
+  childLab->setObjectName(QStringLiteral("Label5"));
+  auto* line = new QLabel(this);
+  line->setFixedHeight(2);
+  line->setStyleSheet(QStringLiteral("background: yellow;"));
+
+  g->addWidget(label1, 0, 0);
+  g->addWidget(label3_, 0, 1);
+  g->addWidget(calc, 0, 2);
+  g->addWidget(updown_, 1, 0);
+  g->addWidget(label2, 1, 1);
+  g->addWidget(mark, 1, 2);
+  g->addWidget(tree, 2, 0, 1, 3);
+  g->addWidget(Square(this), 3, 0, Qt::AlignCenter);
+  g->addWidget(line, 3, 1);
+  g->addWidget(Square(this), 3, 2, Qt::AlignCenter);
+  g->addWidget(parentLab, 4, 0, Qt::AlignCenter);
+  g->addWidget(childLab, 4, 2, Qt::AlignCenter);
+
+  connect(calc, &QPushButton::clicked, this, &parentele::Calculate);
+  connect(mark, &QPushButton::clicked, this, &parentele::Mark);
+  connect(tree, &QPushButton::clicked, this, &parentele::ShowTree);
+  LocalizeForm(this);
+  Calculate();
+}
+
+int16_t parentele::Generations() const {
+  const int v = updown_->value();
+  return static_cast<int16_t>(v <= 0 ? 1000 : v);
+}
+
+void parentele::Score(int16_t tipo) {
+  int16_t g = Generations();
+  const double n = score(w_, w_.FocusRob, 1, g, tipo);
+  label3_->setText(QString::fromStdString(ShownNumber(static_cast<int64_t>(n))));
+}
+
+void parentele::Calculate() { Score(0); }
+void parentele::Mark() { Score(1); }
+
+void parentele::ShowTree() {
+  int16_t g = 1000, tipo = 2;
+  std::vector<FamilyLine> lines;
+  score(w_, w_.FocusRob, 1, g, tipo, &lines);
+  if (drawLines) drawLines(lines);
+}
+
+void parentele::mostra() {
+  Calculate();
+  exec();
+}

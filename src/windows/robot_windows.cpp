@@ -1,0 +1,111 @@
+#include "windows/robot_windows.h"
+
+#include "common/world.h"
+#include "windows/console_window.h"
+#include "windows/details_window.h"
+#include "windows/family_window.h"
+#include "windows/field_window.h"
+#include "windows/gene_activity_window.h"
+#include "windows/main_window.h"
+#include "windows/pass_driver.h"
+#include "windows/qt_host.h"
+#include "windows/tray_icon.h"
+#include "windows/wall_tool.h"
+
+RobotWindows::RobotWindows(World& w, MainWindow& main, FieldWindow& field, PassDriver& driver,
+                           std::unique_ptr<TrayService> tray)
+    : w_(w), main_(main), field_(field), driver_(driver) {
+  consoles_ = std::make_unique<ConsoleInterpreter>(w_, driver_, &main_);
+  details_ = new DetailsWindow(w_, &main_);
+  activ_ = new ActivForm(&main_);
+  walls_ = new MuriForm(w_, &main_);
+  tray_ = new TrayIcon(tray ? std::move(tray) : MakeQtTrayService(this), this);
+
+  consoles_->showDna = [this] { details_->ShowDnaOfFocus(); };
+  consoles_->redraw = [this] { field_.RedrawAndSpreadGrid(); };
+  details_->openConsole = [this] { OpenConsole(); };
+  details_->showActivations = [this] { ShowActivations(); };
+
+  walls_->setTracing = [this](bool on) { field_.SetWallTracing(on); };
+  walls_->drawSegment = [this](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    field_.DrawLines({FamilyLine{x1, y1, x2, y2, 0xFFFFFF}});
+  };
+  walls_->drawAllRobs = [this] { field_.DrawAllRobs(); };
+  walls_->betweenPasses = [this](std::function<void()> job) {
+    driver_.RunBetweenPasses("walls", [job](World&) { job(); });
+  };
+
+  connect(&field_, &FieldWindow::wallPointAdded, this, [this](int x, int y) {
+    walls_->storepoints(static_cast<float>(x), static_cast<float>(y));
+  });
+  connect(&field_, &FieldWindow::detailsHideRequested, this, [this] {
+    details_->hide();
+    if (activ_->isVisible()) activ_->NoFocus();
+  });
+  connect(&field_, &FieldWindow::detailsRequested, this, [this](int slot) {
+    details_->show();
+    details_->RefreshDna();
+    details_->raise();
+    details_->infoupdate(slot);
+  });
+  connect(tray_, &TrayIcon::MouseDown, this, [this](int) { TrayMouseDown(); });
+  tray_->OwnerForm = &field_;
+}
+
+RobotWindows::~RobotWindows() = default;
+
+parentele& RobotWindows::Family() {
+  if (!family_) {
+    family_ = new parentele(w_, &main_);
+    family_->drawLines = [this](const std::vector<FamilyLine>& lines) { field_.DrawLines(lines); };
+  }
+  return *family_;
+}
+
+void RobotWindows::ShowDetails() {
+  details_->show();
+  details_->raise();
+  details_->infoupdate(w_.FocusRob);
+}
+
+void RobotWindows::ShowFamilyTies() {
+  PassHold hold(&driver_);  // a modal window: the world waits
+  Family().mostra();
+}
+
+void RobotWindows::OpenConsole() { consoles_->openconsole(); }
+
+void RobotWindows::ShowActivations() {
+  activ_->show();
+  activ_->raise();
+}
+
+void RobotWindows::ShowWalls() {
+  walls_->show();
+  walls_->raise();
+}
+
+void RobotWindows::Cycle() { consoles_->cycle(1); }
+
+void RobotWindows::Stealth() {
+  // Without a notification area the hidden window could never come back.
+  if (!tray_->Available()) {
+    w_.host->ShowMessage("This desktop has no notification area, so the window cannot hide in it.",
+                         "Stealth mode", MsgIcon::Warning);
+    return;
+  }
+  tray_->Add();
+  main_.stealthmode = -1;
+  main_.hide();
+}
+
+void RobotWindows::TrayMouseDown() {
+  if (main_.stealthmode == 0) return;
+  main_.show();
+  tray_->Remove();
+  main_.stealthmode = 0;
+}
+
+bool RobotWindows::DetailsVisible() const { return details_->isVisible(); }
+void RobotWindows::InfoUpdate(int slot) { details_->infoupdate(slot); }
+bool RobotWindows::GeneActivityVisible() const { return activ_->isVisible(); }

@@ -1,0 +1,61 @@
+// The windows that open onto a robot, and the tray of stealth mode: the console
+// interpreter and its consoles, the details, family ties, gene activity and wall
+// windows. One object, owned by the main window, wires them to the field window and
+// answers the host's questions about them.
+#pragma once
+#include <QObject>
+#include <memory>
+
+#include "windows/tray_icon.h"
+
+class ActivForm;
+class ConsoleInterpreter;
+class DetailsWindow;
+class FieldWindow;
+class MainWindow;
+class MuriForm;
+class PassDriver;
+class parentele;
+struct World;
+
+class RobotWindows : public QObject {
+  Q_OBJECT
+ public:
+  RobotWindows(World& w, MainWindow& main, FieldWindow& field, PassDriver& driver,
+               std::unique_ptr<TrayService> tray = {});
+  ~RobotWindows() override;
+
+  // ---- the menu entries and toolbar keys ----
+  void ShowDetails();      // "Show robot info"
+  void ShowFamilyTies();   // "Show family ties"
+  void OpenConsole();      // "Open console"
+  void ShowActivations();  // "View genes activations"
+  void ShowWalls();        // "Draw walls" and the wall key
+  void Cycle();            // the single-cycle key
+  void Stealth();          // the stealth key: the tray icon instead of the window
+  void TrayMouseDown();    // activity on the tray icon: the window comes back
+
+  // ---- for the host ----
+  bool DetailsVisible() const;
+  void InfoUpdate(int slot);
+  bool GeneActivityVisible() const;
+
+  ConsoleInterpreter& Consoles() { return *consoles_; }
+  DetailsWindow& Details() { return *details_; }
+  ActivForm& Activity() { return *activ_; }
+  MuriForm& Walls() { return *walls_; }
+  parentele& Family();
+  TrayIcon& Tray() { return *tray_; }
+
+ private:
+  World& w_;
+  MainWindow& main_;
+  FieldWindow& field_;
+  PassDriver& driver_;
+  std::unique_ptr<ConsoleInterpreter> consoles_;
+  DetailsWindow* details_ = nullptr;
+  ActivForm* activ_ = nullptr;
+  MuriForm* walls_ = nullptr;
+  parentele* family_ = nullptr;
+  TrayIcon* tray_ = nullptr;
+};

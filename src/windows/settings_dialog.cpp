@@ -1,0 +1,433 @@
+#include "windows/settings_dialog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "common/numeric.h"
+#include "common/settings_rec.h"
+#include "common/string_table.h"
+#include "common/world.h"
+#include "control/start_new.h"
+#include "settings/settings_file.h"
+#include "settings/species_list.h"
+#include "storage/database.h"
+#include "storage/user_scripts.h"
+#include "windows/field_window.h"
+#include "windows/localize.h"
+#include "windows/main_window.h"
+#include "windows/pass_driver.h"
+#include "windows/qt_host.h"
+#include "windows/settings_dialog_parts.h"
+
+using namespace dlg;
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+constexpr const char* kNickText =
+    "Please insert a nickname for internet sharing (you'll be able to change this at any time)";
+constexpr const char* kNickTitle = "Nickname needed";
+constexpr const char* kContestText =
+    "You cannot change settings in the middle of a contest. Please restart the SIM or disable F1 mode if you wish "
+    "to continue.";
+}  // namespace
+
+UpDown::UpDown(int lo, int hi, int step, QWidget* parent) : QSpinBox(parent) {
+  setRange(lo, hi);
+  setSingleStep(step);
+  // Only the arrows show: the box beside them holds the number.
+  lineEdit()->setVisible(false);
+  setFixedWidth(20);
+  setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+OptionsForm::OptionsForm(World& w, MainWindow& main, QWidget* parent) : QDialog(parent), w_(w), main_(main) {
+  setObjectName(QStringLiteral("OptionsForm"));
+  setWindowTitle(QStringLiteral("Simulation Settings"));
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+
+  SSTab1 = Named(new QTabWidget, "SSTab1");
+  SSTab1->addTab(BuildSpeciesTab(), QStringLiteral("Species"));
+  SSTab1->addTab(BuildGeneralTab(), QStringLiteral("General"));
+  SSTab1->addTab(BuildPhysicsTab(), QStringLiteral("Physics and Costs"));
+  SSTab1->addTab(BuildMutationsTab(), QStringLiteral("Mutations"));
+  SSTab1->addTab(BuildRestartTab(), QStringLiteral("Restart and League"));
+  SSTab1->addTab(BuildInternetTab(), QStringLiteral("Internet"));
+  SSTab1->addTab(BuildRecordingTab(), QStringLiteral("Recording"));
+
+  auto* buttons = new QGroupBox;
+  auto* row = new QHBoxLayout(buttons);
+  LoadSettings = Button("LoadSettings", "Load settings");
+  SaveSettings = Button("SaveSettings", "Save settings");
+  Cancel = Button("Cancel", "Cancel");
+  StartNew = Button("StartNew", "Start new");
+  OKButton = Button("OKButton", "Change");
+  for (QPushButton* b : {LoadSettings, SaveSettings, Cancel, StartNew, OKButton}) {
+    b->setAutoDefault(false);
+    row->addWidget(b);
+  }
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(SSTab1);
+  all->addWidget(buttons);
+  all->setSizeConstraint(QLayout::SetFixedSize);  // a fixed-size tool window
+
+  connect(LoadSettings, &QPushButton::clicked, this, &OptionsForm::LoadSettings_Click);
+  connect(SaveSettings, &QPushButton::clicked, this, &OptionsForm::SaveSettings_Click);
+  connect(Cancel, &QPushButton::clicked, this, &OptionsForm::Cancel_Click);
+  connect(StartNew, &QPushButton::clicked, this, &OptionsForm::StartNew_Click);
+  connect(OKButton, &QPushButton::clicked, this, &OptionsForm::OKButton_Click);
+
+  // The handlers are connected after the design values are in place, so building the
+  // controls writes nothing into the working copy.
+  ConnectSpeciesTab();
+  ConnectGeneralTab();
+  ConnectPhysicsTab();
+  ConnectMutationsTab();
+  ConnectRestartTab();
+  ConnectInternetTab();
+  ConnectRecordingTab();
+}
+
+OptionsForm::~OptionsForm() = default;
+
+// ---------------------------------------------------------------- lifecycle
+
+void OptionsForm::Load() {
+  LocalizeForm(this);
+  SettRec& d = w_.DlgSett;
+  if (d.FieldW == 0) d.FieldW = 16000;
+  if (d.FieldH == 0) d.FieldH = 12000;
+  // Until settings were applied once, the default file; then the last one read.
+  if (w_.CurSett.VegPopCap == 0) SettingsPath = w_.MainDir + "/settings/default.set";
+  loaded_ = true;
+  ReadSett(w_, SettingsPath, [this](World&, SettName which, const std::string& value) {
+    if (which == SettName::AutoSimName) SetText(AutoSimPath, value);
+    if (which == SettName::AutoRobName) SetText(AutoRobPath, value);
+    if (which == SettName::RecFile) SetText(DBName, value);
+  });
+  FillSpecList();
+  LoadInternetSettings();
+  DispSettings();
+  SSTab1->setCurrentIndex(kSpecies);
+}
+
+void OptionsForm::Activate() {
+  main_.Host().SetSecTick(false);
+  if (main_.SimulationExists()) w_.DlgSett = w_.CurSett;
+  // The list shows the species of the record it now holds.
+  FillSpecList();
+  DispSettings();
+}
+
+void OptionsForm::ShowPage(int page, bool modal) {
+  if (!loaded_) Load();
+  SSTab1->setCurrentIndex(page);
+  if (modal) {
+    if (isVisible()) hide();
+    modal_ = true;
+    exec();
+    modal_ = false;
+  } else {
+    setModal(false);
+    show();
+    raise();
+    activateWindow();
+  }
+}
+
+void OptionsForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  Activate();
+}
+
+void OptionsForm::closeEvent(QCloseEvent* e) {
+  // The close box unloads the window: the next showing loads it again.
+  loaded_ = false;
+  main_.Host().AutosaveTimer().start();
+  QDialog::closeEvent(e);
+}
+
+void OptionsForm::reject() { Cancel_Click(); }
+
+void OptionsForm::Cancel_Click() {
+  Canc = true;
+  if (main_.SimulationExists()) main_.Host().SetSecTick(true);
+  hide();
+  if (modal_) done(QDialog::Rejected);
+}
+
+bool OptionsForm::NicknameMissing(bool blanksCount) {
+  if (!IntActiveCheck->isChecked()) return false;
+  const QString nick = blanksCount ? IntName->text().trimmed() : IntName->text();
+  if (!nick.isEmpty()) return false;
+  w_.host->ShowMessage(kNickText, kNickTitle, MsgIcon::None);
+  SSTab1->setCurrentIndex(kInternet);
+  return true;
+}
+
+void OptionsForm::OKButton_Click() {
+  if (NicknameMissing(true)) return;
+  if (w_.DlgSett.F1Rules) {
+    w_.host->ShowMessage(kContestText, "", MsgIcon::None);
+    return;
+  }
+  // The live record changes between two cycles, never in the middle of one.
+  main_.Driver().RunBetweenPasses("OKButton", [this](World& w) {
+    w.ContestRound = 0;
+    w.RestartCount = 0;
+    w.CurSett = w.DlgSett;
+    SettRec& s = w.CurSett;
+    s.VegFeed = num::ToLong(Num(MaxNRGText));
+    s.VegMin = Short(MinVegText);
+    s.RegrowCount = Short(Text2);
+    s.RegrowWait = Short(Text3);
+    s.VegPopCap = Short(MaxPopText);
+    s.CullFarVegs = num::Flag(Ticked(KillDistVegsCheck));
+    s.CorpsesOn = num::Flag(Ticked(CorpseCheck));
+    s.PondActive = num::Flag(Ticked(Pondcheck));
+    s.LightLevel = Short(LightText);
+    s.DecayAmount = static_cast<float>(Num(DecayText));
+    s.KineticCost = num::Flag(Ticked(KEModeCheck));
+    s.NoMomentum = num::Flag(Ticked(ZeroMomentum));
+    s.LightGradient = static_cast<float>(Num(Gradient));
+    s.DayCycleOn = num::Flag(Ticked(DNCheck));
+    s.SeedOn = num::Flag(Ticked(UserSeed));
+    s.SeedValue = Long(UserSeedText);
+    s.DecayEvery = Short(FrequencyText);
+    if (NormalOption->isChecked()) s.DecayKind = 1;
+    if (WasteOption->isChecked()) s.DecayKind = 2;
+    if (EnergyOption->isChecked()) s.DecayKind = 3;
+    if (!s.DayCycleOn) {
+      main_.ShowDayNight(true);
+      w.Daytime = true;
+    }
+    s.DayLength = Short(DNLength);
+    s.SpeciesCount = static_cast<int16_t>(SpecList->count());
+    main_.FillSpeciesChoice();
+    Canc = false;
+    w.NetFailures = 0;
+    SaveInternetSettings(true);
+  });
+  hide();
+  if (modal_) done(QDialog::Accepted);
+  main_.Host().SetSecTick(true);
+}
+
+void OptionsForm::NewRegionSize(int32_t& w, int32_t& h) const {
+  const QWidget& f = main_.Field();
+  w = num::ToLong(static_cast<double>(f.frameGeometry().width()) * kTwipsPerPixel);
+  h = num::ToLong(static_cast<double>(f.frameGeometry().height()) * kTwipsPerPixel);
+}
+
+void OptionsForm::StartNew_Click() {
+  if (main_.SimulationExists() &&
+      !w_.host->AskYesNo("Are you sure?", "About to start a new simulation"))
+    return;
+  StartNewResetCounters(w_);
+  if (NicknameMissing(false)) return;
+  CollectSettings();
+  Canc = false;
+  SaveInternetSettings(false);
+  hide();
+  if (modal_) done(QDialog::Accepted);
+  int32_t rw = 0, rh = 0;
+  NewRegionSize(rw, rh);
+  main_.Driver().RunBetweenPasses("StartNew", [this, rw, rh](World& w) {
+    ::StartNew(w, rw, rh);
+    main_.FillSpeciesChoice();
+    main_.ShowContestPicture(w.F1On != 0);
+    FillSpecList();
+  });
+}
+
+void OptionsForm::LoadSettings_Click() {
+  const std::string name =
+      w_.host->ChooseOpenFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
+  if (name.empty()) return;
+  SettingsPath = name;
+  ReadSett(w_, SettingsPath, [this](World&, SettName which, const std::string& value) {
+    if (which == SettName::AutoSimName) SetText(AutoSimPath, value);
+    if (which == SettName::AutoRobName) SetText(AutoRobPath, value);
+    if (which == SettName::RecFile) SetText(DBName, value);
+  });
+  FillSpecList();
+  DispSettings();
+}
+
+void OptionsForm::SaveSettings_Click() {
+  const std::string name =
+      w_.host->ChooseSaveFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
+  if (name.empty()) return;
+  CollectSettings();
+  savesett(w_, name);
+}
+
+// ---------------------------------------------------------------- record and controls
+
+void OptionsForm::CollectSettings() {
+  SettRec& d = w_.DlgSett;
+  d.VegFeed = num::ToLong(Num(MaxNRGText));
+  d.VegPopCap = Short(MaxPopText);
+  d.RegrowCount = Short(Text2);
+  d.RegrowWait = Short(Text3);
+  d.VegMin = Short(MinVegText);
+  d.CullFarVegs = num::Flag(Ticked(KillDistVegsCheck));
+  d.Toroidal = num::Flag(Ticked(ToroidCheck));
+  d.WrapTopBottom = num::Flag(Ticked(Check1));
+  d.WrapLeftRight = num::Flag(Ticked(Check2));
+  d.NoTies = num::Flag(Ticked(DisableTiesCheck));
+  d.PondActive = num::Flag(Ticked(Pondcheck));
+  d.CorpsesOn = num::Flag(Ticked(CorpseCheck));
+  d.KineticCost = num::Flag(Ticked(KEModeCheck));
+  d.NoMomentum = num::Flag(Ticked(ZeroMomentum));
+  d.DayCycleOn = num::Flag(Ticked(DNCheck));
+  d.SeedOn = num::Flag(Ticked(UserSeed));
+  d.F1Rules = num::Flag(Ticked(F1Check));
+  d.RestartOnDeath = num::Flag(Ticked(RestartSimCheck));
+  d.LightLevel = Short(LightText);
+  d.DecayAmount = static_cast<float>(Num(DecayText));
+  d.LightGradient = static_cast<float>(Num(Gradient));
+  d.SeedValue = Long(UserSeedText);
+  d.DayLength = Short(DNLength);
+  d.CostMove = static_cast<float>(Num(MoveCost));
+  if (NormalOption->isChecked()) d.DecayKind = 1;
+  if (WasteOption->isChecked()) d.DecayKind = 2;
+  if (EnergyOption->isChecked()) d.DecayKind = 3;
+  d.DecayEvery = Short(FrequencyText);
+}
+
+void OptionsForm::DispSettings() {
+  SettRec& d = w_.DlgSett;
+  auto quiet = [](QSlider* s, int64_t v) {
+    const bool was = s->blockSignals(true);
+    s->setValue(static_cast<int>(std::clamp<int64_t>(v, s->minimum(), s->maximum())));
+    s->blockSignals(was);
+  };
+  quiet(FieldSizeSlide, d.FieldStep);
+  SetNumber(MaxPopText, d.VegPopCap);
+  SetRanged(MaxPopUpDn, d.VegPopCap);
+  SetNumber(MinVegText, d.VegMin);
+  SetRanged(DecayUpDn[0], num::ToLong(d.DecayAmount));
+  SetRanged(DecayUpDn[1], d.DecayEvery);
+  SetNumber(DecayText, d.DecayAmount);
+  SetRanged(LightUpDn, d.LightLevel);
+  SetNumber(LightText, d.LightLevel);
+  SetRanged(GradientUpDn, num::ToLong(static_cast<double>(d.LightGradient) * 5));
+  SetNumber(Gradient, d.LightGradient);
+  SetNumber(DNLength, d.DayLength);
+  SetNumber(UserSeedText, d.SeedValue);
+  SetNumber(FrequencyText, d.DecayEvery);
+  ToroidCheck->setText(QStringLiteral("Toroidal"));
+  FWidthLab->setText(QString::number(d.FieldW));
+  FHeightLab->setText(QString::number(d.FieldH));
+  SetCheck(DisableTiesCheck, d.NoTies != 0);
+  SetCheck(ToroidCheck, d.Toroidal != 0);
+  SetCheck(Check1, d.WrapTopBottom != 0);
+  SetCheck(Check2, d.WrapLeftRight != 0);
+  SetCheck(Pondcheck, d.PondActive != 0);
+  for (QWidget* c : std::initializer_list<QWidget*>{Gradient, LightText, LightUpDn, GradientUpDn})
+    c->setEnabled(d.PondActive != 0);
+  SetCheck(CorpseCheck, d.CorpsesOn != 0);
+  for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1], FrequencyText,
+                                                    NormalOption, WasteOption, EnergyOption})
+    c->setEnabled(d.CorpsesOn != 0);
+  DNLength->setEnabled(d.DayCycleOn != 0);
+  DNCycleUpDn->setEnabled(d.DayCycleOn != 0);
+  SetCheck(KEModeCheck, d.KineticCost != 0);
+  SetCheck(ZeroMomentum, d.NoMomentum != 0);
+  SetCheck(DNCheck, d.DayCycleOn != 0);
+  SetCheck(UserSeed, d.SeedOn != 0);
+  UserSeedText->setEnabled(d.SeedOn != 0);
+  if (d.DecayKind == 1)
+    NormalOption->setChecked(true);
+  else if (d.DecayKind == 2)
+    WasteOption->setChecked(true);
+  else
+    EnergyOption->setChecked(true);
+  SetNumber(FrequencyText, d.DecayEvery);
+  SetNumber(ActiCost, static_cast<double>(d.CostCond) * 5);
+  SetRanged(ActUpDn, num::ToLong(static_cast<double>(d.CostCond) * 500));
+  SetNumber(StoreCost, static_cast<double>(d.CostStore) * 5);
+  SetRanged(StoreUpDn, num::ToLong(static_cast<double>(d.CostStore) * 500));
+  SetNumber(ChemCost, d.CostChem);
+  SetRanged(ChemUpDn, num::ToLong(static_cast<double>(d.CostChem) * 100));
+  SetNumber(Prop, d.ExchangeShare);
+  SetRanged(PropUpDn, num::ToLong(static_cast<double>(d.ExchangeShare) * 100));
+  SetNumber(Fixed, d.ExchangeFixed);
+  SetRanged(FixUpDn, d.ExchangeFixed);
+  if (d.ExchangeIsProp)
+    ExchangeProp->setChecked(true);
+  else
+    ExchangeFix->setChecked(true);
+  struct PhysRow {
+    QSlider* slider;
+    QLabel* label;
+    float value;
+    double times;
+  };
+  for (const PhysRow& p : {PhysRow{MovSlide, MovLabel, d.MoveFactor, 100}, PhysRow{SwimSlide, SwimLabel, d.SwimFactor, 50},
+                           PhysRow{FrictionSlide, FrictionLabel, d.Friction, 10},
+                           PhysRow{GravitySlide, GravityLabel, d.Gravity, 10},
+                           PhysRow{BrownianSlide, BrownianLabel, d.Brownian, 10}}) {
+    quiet(p.slider, num::ToLong(static_cast<double>(p.value) * p.times));
+    p.label->setText(Q(BlankNumber(p.value)));
+  }
+  SetText(AutoSimPath, d.AutoSimName);
+  SetNumber(AutoSimTxt, d.AutoSimEvery);
+  SetRanged(AutoSimUpDn, d.AutoSimEvery);
+  SetText(AutoRobPath, d.AutoRobName);
+  SetNumber(AutoRobTxt, d.AutoRobEvery);
+  SetRanged(AutoRobUpDn, d.AutoRobEvery);
+  if (!(d.MutFactor > 0)) d.MutFactor = 1;
+  quiet(MutSlide, MutSliderOf(d.MutFactor));
+  MutLab->setText(Q(MutLabel(d.MutFactor)));
+  SetCheck(MutOscill, d.MutSwing != 0);
+  SetNumber(CyclesHi, d.SwingHighCycles);
+  SetNumber(CyclesLo, d.SwingLowCycles);
+  SetRanged(CyclesHiUpDn, d.SwingHighCycles);
+  SetRanged(CyclesLoUpDn, d.SwingLowCycles);
+  SetText(DBName, d.RecFile);
+  SetCheck(DBEnable, d.RecOn == num::kTrue);
+  SetCheck(DBEnable, false);
+  SetCheck(DBExcludeVegs, d.RecSkipVegs == num::kTrue);
+  SetText(IntName, IntNick);
+  SetNumber(MaxNRGText, d.VegFeed);
+  SetCheck(F1Check, d.F1Rules != 0);
+  w_.F1On = d.F1Rules;
+  SetCheck(RestartSimCheck, d.RestartOnDeath != 0);
+  w_.AutoRestart = d.RestartOnDeath;
+  if (w_.ContestRounds == 0)
+    ContestsUpDn->setValue(5);
+  else {
+    SetRanged(ContestsUpDn, w_.ContestRounds);
+    SetNumber(ContestsText, w_.ContestRounds);
+  }
+  if (w_.ContestCheckCycles == 0) w_.ContestCheckCycles = 10;
+  SetRanged(FrequencyCheckUpDn, w_.ContestCheckCycles);
+  SetNumber(FrequencyCheckText, w_.ContestCheckCycles);
+  SetNumber(MoveCost, d.CostMove);
+  SetRanged(MoveCostupdn, num::ToLong(static_cast<double>(d.CostMove) * 100));
+  ScriptsShow();
+  DrawLightStrata();
+}
+
+void OptionsForm::FillSpecList() {
+  SettRec& d = w_.DlgSett;
+  const bool was = SpecList->blockSignals(true);
+  SpecList->clear();
+  ReadSpecComments(d, w_.MainDir);
+  const int n = SpeciesListLength(d);
+  for (int k = 0; k < n; ++k) SpecList->addItem(Q(d.Species[k].dnafile));
+  SpecList->blockSignals(was);
+}
+
+void OptionsForm::DBOptsEnable(bool enab) {
+  for (QWidget* c : std::initializer_list<QWidget*>{DBEnable, DBName, DBBrowse, DBNameLabel, DBExcludeVegs})
+    c->setEnabled(enab);
+  StopDBRec->setEnabled(!enab);
+}

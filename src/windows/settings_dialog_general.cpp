@@ -1,0 +1,282 @@
+// The settings dialog's "General" tab: field size, wrapping, seed, waste, corpses,
+// vegetables, pond light and day cycles.
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/numeric.h"
+#include "common/settings_rec.h"
+#include "common/world.h"
+#include "windows/settings_dialog.h"
+#include "windows/settings_dialog_parts.h"
+#include "windows/skin_preview.h"
+
+using namespace dlg;
+
+QWidget* OptionsForm::BuildGeneralTab() {
+  auto* page = new QWidget;
+  auto* cols = new QHBoxLayout(page);
+  auto* c1 = new QVBoxLayout;
+  auto* c2 = new QVBoxLayout;
+  auto* c3 = new QVBoxLayout;
+  cols->addLayout(c1);
+  cols->addLayout(c2);
+  cols->addLayout(c3);
+
+  auto* width = Frame("Width Controls");
+  auto* wg = new QGridLayout(width);
+  FieldSizeSlide = Slider("FieldSizeSlide", 1, 12);
+  wg->addWidget(FieldSizeSlide, 0, 0, 1, 2);
+  FWidthLab = Named(new QLabel, "FWidthLab");
+  FHeightLab = Named(new QLabel, "FHeightLab");
+  wg->addWidget(Label("Field width"), 1, 0);
+  wg->addWidget(FWidthLab, 1, 1);
+  wg->addWidget(Label("Field height"), 2, 0);
+  wg->addWidget(FHeightLab, 2, 1);
+  c1->addWidget(width);
+
+  auto* wrap = Frame("Wrap Around");
+  auto* wl = new QVBoxLayout(wrap);
+  ToroidCheck = Check("ToroidCheck", "Toroidal");
+  Check1 = Check("Check1", "Top / Down Wrap");
+  Check2 = Check("Check2", "Left / Right Wrap");
+  for (QWidget* c : {ToroidCheck, Check1, Check2}) wl->addWidget(c);
+  c1->addWidget(wrap);
+
+  auto* seed = Frame("Random Numbers");
+  auto* sg = new QGridLayout(seed);
+  UserSeed = Check("UserSeed", "Enable User Seed");
+  sg->addWidget(UserSeed, 0, 0, 1, 2);
+  UserSeedText = Box("UserSeedText", "1234");
+  BoxRow(sg, 1, "Seed Value", UserSeedText);
+  c1->addWidget(seed);
+
+  auto* waste = Frame("Waste");
+  auto* wag = new QGridLayout(waste);
+  CustomWaste = Box("CustomWaste", "400");
+  WasteUpDn = Named(new UpDown(0, 30000, 50), "WasteUpDn");
+  WasteUpDn->setValue(400);
+  BoxRow(wag, 0, "Threshold", CustomWaste, WasteUpDn);
+  c1->addWidget(waste);
+
+  auto* buoy = Frame("Boyancy");
+  auto* bl = new QVBoxLayout(buoy);
+  Check5 = Check("Check5", "Enable");
+  bl->addWidget(Check5);
+  c1->addWidget(buoy);
+
+  auto* misc = Frame("Misc. Controls");
+  auto* ml = new QVBoxLayout(misc);
+  DisableTiesCheck = Check("DisableTiesCheck", "Disable ties");
+  ml->addWidget(DisableTiesCheck);
+  c1->addWidget(misc);
+  c1->addStretch();
+
+  auto* corpse = Frame("Corpse Mode");
+  auto* cl = new QVBoxLayout(corpse);
+  CorpseCheck = Check("CorpseCheck", "Enable");
+  cl->addWidget(CorpseCheck);
+  auto* kind = Frame("Decay Type");
+  auto* kl = new QHBoxLayout(kind);
+  NormalOption = Option("NormalOption", "None");
+  WasteOption = Option("WasteOption", "Waste");
+  EnergyOption = Option("EnergyOption", "Energy");
+  NormalOption->setChecked(true);
+  for (QWidget* c : {NormalOption, WasteOption, EnergyOption}) kl->addWidget(c);
+  cl->addWidget(kind);
+  auto* rate = Frame("Decay Rate");
+  auto* rg = new QGridLayout(rate);
+  DecayText = Box("DecayText", "2");
+  DecayUpDn[0] = Named(new UpDown(0, 100, 1), "DecayUpDn0");
+  DecayUpDn[0]->setValue(2);
+  BoxRow(rg, 0, "Size", DecayText, DecayUpDn[0]);
+  FrequencyText = Box("FrequencyText", "1");
+  DecayUpDn[1] = Named(new UpDown(0, 100, 1), "DecayUpDn1");
+  DecayUpDn[1]->setValue(1);
+  BoxRow(rg, 1, "Period", FrequencyText, DecayUpDn[1]);
+  cl->addWidget(rate);
+  c2->addWidget(corpse);
+
+  auto* pop = Frame("Population Control");
+  auto* pg = new QGridLayout(pop);
+  MaxPopText = Box("MaxPopText", "1000");
+  MaxPopUpDn = Named(new UpDown(1, 5000, 25), "MaxPopUpDn");
+  MaxPopUpDn->setValue(1000);
+  BoxRow(pg, 0, "Maximum number of Veggies", MaxPopText, MaxPopUpDn);
+  MinVegText = Box("MinVegText", "10");
+  MinVegUpDn = Named(new UpDown(20, 950, 10), "MinVegUpDn");
+  BoxRow(pg, 1, "Repopulation Threshold", MinVegText, MinVegUpDn);
+  Text2 = Box("Text2", "10");
+  Text2UpDn = Named(new UpDown(0, 10, 1), "Text2UpDn");
+  Text2UpDn->setValue(10);
+  BoxRow(pg, 2, "Veggies per repopulation event", Text2, Text2UpDn);
+  Text3 = Box("Text3", "1");
+  Text3UpDn = Named(new UpDown(0, 10, 1), "Text3UpDn");
+  Text3UpDn->setValue(1);
+  BoxRow(pg, 3, "Repopulation cooldown period", Text3, Text3UpDn);
+  KillDistVegsCheck = Check("KillDistVegsCheck", "Remove veggies far from any animal");
+  pg->addWidget(KillDistVegsCheck, 4, 0, 1, 3);
+  MaxNRGText = Box("MaxNRGText", "40");
+  BoxRow(pg, 5, "NRG/veggy/cyc", MaxNRGText);
+  c2->addWidget(pop);
+
+  auto* day = Frame("Day Cycles");
+  auto* dg = new QGridLayout(day);
+  DNCheck = Check("DNCheck", "Enable");
+  dg->addWidget(DNCheck, 0, 0, 1, 3);
+  DNLength = Box("DNLength", "500");
+  DNCycleUpDn = Named(new UpDown(100, 10000, 100), "DNCycleUpDn");
+  DNCycleUpDn->setValue(500);
+  BoxRow(dg, 1, "Cycle length", DNLength, DNCycleUpDn);
+  c2->addWidget(day);
+  c2->addStretch();
+
+  auto* pond = Frame("Pond Mode");
+  auto* og = new QGridLayout(pond);
+  Pondcheck = Check("Pondcheck", "Pondmode");
+  og->addWidget(Pondcheck, 0, 0, 1, 3);
+  LightText = Box("LightText", "100");
+  LightUpDn = Named(new UpDown(0, 1000, 2), "LightUpDn");
+  LightUpDn->setValue(100);
+  BoxRow(og, 1, "Light intensity", LightText, LightUpDn);
+  Gradient = Box("Gradient", "1");
+  GradientUpDn = Named(new UpDown(0, 100, 1), "GradientUpDn");
+  GradientUpDn->setValue(5);
+  BoxRow(og, 2, "Sediment Level", Gradient, GradientUpDn);
+  Check3 = Check("Check3", "Pond Presets");
+  Check3->setEnabled(false);
+  og->addWidget(Check3, 3, 0, 1, 3);
+  c3->addWidget(pond);
+
+  LightFrame = Frame("Light");
+  auto* lg = new QGridLayout(LightFrame);
+  EnergyScalingFactor = Box("EnergyScalingFactor", "40");
+  EnergyScalingUpDn = Named(new UpDown(1, 1000, 2), "EnergyScalingUpDn");
+  EnergyScalingUpDn->setValue(40);
+  BoxRow(lg, 0, "Scale", EnergyScalingFactor, EnergyScalingUpDn);
+  LightStrata = Named(new LightStrataView, "LightStrata");
+  lg->addWidget(LightStrata, 1, 0, 1, 3);
+  c3->addWidget(LightFrame);
+  c3->addStretch();
+  return page;
+}
+
+void OptionsForm::DrawLightStrata() {
+  const SettRec& d = w_.DlgSett;
+  double e = Num(EnergyScalingFactor);
+  if (e == 0) e = 1;
+  LightStrata->SetColours(LightStrataColours(d.LightLevel, d.LightGradient, d.FieldH, e));
+}
+
+void OptionsForm::ConnectGeneralTab() {
+  SettRec& d = w_.DlgSett;
+  connect(FieldSizeSlide, &QSlider::valueChanged, this, [this, &d](int v) {
+    FieldSizeChange(d, v);
+    FWidthLab->setText(QString::number(d.FieldW));
+    FHeightLab->setText(QString::number(d.FieldH));
+  });
+  connect(ToroidCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
+    SetCheck(Check1, on);
+    SetCheck(Check2, on);
+    d.Toroidal = num::Flag(ToroidCheck->isChecked());
+  });
+  connect(Check1, &QCheckBox::toggled, this, [this, &d](bool on) {
+    d.WrapTopBottom = num::Flag(on);
+    if (!on) SetCheck(ToroidCheck, false);
+  });
+  connect(Check2, &QCheckBox::toggled, this, [this, &d](bool on) {
+    d.WrapLeftRight = num::Flag(on);
+    if (!on) SetCheck(ToroidCheck, false);
+  });
+  connect(UserSeed, &QCheckBox::toggled, this, [this, &d](bool on) {
+    d.SeedOn = num::Flag(on);
+    UserSeedText->setEnabled(on);
+  });
+  connect(CustomWaste, &QLineEdit::textChanged, this, [this] {
+    const double v = Num(CustomWaste);
+    w_.WasteThreshold = v == 0 ? int16_t{-1} : num::ToShort(v);
+  });
+  connect(WasteUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(CustomWaste, v); });
+  connect(Check5, &QCheckBox::toggled, this, [&d](bool on) { d.Buoyancy = num::Flag(on); });
+
+  connect(CorpseCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
+    d.CorpsesOn = num::Flag(on);
+    for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1], FrequencyText,
+                                                      NormalOption, WasteOption, EnergyOption})
+      c->setEnabled(on);
+  });
+  const std::pair<QRadioButton*, int16_t> kinds[] = {{NormalOption, 1}, {WasteOption, 2}, {EnergyOption, 3}};
+  for (auto [button, kind] : kinds)
+    connect(button, &QRadioButton::toggled, this, [&d, kind](bool on) {
+      if (on) d.DecayKind = kind;
+    });
+  connect(DecayText, &QLineEdit::editingFinished, this, [this, &d] {
+    const double x = std::clamp(Num(DecayText), 0.0, 100.0);
+    d.DecayAmount = static_cast<float>(x);
+    SetNumber(DecayText, x);
+    SetRanged(DecayUpDn[0], num::ToLong(x));
+  });
+  connect(DecayUpDn[0], &QSpinBox::valueChanged, this, [this, &d](int v) {
+    SetNumber(DecayText, v);
+    d.DecayAmount = static_cast<float>(v);
+  });
+  connect(DecayUpDn[1], &QSpinBox::valueChanged, this, [this, &d](int v) {
+    SetNumber(FrequencyText, v);
+    d.DecayEvery = static_cast<int16_t>(v);
+  });
+  connect(FrequencyText, &QLineEdit::editingFinished, this, [this, &d] { d.DecayEvery = Short(FrequencyText); });
+
+  // Spinners without a handler of their own show their value in their box.
+  for (auto [spin, box] : {std::pair{MaxPopUpDn, MaxPopText}, std::pair{MinVegUpDn, MinVegText},
+                           std::pair{Text2UpDn, Text2}, std::pair{Text3UpDn, Text3},
+                           std::pair{DNCycleUpDn, DNLength}})
+    connect(spin, &QSpinBox::valueChanged, this, [box](int v) { SetNumber(box, v); });
+
+  connect(Pondcheck, &QCheckBox::toggled, this, [this, &d](bool on) {
+    d.PondActive = num::Flag(on);
+    for (QWidget* c : std::initializer_list<QWidget*>{LightText, LightUpDn, Gradient, GradientUpDn})
+      c->setEnabled(on);
+    if (on) {
+      CorpseCheck->setEnabled(true);
+      d.CorpsesOn = num::Flag(CorpseCheck->isChecked());
+      for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1], FrequencyText,
+                                                        NormalOption, WasteOption, EnergyOption})
+        c->setEnabled(CorpseCheck->isChecked());
+    } else {
+      for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1]}) c->setEnabled(false);
+    }
+  });
+  connect(LightText, &QLineEdit::editingFinished, this, [this, &d] {
+    const double x = std::clamp(Num(LightText), 0.0, 1000.0);
+    SetRanged(LightUpDn, num::ToLong(x));
+    d.LightLevel = num::ToShort(x);
+  });
+  connect(LightUpDn, &QSpinBox::valueChanged, this, [this, &d](int v) {
+    SetNumber(LightText, v);
+    d.LightLevel = static_cast<int16_t>(v);
+    DrawLightStrata();
+  });
+  connect(Gradient, &QLineEdit::editingFinished, this, [this, &d] {
+    if (Num(Gradient) > 20) Gradient->setText(QStringLiteral("20"));
+    d.LightGradient = static_cast<float>(Num(Gradient));
+    SetRanged(GradientUpDn, num::ToLong(Num(Gradient) * 5));
+  });
+  connect(GradientUpDn, &QSpinBox::valueChanged, this, [this, &d](int v) {
+    const double x = v / 5.0;
+    SetNumber(Gradient, x);
+    d.LightGradient = static_cast<float>(x);
+    DrawLightStrata();
+  });
+  connect(LightText, &QLineEdit::textChanged, this, [this] { DrawLightStrata(); });
+  connect(Gradient, &QLineEdit::textChanged, this, [this] { DrawLightStrata(); });
+  connect(EnergyScalingFactor, &QLineEdit::textChanged, this, [this] {
+    if (Num(EnergyScalingFactor) == 0) SetText(EnergyScalingFactor, "1");
+    DrawLightStrata();
+  });
+  connect(EnergyScalingUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(EnergyScalingFactor, v); });
+  connect(DNCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
+    d.DayCycleOn = num::Flag(on);
+    DNLength->setEnabled(on);
+    DNCycleUpDn->setEnabled(on);
+  });
+}

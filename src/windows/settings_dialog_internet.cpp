@@ -1,0 +1,111 @@
+// The settings dialog's "Internet" tab: the organism exchange's nickname, server and
+// options, kept in intsett.ini apart from the simulation settings.
+#include <QVBoxLayout>
+
+#include "common/numeric.h"
+#include "common/world.h"
+#include "windows/settings_dialog.h"
+#include "windows/localize.h"
+#include "windows/settings_dialog_parts.h"
+#include "storage/internet_settings.h"
+#include "storage/organism_exchange.h"
+
+using namespace dlg;
+
+QWidget* OptionsForm::BuildInternetTab() {
+  auto* page = new QWidget;
+  auto* top = new QVBoxLayout(page);
+  auto* frame = Named(Frame("Internet sharing"), "Simulazione");
+  SetTag(frame, 31100);
+  auto* g = new QGridLayout(frame);
+  IntName = Box("IntName", "name", 160);
+  IntName->setMaxLength(10);
+  BoxRow(g, 0, "Nickname", IntName);
+  FtpSrv = Box("FtpSrv", "Server", 320);
+  g->addWidget(Label("FTP server"), 1, 0);
+  g->addWidget(FtpSrv, 1, 1, 1, 3);
+  IntActiveCheck = Check("IntActiveCheck", "Enable internet sharing");
+  SetTag(IntActiveCheck, 31101);
+  g->addWidget(IntActiveCheck, 2, 0, 1, 4);
+  IntNoVegs = Check("IntNoVegs", "Never transfer vegetables");
+  SetTag(IntNoVegs, 31102);
+  g->addWidget(IntNoVegs, 3, 0, 1, 4);
+  IntMinCellsDownl = Box("IntMinCellsDownl", "0");
+  auto* before = Label("Download only organisms of at least");
+  SetTag(before, 31103);
+  auto* after = Label("cells");
+  SetTag(after, 31104);
+  g->addWidget(before, 4, 0);
+  g->addWidget(IntMinCellsDownl, 4, 1);
+  g->addWidget(after, 4, 2);
+  IntCyclesText = Box("IntCyclesText", "100000");
+  auto* every = Label("Download every");
+  SetTag(every, 31105);
+  auto* cycles = Label("cycles");
+  SetTag(cycles, 31106);
+  g->addWidget(every, 5, 0);
+  g->addWidget(IntCyclesText, 5, 1);
+  g->addWidget(cycles, 5, 2);
+  IntWhenUpload = Check("IntWhenUpload", "Download after each upload");
+  SetTag(IntWhenUpload, 31107);
+  g->addWidget(IntWhenUpload, 6, 0, 1, 4);
+  g->setColumnStretch(3, 1);
+  top->addWidget(frame);
+  top->addStretch();
+  return page;
+}
+
+namespace {
+IntSettText FrameTexts(const OptionsForm& f) {
+  IntSettText t;
+  t.Nick = S(f.IntName->text());
+  t.Server = S(f.FtpSrv->text());
+  t.CyclesText = S(f.IntCyclesText->text());
+  t.MinCellsText = S(f.IntMinCellsDownl->text());
+  t.WhenUpload = f.IntWhenUpload->isChecked() ? 1 : 0;
+  t.ActiveCheck = f.IntActiveCheck->isChecked() ? 1 : 0;
+  t.NoVegs = f.IntNoVegs->isChecked() ? 1 : 0;
+  return t;
+}
+}  // namespace
+
+void OptionsForm::LoadInternetSettings() {
+  const IntSettText t = IntSettLoad(w_.MainDir);
+  SetText(IntName, t.Nick);
+  SetText(FtpSrv, t.Server);
+  SetText(IntCyclesText, t.CyclesText);
+  SetText(IntMinCellsDownl, t.MinCellsText);
+  SetCheck(IntWhenUpload, t.WhenUpload != 0);
+  SetCheck(IntActiveCheck, t.ActiveCheck != 0);
+  SetCheck(IntNoVegs, t.NoVegs != 0);
+  ExchangeSettings s;
+  ApplyIntSett(t, s);
+  IntNick = s.IntNick;
+  IntServer = s.IntServer;
+  w_.IntActive = num::Flag(s.IntActive);
+  w_.IntDlInterval = s.IntDlInterval;
+  if (w_.Exchange) ApplyExchangeSettings(w_, *w_.Exchange, s);
+}
+
+void OptionsForm::SaveInternetSettings(bool trimNick) {
+  IntNick = S(trimNick ? IntName->text().trimmed() : IntName->text());
+  IntServer = S(FtpSrv->text());
+  if (w_.Exchange) {
+    w_.Exchange->set.IntNick = IntNick;
+    w_.Exchange->set.IntServer = IntServer;
+  }
+  const std::string why = IntSettSave(w_.MainDir, FrameTexts(*this));
+  if (!why.empty()) w_.host->ShowMessage("Internet settings not saved\n" + why, "", MsgIcon::Warning);
+}
+
+void OptionsForm::ConnectInternetTab() {
+  connect(IntCyclesText, &QLineEdit::editingFinished, this,
+          [this] { SetText(IntCyclesText, NormCyclesText(S(IntCyclesText->text()))); });
+  connect(IntMinCellsDownl, &QLineEdit::editingFinished, this, [this] {
+    int16_t cells = 0;
+    SetText(IntMinCellsDownl, NormMinCellsText(S(IntMinCellsDownl->text()), &cells));
+    MinCells = cells;
+    if (w_.Exchange) w_.Exchange->set.MinCells = cells;
+  });
+  connect(IntActiveCheck, &QCheckBox::toggled, this, [this](bool on) { w_.IntActive = num::Flag(on); });
+}

@@ -1,0 +1,255 @@
+// The settings dialog's "Physics and Costs" and "Mutations" tabs.
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "common/numeric.h"
+#include "common/settings_rec.h"
+#include "common/world.h"
+#include "storage/user_scripts.h"
+#include "windows/settings_dialog.h"
+#include "windows/settings_dialog_parts.h"
+
+using namespace dlg;
+
+QWidget* OptionsForm::BuildPhysicsTab() {
+  auto* page = new QWidget;
+  auto* cols = new QHBoxLayout(page);
+
+  auto* phys = Frame("Physics");
+  auto* pg = new QGridLayout(phys);
+  struct Row {
+    QSlider** slider;
+    QLabel** label;
+    const char* name;
+    const char* labelName;
+    const char* caption;
+  };
+  const Row rows[] = {{&MovSlide, &MovLabel, "MovSlide", "MovLabel", "Movement Factor"},
+                      {&FrictionSlide, &FrictionLabel, "FrictionSlide", "FrictionLabel", "Friction"},
+                      {&GravitySlide, &GravityLabel, "GravitySlide", "GravityLabel", "Gravity"},
+                      {&BrownianSlide, &BrownianLabel, "BrownianSlide", "BrownianLabel", "Brownian Motion"},
+                      {&SwimSlide, &SwimLabel, "SwimSlide", "SwimLabel", "Swimming Factor"}};
+  int r = 0;
+  for (const Row& row : rows) {
+    *row.slider = Slider(row.name, 0, 80);
+    (*row.slider)->setFixedWidth(160);
+    *row.label = Named(new QLabel(QStringLiteral(" 0")), row.labelName);
+    (*row.label)->setMinimumWidth(50);
+    pg->addWidget(Label(row.caption), r, 0);
+    pg->addWidget(*row.slider, r, 1);
+    pg->addWidget(*row.label, r, 2);
+    ++r;
+  }
+  auto* toggles = Frame("Toggles");
+  auto* tl = new QVBoxLayout(toggles);
+  KEModeCheck = Check("KEModeCheck", "Kinetic Energy Mode");
+  ZeroMomentum = Check("ZeroMomentum", "Zero Momentum");
+  tl->addWidget(KEModeCheck);
+  tl->addWidget(ZeroMomentum);
+  pg->addWidget(toggles, r, 0, 1, 3);
+  pg->setRowStretch(r + 1, 1);
+  cols->addWidget(phys);
+
+  auto* costs = Frame("Costs");
+  auto* cg = new QGridLayout(costs);
+  ActiCost = Box("ActiCost", "0");
+  ActUpDn = Named(new UpDown(0, 2000, 2), "ActUpDn");
+  BoxRow(cg, 0, "Cost of an execution condition", ActiCost, ActUpDn);
+  StoreCost = Box("StoreCost", "0");
+  StoreUpDn = Named(new UpDown(0, 2000, 2), "StoreUpDn");
+  BoxRow(cg, 1, "Cost of a 'store' operation", StoreCost, StoreUpDn);
+  ChemCost = Box("ChemCost", "0");
+  ChemUpDn = Named(new UpDown(0, 2000, 2), "ChemUpDn");
+  BoxRow(cg, 2, "Cost of a chemical emission", ChemCost, ChemUpDn);
+  MoveCost = Box("MoveCost", "0");
+  MoveCostupdn = Named(new UpDown(0, 1000, 1), "MoveCostupdn");
+  BoxRow(cg, 3, "Movement cost per acceleration point", MoveCost, MoveCostupdn);
+  cg->addWidget(Label("Energy exchanged on hit:"), 4, 0, 1, 3);
+  ExchangeProp = Option("ExchangeProp", "Proportional");
+  ExchangeFix = Option("ExchangeFix", "Fixed");
+  Prop = Box("Prop", "0");
+  PropUpDn = Named(new UpDown(0, 10000, 2), "PropUpDn");
+  cg->addWidget(ExchangeProp, 5, 0);
+  cg->addWidget(Prop, 5, 1);
+  cg->addWidget(PropUpDn, 5, 2);
+  cg->addWidget(Label("%"), 5, 3);
+  Fixed = Box("Fixed", "0");
+  FixUpDn = Named(new UpDown(0, 10000, 10), "FixUpDn");
+  cg->addWidget(ExchangeFix, 6, 0);
+  cg->addWidget(Fixed, 6, 1);
+  cg->addWidget(FixUpDn, 6, 2);
+  cg->setRowStretch(7, 1);
+  cols->addWidget(costs);
+  return page;
+}
+
+void OptionsForm::CostLostFocus(QLineEdit* box, UpDown* spin, double divisor) {
+  const double x = std::clamp(Num(box), spin->minimum() / 100.0, spin->maximum() / 100.0);
+  const int before = spin->value();
+  const int v = static_cast<int>(num::FloorClamp(x * 100, spin->minimum(), spin->maximum()));
+  // The field first takes the typed value; a changed spinner then puts it on its step.
+  SettRec& d = w_.DlgSett;
+  const float field = static_cast<float>(x / divisor);
+  if (spin == ActUpDn) d.CostCond = field;
+  if (spin == StoreUpDn) d.CostStore = field;
+  if (spin == ChemUpDn) d.CostChem = field;
+  if (spin == MoveCostupdn) d.CostMove = field;
+  if (spin == PropUpDn) d.ExchangeShare = field;
+  if (v != before) spin->setValue(v);
+}
+
+void OptionsForm::ConnectPhysicsTab() {
+  SettRec& d = w_.DlgSett;
+  struct SliderField {
+    QSlider* slider;
+    QLabel* label;
+    float SettRec::*field;
+    double divisor;
+  };
+  for (const SliderField& s : {SliderField{MovSlide, MovLabel, &SettRec::MoveFactor, 100},
+                               SliderField{FrictionSlide, FrictionLabel, &SettRec::Friction, 10},
+                               SliderField{GravitySlide, GravityLabel, &SettRec::Gravity, 10},
+                               SliderField{BrownianSlide, BrownianLabel, &SettRec::Brownian, 10},
+                               SliderField{SwimSlide, SwimLabel, &SettRec::SwimFactor, 50}})
+    connect(s.slider, &QSlider::valueChanged, this, [&d, s](int v) {
+      d.*s.field = static_cast<float>(v / s.divisor);
+      s.label->setText(Q(BlankNumber(d.*s.field)));
+    });
+
+  struct CostRow {
+    QLineEdit* box;
+    UpDown* spin;
+    float SettRec::*field;
+    double boxDivisor, spinDivisor;
+    bool blank;
+  };
+  for (const CostRow& c : {CostRow{ActiCost, ActUpDn, &SettRec::CostCond, 5, 500, true},
+                           CostRow{StoreCost, StoreUpDn, &SettRec::CostStore, 5, 500, true},
+                           CostRow{ChemCost, ChemUpDn, &SettRec::CostChem, 1, 100, true},
+                           CostRow{MoveCost, MoveCostupdn, &SettRec::CostMove, 1, 100, false},
+                           CostRow{Prop, PropUpDn, &SettRec::ExchangeShare, 1, 100, true}}) {
+    connect(c.box, &QLineEdit::editingFinished, this,
+            [this, c] { CostLostFocus(c.box, c.spin, c.boxDivisor); });
+    connect(c.spin, &QSpinBox::valueChanged, this, [&d, c](int v) {
+      SetText(c.box, c.blank ? BlankNumber(v / 100.0) : PlainNumber(v / 100.0));
+      d.*c.field = static_cast<float>(v / c.spinDivisor);
+    });
+  }
+  connect(Fixed, &QLineEdit::editingFinished, this, &OptionsForm::Fixed_Lostfocus);
+  connect(FixUpDn, &QSpinBox::valueChanged, this, [this, &d](int v) {
+    d.ExchangeFixed = static_cast<int16_t>(v);
+    SetNumber(Fixed, v);
+  });
+  connect(ExchangeProp, &QRadioButton::toggled, this, [this, &d] { d.ExchangeIsProp = num::Flag(ExchangeProp->isChecked()); });
+  connect(ExchangeFix, &QRadioButton::toggled, this, [this, &d] { d.ExchangeIsProp = num::Flag(!ExchangeFix->isChecked()); });
+}
+
+void OptionsForm::Fixed_Lostfocus() {
+  const double x = std::clamp(Num(Fixed), 0.0, 10000.0);
+  w_.DlgSett.ExchangeFixed = num::ToShort(x);
+}
+
+// ---------------------------------------------------------------- mutations
+
+QWidget* OptionsForm::BuildMutationsTab() {
+  auto* page = new QWidget;
+  auto* cols = new QHBoxLayout(page);
+  auto* left = new QVBoxLayout;
+  cols->addLayout(left);
+
+  auto* mult = Frame("Current Multiplier");
+  auto* mg = new QGridLayout(mult);
+  MutLab = Named(new QLabel(QStringLiteral("1/ 1 X")), "MutLab");
+  MutLab->setAlignment(Qt::AlignCenter);
+  mg->addWidget(MutLab, 0, 0, 1, 3);
+  MutSlide = Slider("MutSlide", -5, 5);
+  MutSlide->setPageStep(5);
+  MutSlide->setTickPosition(QSlider::TicksBelow);
+  mg->addWidget(Label("low"), 1, 0);
+  mg->addWidget(MutSlide, 1, 1);
+  mg->addWidget(Label("high"), 1, 2);
+  left->addWidget(mult);
+
+  auto* osc = Frame("Oscillation Frequency");
+  auto* og = new QGridLayout(osc);
+  MutOscill = Check("MutOscill", "Make mutation fraquency oscillating between 16x and 1/16x");
+  og->addWidget(MutOscill, 0, 0, 1, 3);
+  CyclesHi = Box("CyclesHi", "10000");
+  CyclesHiUpDn = Named(new UpDown(5000, 500000, 5000), "CyclesHiUpDn");
+  CyclesHiUpDn->setValue(10000);
+  BoxRow(og, 1, "Cycles at 16x", CyclesHi, CyclesHiUpDn);
+  CyclesLo = Box("CyclesLo", "100000");
+  CyclesLoUpDn = Named(new UpDown(5000, 500000, 5000), "CyclesLoUpDn");
+  CyclesLoUpDn->setValue(100000);
+  BoxRow(og, 2, "Cycles at 1/16x", CyclesLo, CyclesLoUpDn);
+  left->addWidget(osc);
+  left->addStretch();
+
+  auto* scripts = Frame("Scripts");
+  auto* sl = new QVBoxLayout(scripts);
+  DNACheck = Check("DNACheck", "DNA Scripts Enabled");
+  sl->addWidget(DNACheck);
+  auto* choices = new QHBoxLayout;
+  Condition = Named(new QComboBox, "Condition");
+  Item = Named(new QComboBox, "Item");
+  Action = Named(new QComboBox, "Action");
+  for (QComboBox* c : {Condition, Item, Action}) {
+    c->setMinimumWidth(150);
+    choices->addWidget(c);
+  }
+  sl->addLayout(choices);
+  Scripts = Named(new QListWidget, "Scripts");
+  Scripts->setMinimumWidth(480);
+  sl->addWidget(Scripts);
+  auto* buttons = new QHBoxLayout;
+  AddScript = Button("AddScript", "Add Script");
+  DelScript = Button("DelScript", "Delete Selected Script");
+  buttons->addWidget(AddScript);
+  buttons->addWidget(DelScript);
+  sl->addLayout(buttons);
+  cols->addWidget(scripts);
+  return page;
+}
+
+void OptionsForm::ScriptsShow() {
+  const ScriptCombos lists = ScriptCombosFill(w_);
+  auto fill = [](QComboBox* box, const std::vector<std::string>& items, const char* caption) {
+    box->clear();
+    box->setEditable(false);
+    box->addItem(QString::fromLatin1(caption));
+    for (const std::string& s : items) box->addItem(Q(s));
+    box->setCurrentIndex(0);
+  };
+  fill(Condition, lists.Condition, kConditionCaption);
+  fill(Item, lists.Item, kItemCaption);
+  fill(Action, lists.Action, kActionCaption);
+  Scripts->clear();
+  for (const std::string& line : ScriptsToList(w_)) Scripts->addItem(Q(line));
+  SetCheck(DNACheck, w_.DNACheck);
+}
+
+void OptionsForm::ConnectMutationsTab() {
+  SettRec& d = w_.DlgSett;
+  connect(MutSlide, &QSlider::valueChanged, this, [this, &d](int v) {
+    d.MutFactor = static_cast<float>(std::ldexp(1.0, v));
+    MutLab->setText(Q(MutLabel(d.MutFactor)));
+  });
+  connect(MutOscill, &QCheckBox::toggled, this, [&d](bool on) { d.MutSwing = num::Flag(on); });
+  connect(CyclesHi, &QLineEdit::textChanged, this, [this, &d] { d.SwingHighCycles = Long(CyclesHi); });
+  connect(CyclesLo, &QLineEdit::textChanged, this, [this, &d] { d.SwingLowCycles = Long(CyclesLo); });
+  connect(CyclesHiUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(CyclesHi, v); });
+  connect(CyclesLoUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(CyclesLo, v); });
+  connect(DNACheck, &QCheckBox::toggled, this, [this](bool on) { w_.DNACheck = on; });
+  connect(AddScript, &QPushButton::clicked, this, [this] {
+    if (ScriptAdd(w_, S(Condition->currentText()), S(Item->currentText()), S(Action->currentText())))
+      ScriptsShow();
+  });
+  connect(DelScript, &QPushButton::clicked, this, [this] {
+    const QListWidgetItem* it = Scripts->currentItem();
+    if (ScriptDelete(w_, it && it->isSelected() ? S(it->text()) : std::string())) ScriptsShow();
+  });
+}

@@ -1,0 +1,97 @@
+// The settings dialog's "Recording" tab: the autosaves and the database recording.
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+#include "common/numeric.h"
+#include "common/settings_rec.h"
+#include "common/stored_paths.h"
+#include "common/world.h"
+#include "storage/database.h"
+#include "windows/main_window.h"
+#include "windows/qt_host.h"
+#include "windows/settings_dialog.h"
+#include "windows/settings_dialog_parts.h"
+
+using namespace dlg;
+
+QWidget* OptionsForm::BuildRecordingTab() {
+  auto* page = new QWidget;
+  auto* top = new QVBoxLayout(page);
+
+  auto* autosave = Frame("Autosave");
+  auto* ag = new QGridLayout(autosave);
+  AutoSimTxt = Box("AutoSimTxt", "0", 50);
+  AutoSimUpDn = Named(new UpDown(0, 120, 1), "AutoSimUpDn");
+  BoxRow(ag, 0, "Save whole simulation every", AutoSimTxt, AutoSimUpDn, "minutes");
+  AutoSimPath = Box("AutoSimPath", "AutoSavedSim", 160);
+  ag->addWidget(Label("File name"), 1, 0);
+  ag->addWidget(AutoSimPath, 1, 1, 1, 3);
+  ag->addWidget(Label("Specify name only, without path/ extension"), 1, 4);
+  AutoRobTxt = Box("AutoRobTxt", "0", 50);
+  AutoRobUpDn = Named(new UpDown(0, 120, 1), "AutoRobUpDn");
+  BoxRow(ag, 2, "Save best robot every", AutoRobTxt, AutoRobUpDn, "minutes");
+  AutoRobPath = Box("AutoRobPath", "BestRob", 160);
+  ag->addWidget(Label("File name"), 3, 0);
+  ag->addWidget(AutoRobPath, 3, 1, 1, 3);
+  ag->addWidget(Label("Specify name only, without path/ extension"), 3, 4);
+  ag->setColumnStretch(5, 1);
+  top->addWidget(autosave);
+
+  auto* db = Frame("Database");
+  auto* dg = new QGridLayout(db);
+  DBEnable = Check("DBEnable", "Enable database recording");
+  dg->addWidget(DBEnable, 0, 0, 1, 3);
+  DBNameLabel = Named(Label("Database Name"), "DBNameLabel");
+  DBName = Box("DBName", "", 320);
+  DBBrowse = Button("DBBrowse", "Browse");
+  dg->addWidget(DBNameLabel, 1, 0);
+  dg->addWidget(DBName, 1, 1);
+  dg->addWidget(DBBrowse, 1, 2);
+  DBExcludeVegs = Check("DBExcludeVegs", "Exclude vegs from recording");
+  dg->addWidget(DBExcludeVegs, 2, 0, 1, 3);
+  StopDBRec = Button("StopDBRec", "Stop database recording");
+  StopDBRec->setEnabled(false);
+  dg->addWidget(StopDBRec, 3, 0, 1, 2);
+  dg->setColumnStretch(3, 1);
+  top->addWidget(db);
+  top->addStretch();
+  return page;
+}
+
+void OptionsForm::ConnectRecordingTab() {
+  SettRec& d = w_.DlgSett;
+  connect(AutoSimTxt, &QLineEdit::textChanged, this, [this, &d] { d.AutoSimEvery = Short(AutoSimTxt); });
+  connect(AutoRobTxt, &QLineEdit::textChanged, this, [this, &d] { d.AutoRobEvery = Short(AutoRobTxt); });
+  connect(AutoSimUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(AutoSimTxt, v); });
+  connect(AutoRobUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(AutoRobTxt, v); });
+  connect(AutoSimPath, &QLineEdit::textChanged, this, [this, &d] { d.AutoSimName = S(AutoSimPath->text()); });
+  connect(AutoRobPath, &QLineEdit::textChanged, this, [this, &d] { d.AutoRobName = S(AutoRobPath->text()); });
+  connect(DBEnable, &QCheckBox::toggled, this, [&d](bool on) { d.RecOn = num::Flag(on); });
+  connect(DBExcludeVegs, &QCheckBox::toggled, this, [&d](bool on) { d.RecSkipVegs = num::Flag(on); });
+  connect(DBBrowse, &QPushButton::clicked, this, [this] {
+    const std::string name = w_.host->ChooseSaveFile("Select a name for the DataBase.", w_.MainDir + "/database",
+                                                     "Text Database (*.txt)|*.txt");
+    if (name.empty()) return;
+    // The user's own choice in a dialog may lie outside the program folder.
+    DbUserChoseRecFile(w_, name);
+    DBName->setText(Q(name));
+  });
+  connect(DBName, &QLineEdit::textChanged, this, [this, &d] {
+    d.RecFile = S(DBName->text());
+    if (d.RecFile.empty() || !d.RecOn) return;
+    if (!QFileInfo::exists(Q(NativePath(w_, d.RecFile)))) return;
+    if (main_.Host().AskOkCancel("Existing database: append new records?", "")) return;
+    SetText(DBName, "");
+    d.RecFile.clear();
+    d.RecOn = num::kFalse;
+    DispSettings();
+  });
+  // A name the user typed is his own choice, as one picked with "Browse" is.
+  connect(DBName, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (!text.isEmpty()) DbUserChoseRecFile(w_, S(text));
+  });
+  connect(StopDBRec, &QPushButton::clicked, this, [this] {
+    DbClose(w_);
+    w_.CurSett.RecOn = num::kFalse;
+  });
+}

@@ -1,0 +1,249 @@
+// The settings dialog's species tab: the list of species and the start properties
+// of the selected one.
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "common/numeric.h"
+#include "common/settings_rec.h"
+#include "common/string_table.h"
+#include "common/world.h"
+#include "settings/species_list.h"
+#include "windows/colour_picker.h"
+#include "windows/settings_dialog.h"
+#include "windows/settings_dialog_parts.h"
+#include "windows/skin_preview.h"
+
+using namespace dlg;
+
+namespace {
+constexpr const char* kAddFilter = "Dna or organism file(*.txt;*.org)|*.txt;*.org";
+constexpr const char* kDupFilter = "Dna file(*.txt)|*.txt";
+constexpr int kQty[4] = {5, 10, 15, 30};
+constexpr int kNrg[4] = {3000, 4000, 5000, 30000};
+}  // namespace
+
+QWidget* OptionsForm::BuildSpeciesTab() {
+  auto* page = new QWidget;
+  auto* top = new QHBoxLayout(page);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(Label("Loaded species"));
+  SpecList = Named(new QListWidget, "SpecList");
+  SpecList->setFixedWidth(190);
+  left->addWidget(SpecList);
+  AddSpec = Button("AddSpec", "Add species");
+  AddSpec->setToolTip(QStringLiteral("Add a new robot type to the simulation"));
+  DuplicaButt = Button("DuplicaButt", "Duplicate Species");
+  DuplicaButt->setToolTip(AddSpec->toolTip());
+  DelSpec = Button("DelSpec", "Delete species");
+  ClearSpec = Button("ClearSpec", "Delete all");
+  for (QPushButton* b : {AddSpec, DuplicaButt, DelSpec, ClearSpec}) left->addWidget(b);
+  left->addWidget(Label("Comments on the species"));
+  CommentBox = Named(new QPlainTextEdit, "CommentBox");
+  CommentBox->setFixedSize(190, 110);
+  left->addWidget(CommentBox);
+  top->addLayout(left);
+
+  Frame1 = Named(new QGroupBox(QStringLiteral("Species starting properties")), "Frame1");
+  auto* g = new QGridLayout(Frame1);
+  SpecQty = Box("SpecQty", "");
+  SpecQty->setToolTip(QStringLiteral("Set the initial number of copies for this robot type"));
+  UpDown1 = Named(new UpDown(0, 200, 1), "UpDown1");
+  BoxRow(g, 0, "Individuals", SpecQty, UpDown1);
+  auto* qtyRow = new QHBoxLayout;
+  for (int i = 0; i < 4; ++i) {
+    IndNum[i] = Button("IndNum", std::to_string(kQty[i]).c_str());
+    qtyRow->addWidget(IndNum[i]);
+  }
+  g->addLayout(qtyRow, 1, 0, 1, 4);
+  SpecNrg = Box("SpecNrg", "");
+  SpecNrg->setToolTip(QStringLiteral("Initial energy assigned to this type"));
+  UpDown3 = Named(new UpDown(10, 32000, 500), "UpDown3");
+  BoxRow(g, 2, "Starting energy", SpecNrg, UpDown3);
+  auto* nrgRow = new QHBoxLayout;
+  for (int i = 0; i < 4; ++i) {
+    InNrg[i] = Button("InNrg", std::to_string(kNrg[i]).c_str());
+    nrgRow->addWidget(InNrg[i]);
+  }
+  g->addLayout(nrgRow, 3, 0, 1, 4);
+  SpecCol = Named(new QComboBox, "SpecCol");
+  for (int i = 0; i < kSpecColourItems; ++i) SpecCol->addItem(QString::fromLatin1(SpecColourCaption(i)));
+  SpecCol->setToolTip(QStringLiteral("Initial colour"));
+  g->addWidget(Label("Colour"), 4, 0);
+  g->addWidget(SpecCol, 4, 1, 1, 3);
+  SpecVeg = Check("SpecVeg", "Vegetable (autotroph)");
+  SpecVeg->setToolTip(QStringLiteral("Feed automatically this type (only for vegetables)"));
+  BlockSpec = Check("BlockSpec", "Blocked");
+  g->addWidget(SpecVeg, 5, 0, 1, 4);
+  g->addWidget(BlockSpec, 6, 0, 1, 4);
+  MutRatesBut = Button("MutRatesBut", "Mutation rates");
+  MutRatesBut->setToolTip(QStringLiteral("Sets the initial mutation rates for this type"));
+  g->addWidget(MutRatesBut, 7, 0, 1, 4);
+
+  auto* frame6 = Named(new QGroupBox(QStringLiteral("Skin")), "Frame6");
+  auto* skinBox = new QHBoxLayout(frame6);
+  Skin = Named(new SkinPreview, "Cerchio");
+  skinBox->addWidget(Skin);
+  SkinChange = Button("SkinChange", "Change");
+  skinBox->addWidget(SkinChange);
+  g->addWidget(frame6, 8, 0, 1, 4);
+
+  // The mini-map draws its own frame and its caption "Starting position".
+  Frame2 = Named(new QGroupBox, "Frame2");
+  Frame2->setFlat(true);
+  auto* regionBox = new QVBoxLayout(Frame2);
+  regionBox->setContentsMargins(0, 0, 0, 0);
+  RegionEditorW = MakeRegionEditor();
+  regionBox->addWidget(RegionEditorW);
+  g->addWidget(Frame2, 0, 4, 9, 1, Qt::AlignTop);
+  g->setRowStretch(9, 1);
+  top->addWidget(Frame1);
+  return page;
+}
+
+void OptionsForm::ConnectSpeciesTab() {
+  connect(AddSpec, &QPushButton::clicked, this, &OptionsForm::AddSpec_Click);
+  connect(DuplicaButt, &QPushButton::clicked, this, &OptionsForm::DuplicaButt_Click);
+  connect(DelSpec, &QPushButton::clicked, this, &OptionsForm::DelSpec_Click);
+  connect(ClearSpec, &QPushButton::clicked, this, &OptionsForm::ClearSpec_Click);
+  connect(SpecList, &QListWidget::itemSelectionChanged, this, &OptionsForm::SpecList_Click);
+  connect(SkinChange, &QPushButton::clicked, this, &OptionsForm::SkinChange_Click);
+  connect(MutRatesBut, &QPushButton::clicked, this, &OptionsForm::MutRatesBut_Click);
+  connect(SpecCol, qOverload<int>(&QComboBox::activated), this, &OptionsForm::SpecCol_Click);
+  auto sel = [this]() -> SpeciesRec* {
+    return SelSpec >= 0 && SelSpec < kSpeciesSlots ? &w_.DlgSett.Species[SelSpec] : nullptr;
+  };
+  connect(SpecQty, &QLineEdit::textChanged, this, [this, sel] {
+    if (SpeciesRec* s = sel()) s->Quantity = Short(SpecQty);
+    SetRanged(UpDown1, Short(SpecQty));
+  });
+  connect(SpecNrg, &QLineEdit::textChanged, this, [this, sel] {
+    if (SpeciesRec* s = sel()) s->StartNrg = Short(SpecNrg);
+    SetRanged(UpDown3, Short(SpecNrg));
+  });
+  connect(UpDown1, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(SpecQty, v); });
+  connect(UpDown3, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(SpecNrg, v); });
+  for (int i = 0; i < 4; ++i) {
+    connect(IndNum[i], &QPushButton::clicked, this, [this, i] { SpecQty->setText(QString::number(kQty[i])); });
+    connect(InNrg[i], &QPushButton::clicked, this, [this, i] { SpecNrg->setText(QString::number(kNrg[i])); });
+  }
+  connect(SpecVeg, &QCheckBox::toggled, this, [sel](bool on) {
+    if (SpeciesRec* s = sel()) s->IsVeg = num::Flag(on);
+  });
+  connect(BlockSpec, &QCheckBox::toggled, this, [sel](bool on) {
+    if (SpeciesRec* s = sel()) s->Blocked = num::Flag(on);
+  });
+}
+
+void OptionsForm::AddSpec_Click() {
+  SettRec& d = w_.DlgSett;
+  if (SpeciesListFull(d)) return;
+  const std::string path = w_.host->ChooseOpenFile(LocalTexts().MsgChooseDna, w_.MainDir + "/robots", kAddFilter);
+  if (path.empty()) return;
+  int32_t rw = 0, rh = 0;
+  NewRegionSize(rw, rh);
+  const int k = additem(d, w_.MainDir, path, rw, rh, w_.rng);
+  if (k < 0) return;
+  d.SpeciesCount = static_cast<int16_t>(d.SpeciesCount + 1);
+  const bool was = SpecList->blockSignals(true);
+  SpecList->addItem(Q(d.Species[k].dnafile));
+  SpecList->blockSignals(was);
+}
+
+void OptionsForm::DuplicaButt_Click() {
+  SettRec& d = w_.DlgSett;
+  const int from = SpecList->currentRow();
+  if (from < 0 || !SpecList->currentItem() || !SpecList->currentItem()->isSelected() || SpeciesListFull(d)) return;
+  const std::string path = w_.host->ChooseOpenFile(LocalTexts().MsgChooseDna, w_.MainDir + "/robots", kDupFilter);
+  if (path.empty()) return;
+  int32_t rw = 0, rh = 0;
+  NewRegionSize(rw, rh);
+  const int k = additem(d, w_.MainDir, path, rw, rh, w_.rng);
+  if (k < 0) return;
+  d.SpeciesCount = static_cast<int16_t>(d.SpeciesCount + 1);
+  const bool was = SpecList->blockSignals(true);
+  SpecList->addItem(Q(d.Species[k].dnafile));
+  SpecList->blockSignals(was);
+  duplitem(d, from, k);
+}
+
+void OptionsForm::DelSpec_Click() {
+  const int s = SpecList->currentRow();
+  if (s < 0 || !SpecList->currentItem()->isSelected()) return;
+  if (!DeleteSpecies(w_.DlgSett, s)) return;
+  const bool was = SpecList->blockSignals(true);
+  delete SpecList->takeItem(s);
+  SpecList->clearSelection();
+  SpecList->setCurrentRow(-1);
+  SpecList->blockSignals(was);
+  EnableSpecProps(false);
+}
+
+void OptionsForm::ClearSpec_Click() {
+  ClearSpecList(w_.DlgSett);
+  const bool was = SpecList->blockSignals(true);
+  SpecList->clear();
+  SpecList->blockSignals(was);
+  w_.DlgSett.SpeciesCount = 0;
+  EnableSpecProps(false);
+}
+
+void OptionsForm::EnableSpecProps(bool on) { Frame1->setEnabled(on); }
+
+void OptionsForm::SpecList_Click() {
+  const int k = SpecList->currentRow();
+  if (k < 0 || !SpecList->currentItem() || !SpecList->currentItem()->isSelected()) return;
+  EnableSpecProps(true);
+  SelSpec = static_cast<int16_t>(k);
+  ShowSpecies(k);
+}
+
+void OptionsForm::ShowSpecies(int k) {
+  SpeciesRec& sp = w_.DlgSett.Species[k];
+  DrawSkin(k);
+  Frame1->setTitle(Q(LocalTexts().MsgPropsFor.empty() ? std::string("Properties for:") : LocalTexts().MsgPropsFor) +
+                   Q(sp.dnafile));
+  SpecQty->setText(QString::number(sp.Quantity));
+  SpecNrg->setText(QString::number(sp.StartNrg));
+  Skin->SetColour(sp.SpecColor);
+  ShowRegion(k);
+  SetCheck(SpecVeg, sp.IsVeg != 0);
+  SetCheck(BlockSpec, sp.Blocked != 0);
+  // A comment comes from any DNA file: it is shown as text, never interpreted.
+  CommentBox->setPlainText(Q(sp.Comment));
+}
+
+void OptionsForm::SpecCol_Click(int index) {
+  if (SelSpec < 0 || SelSpec >= kSpeciesSlots || index < 0) return;
+  SpeciesRec& sp = w_.DlgSett.Species[SelSpec];
+  int32_t colour = SpecColourPreset(index);
+  if (index == static_cast<int>(SpecColour::Random)) colour = RandomColour(w_.rng);
+  if (index == static_cast<int>(SpecColour::Custom)) {
+    ColorForm picker(this);
+    picker.color = sp.SpecColor;
+    picker.SelectColor = false;
+    picker.UseThisColor = false;
+    picker.exec();
+    colour = picker.SelectColor ? picker.color : picker.OldColor;
+  }
+  sp.SpecColor = colour;
+  sp.ColourPick = static_cast<int16_t>(index);
+  Skin->SetColour(colour);
+}
+
+void OptionsForm::SkinChange_Click() {
+  const int k = SpecList->currentRow();
+  if (k < 0 || !SpecList->currentItem()->isSelected()) return;
+  RandomSkin(w_.DlgSett.Species[k], w_.rng, w_.BoxSize);
+  DrawSkin(k);
+}
+
+void OptionsForm::DrawSkin(int k) {
+  if (k < 0 || k >= kSpeciesSlots) return;
+  Skin->SetSkin(w_.DlgSett.Species[k].Skin);
+}

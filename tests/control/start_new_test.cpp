@@ -1,0 +1,84 @@
+// "Start new" without the dialog: the working copy becomes the live settings and a
+// world starts from it with the contest and restart switches it asks for.
+#include "control/start_new.h"
+
+#include <gtest/gtest.h>
+
+#include "common/numeric.h"
+#include "common/world.h"
+#include "control/sim_start.h"
+#include "settings/settings_file.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct VideoHost : testsupport::RecordingHost {
+  int videoOn = 0;
+  bool leagueShown = false;
+  void SwitchVideoOn() override { ++videoOn; }
+  void ShowLeagueWindow() override { leagueShown = true; }
+};
+
+struct StartNewTest : ::testing::Test {
+  std::unique_ptr<World> w = testsupport::MakeWorld();
+  VideoHost host;
+  void SetUp() override {
+    w->host = &host;
+    FieldWindowLoad(*w, 16000, 12000);
+    InstallRunHooks(*w);
+    std::string path = w->MainDir + "/settings/default.set";
+    ASSERT_TRUE(ReadSett(*w, path));
+  }
+  int Live() const {
+    int n = 0;
+    for (int i = 1; i <= w->TopSlot; ++i) n += w->rob[i].inuse != 0;
+    return n;
+  }
+};
+
+TEST_F(StartNewTest, TheWorkingCopyStartsWithItsSwitches) {
+  w->ContestRound = 3;
+  w->RestartCount = 9;
+  w->DlgSett.F1Rules = num::kTrue;
+  w->DlgSett.RestartOnDeath = num::kTrue;
+  w->DlgSett.Species[0].Quantity = 7;
+  StartNewResetCounters(*w);
+  EXPECT_EQ(w->ContestRound, 0);
+  EXPECT_EQ(w->RestartCount, 0);
+  EXPECT_EQ(host.videoOn, 1);
+  StartNew(*w, 1000, 800);
+  EXPECT_EQ(w->F1On, num::kTrue);
+  EXPECT_EQ(w->AutoRestart, num::kTrue);
+  EXPECT_EQ(w->CurSett.Species[0].Quantity, 7);
+  EXPECT_EQ(w->CurSett.SpeciesCount, SpeciesListLength(w->DlgSett));
+  EXPECT_EQ(w->CurSett.CycleCount, -1);
+  EXPECT_GT(Live(), 0);
+  // The live record is a copy: later edits of the working copy stay out of it.
+  w->DlgSett.Species[0].dnafile = "other.txt";
+  EXPECT_NE(w->CurSett.Species[0].dnafile, "other.txt");
+
+  w->DlgSett.F1Rules = 0;
+  w->DlgSett.RestartOnDeath = 0;
+  StartNew(*w, 1000, 800);
+  EXPECT_EQ(w->F1On, 0);
+  EXPECT_EQ(w->AutoRestart, 0);
+}
+
+TEST_F(StartNewTest, ALeagueOfTwoSpeciesGetsAThirdAndRunsUnderContestRules) {
+  SettRec& d = w->DlgSett;
+  ASSERT_GE(SpeciesListLength(d), 2);
+  for (int k = 2; k < kSpeciesSlots; ++k) d.Species[k].dnafile.clear();
+  d.SpeciesCount = 2;
+  d.LeagueStart = num::kTrue;
+  StartNew(*w, 1000, 800);
+  EXPECT_EQ(SpeciesListLength(w->CurSett), 3);
+  EXPECT_EQ(w->CurSett.SpeciesCount, 3);
+  EXPECT_EQ(w->CurSett.Species[2].dnafile, w->CurSett.Species[1].dnafile);
+  EXPECT_EQ(w->CurSett.Species[2].RegRight, 1000);
+  EXPECT_EQ(w->LeagueOn, num::kTrue);
+  // Contest rules; the contest itself then finds a single animal species and stops.
+  EXPECT_EQ(w->CurSett.F1Rules, num::kTrue);
+  EXPECT_TRUE(host.leagueShown);
+}
+
+}  // namespace

@@ -1,0 +1,458 @@
+// The settings dialog in the main window: its lifecycle, the display of a record,
+// the handlers' consequences, the species editor and the settings file.
+#include "windows/settings_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/numeric.h"
+#include "common/settings_rec.h"
+#include "common/world.h"
+#include "settings/settings_file.h"
+#include "windows/main_window_fixture.h"
+#include "windows/region_editor.h"
+
+using testsupport::MainWindowRig;
+using testsupport::TempDir;
+
+namespace {
+
+std::string S(const QString& s) { return s.toStdString(); }
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream o;
+  o << f.rdbuf();
+  return o.str();
+}
+
+struct DialogTest : ::testing::Test {
+  MainWindowRig rig;
+  World& w = *rig.w;
+  OptionsForm* f = nullptr;
+  TempDir programDir;  // the dialog writes intsett.ini into the program folder
+  void SetUp() override {
+    rig.Start();
+    f = rig.mw->Options();
+    ASSERT_NE(f, nullptr);
+    namespace fs = std::filesystem;
+    const fs::path bin = w.MainDir;
+    for (const char* d : {"robots", "settings"})
+      fs::copy(bin / d, programDir.path() / d, fs::copy_options::recursive);
+    fs::copy(bin / "sysvars2.21.txt", programDir.path() / "sysvars2.21.txt");
+    w.MainDir = programDir.path().string();
+    f->Load();
+    ASSERT_GT(SpeciesListLength(w.DlgSett), 1);  // default.set was read at loading
+  }
+  void Open(int page = OptionsForm::kSpecies) { f->ShowPage(page, false); }
+  // Typing into a box and leaving it.
+  static void Type(QLineEdit* box, const char* text) {
+    box->setText(QString::fromUtf8(text));
+    emit box->editingFinished();
+  }
+  void Select(int row) {
+    f->SpecList->setCurrentRow(row);
+    f->SpecList->item(row)->setSelected(true);
+  }
+};
+
+TEST_F(DialogTest, CancelKeepsTheEditsUntilARunningWorldIsShownAgain) {
+  Open();
+  Type(f->DecayText, "7");
+  EXPECT_FLOAT_EQ(w.DlgSett.DecayAmount, 7);
+  f->Cancel->click();
+  EXPECT_TRUE(f->Canc);
+  EXPECT_FALSE(f->isVisible());
+  // No simulation shown yet: the working copy keeps the edit.
+  Open();
+  EXPECT_FLOAT_EQ(w.DlgSett.DecayAmount, 7);
+  EXPECT_EQ(S(f->DecayText->text()), "7");
+  f->Cancel->click();
+
+  rig.NewSim();
+  Open();
+  Type(f->DecayText, "9");
+  f->Cancel->click();
+  // With a world running, each showing starts from the live values.
+  w.CurSett.DecayAmount = 4;
+  Open();
+  EXPECT_FLOAT_EQ(w.DlgSett.DecayAmount, 4);
+  EXPECT_EQ(S(f->DecayText->text()), "4");
+}
+
+TEST_F(DialogTest, ABlankNicknameIsRefusedByChangeButNotByStartNew) {
+  Open();
+  f->IntActiveCheck->setChecked(true);
+  f->IntName->setText(QStringLiteral("   "));
+  f->OKButton->click();
+  ASSERT_EQ(rig.host->messages.size(), 1u);
+  EXPECT_EQ(rig.host->messages[0],
+            "Nickname needed|Please insert a nickname for internet sharing (you'll be able to change this at any time)");
+  EXPECT_EQ(f->SSTab1->currentIndex(), OptionsForm::kInternet);
+  EXPECT_TRUE(f->isVisible());
+
+  f->StartNew->click();
+  rig.mw->Driver().Stop();
+  EXPECT_EQ(rig.host->messages.size(), 1u);
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_TRUE(rig.mw->SimulationExists());
+  EXPECT_EQ(f->IntNick, "   ");
+  // The empty nickname is refused by both.
+  Open();
+  f->IntName->clear();
+  rig.host->answerYes = true;
+  f->StartNew->click();
+  EXPECT_EQ(rig.host->messages.size(), 2u);
+  EXPECT_TRUE(f->isVisible());
+  f->IntActiveCheck->setChecked(false);
+}
+
+TEST_F(DialogTest, ChangeAppliesTheCopyButNotInTheMiddleOfAContest) {
+  rig.NewSim();
+  Open(OptionsForm::kGeneral);
+  f->MaxNRGText->setText(QStringLiteral("77"));
+  f->OKButton->click();
+  EXPECT_EQ(w.CurSett.VegFeed, 77);
+  EXPECT_FALSE(f->Canc);
+  EXPECT_FALSE(f->isVisible());
+
+  Open(OptionsForm::kRestart);
+  f->F1Check->setChecked(true);
+  f->MaxNRGText->setText(QStringLiteral("55"));
+  f->OKButton->click();
+  EXPECT_EQ(w.CurSett.VegFeed, 77);  // nothing applied
+  ASSERT_FALSE(rig.host->messages.empty());
+  EXPECT_NE(rig.host->messages.back().find("You cannot change settings in the middle of a contest"), std::string::npos);
+  f->F1Check->setChecked(false);
+  f->Cancel->click();
+}
+
+TEST_F(DialogTest, StartNewAsksBeforeReplacingARunningWorld) {
+  rig.NewSim();
+  const uint64_t run = w.RunNumber;
+  Open();
+  rig.host->answerYes = false;
+  f->StartNew->click();
+  EXPECT_EQ(w.RunNumber, run);
+  ASSERT_FALSE(rig.host->questions.empty());
+  EXPECT_EQ(rig.host->questions.back(), "About to start a new simulation|Are you sure?");
+  rig.host->answerYes = true;
+  f->RestartSimCheck->setChecked(true);
+  f->StartNew->click();
+  rig.mw->Driver().Stop();
+  EXPECT_GT(w.RunNumber, run);
+  EXPECT_EQ(w.AutoRestart, num::kTrue);
+  EXPECT_EQ(w.CurSett.RestartOnDeath, num::kTrue);
+}
+
+TEST_F(DialogTest, ALeagueStartWithTwoSpeciesAddsAThird) {
+  Open();
+  SettRec& d = w.DlgSett;
+  while (SpeciesListLength(d) > 2) {
+    Select(2);
+    f->DelSpec->click();
+  }
+  ASSERT_EQ(f->SpecList->count(), 2);
+  Open(OptionsForm::kRestart);
+  f->LeageSBOption->click();
+  EXPECT_EQ(S(f->Leaguename->text()), "Shortbot");
+  EXPECT_TRUE(f->LeagueCheck->isChecked());
+  EXPECT_TRUE(f->F1Check->isChecked());
+  EXPECT_TRUE(f->Leaguetype[0]->isChecked());
+  f->StartNew->click();
+  rig.mw->Driver().Stop();
+  EXPECT_EQ(SpeciesListLength(w.CurSett), 3);
+  EXPECT_EQ(w.CurSett.Species[2].dnafile, w.CurSett.Species[1].dnafile);
+  EXPECT_EQ(w.LeagueOn, num::kTrue);
+}
+
+TEST_F(DialogTest, TheDisplayOfARecordActsAsTheUsersChanges) {
+  SettRec& d = w.DlgSett;
+  d.MutFactor = 16;
+  d.CostCond = 0.0171f;   // spinner 8.55 -> 9: 0.018
+  d.CostStore = 0.0415f;  // spinner 20.75 -> 21: 0.042
+  d.CostChem = 1.234f;    // spinner 123.4 -> 123: 1.23
+  d.CostMove = 0.456f;    // 46: 0.46
+  d.ExchangeShare = 2.557f;
+  d.DecayAmount = 2.6f;   // spinner 3: 3
+  d.LightGradient = 0.33f;  // spinner 1.65 -> 2: 0.4
+  d.Toroidal = num::kTrue;
+  d.WrapTopBottom = d.WrapLeftRight = 0;
+  d.DecayEvery = 500;     // beyond its spinner: shown clamped, kept in the record
+  d.RecOn = num::kTrue;
+  d.RecFile.clear();
+  Open();
+  EXPECT_EQ(f->MutSlide->value(), 4);
+  EXPECT_EQ(S(f->MutLab->text()), " 16 X");
+  EXPECT_FLOAT_EQ(d.CostCond, 0.018f);
+  EXPECT_FLOAT_EQ(d.CostStore, 0.042f);
+  EXPECT_FLOAT_EQ(d.CostChem, 1.23f);
+  EXPECT_FLOAT_EQ(d.CostMove, 0.46f);
+  EXPECT_FLOAT_EQ(d.ExchangeShare, 2.56f);
+  EXPECT_FLOAT_EQ(d.DecayAmount, 3);
+  EXPECT_FLOAT_EQ(d.LightGradient, 0.4f);
+  EXPECT_EQ(S(f->ActiCost->text()), " 0.09");
+  EXPECT_EQ(S(f->MoveCost->text()), "0.46");
+  EXPECT_EQ(d.WrapTopBottom, num::kTrue);
+  EXPECT_EQ(d.WrapLeftRight, num::kTrue);
+  EXPECT_EQ(d.DecayEvery, 500);
+  EXPECT_EQ(f->DecayUpDn[1]->value(), 100);
+  EXPECT_EQ(d.RecOn, 0);  // recording is ticked again for each run
+  EXPECT_FALSE(f->DBEnable->isChecked());
+
+  // A toroidal box turned off takes both wraps with it.
+  d.Toroidal = 0;
+  f->DispSettings();
+  EXPECT_EQ(d.WrapTopBottom, 0);
+  EXPECT_EQ(d.WrapLeftRight, 0);
+}
+
+TEST_F(DialogTest, ControlHandlersWriteTheWorkingCopy) {
+  SettRec& d = w.DlgSett;
+  Open(OptionsForm::kPhysics);
+  // Costs: the box's value first, then the spinner's step when the spinner moves.
+  Type(f->ActiCost, "3");
+  EXPECT_FLOAT_EQ(d.CostCond, 0.6f);
+  EXPECT_EQ(f->ActUpDn->value(), 300);
+  Type(f->ActiCost, "25");
+  EXPECT_EQ(f->ActUpDn->value(), 2000);
+  EXPECT_FLOAT_EQ(d.CostCond, 4);
+  EXPECT_EQ(S(f->ActiCost->text()), " 20");
+  f->FrictionSlide->setValue(80);
+  EXPECT_FLOAT_EQ(d.Friction, 8);
+  EXPECT_EQ(S(f->FrictionLabel->text()), " 8");
+  f->MutSlide->setValue(-5);
+  EXPECT_FLOAT_EQ(d.MutFactor, 0.03125f);
+  EXPECT_EQ(S(f->MutLab->text()), "1/ 32 X");
+
+  // Wrapping: toroidal ticks both; unticking one wrap unticks all three.
+  f->ToroidCheck->setChecked(false);
+  f->ToroidCheck->setChecked(true);
+  EXPECT_TRUE(f->Check1->isChecked());
+  EXPECT_EQ(d.WrapLeftRight, num::kTrue);
+  f->Check2->setChecked(false);
+  EXPECT_FALSE(f->ToroidCheck->isChecked());
+  EXPECT_FALSE(f->Check1->isChecked());
+  EXPECT_EQ(d.WrapTopBottom, 0);
+  EXPECT_EQ(d.Toroidal, 0);
+
+  // Field size: both axes of every region scale by the width's ratio.
+  f->FieldSizeSlide->setValue(2);
+  d.Species[0].RegTop = 1000;
+  d.Species[0].RegRight = 3000;
+  f->FieldSizeSlide->setValue(4);
+  EXPECT_EQ(d.FieldW, 32000);
+  EXPECT_EQ(S(f->FHeightLab->text()), "24000");
+  EXPECT_EQ(d.Species[0].RegTop, 2000);
+  EXPECT_EQ(d.Species[0].RegRight, 6000);
+
+  // Light and waste.
+  Type(f->LightText, "1500");
+  EXPECT_EQ(d.LightLevel, 1000);
+  EXPECT_EQ(S(f->LightText->text()), "1000");
+  Type(f->Gradient, "25");
+  EXPECT_EQ(S(f->Gradient->text()), "20");
+  EXPECT_FLOAT_EQ(d.LightGradient, 20);
+  f->CustomWaste->setText(QStringLiteral("0"));
+  EXPECT_EQ(w.WasteThreshold, -1);
+  f->CustomWaste->setText(QStringLiteral("400"));
+  EXPECT_EQ(w.WasteThreshold, 400);
+}
+
+TEST_F(DialogTest, TheF1PresetWinsAndStaysWhenUnticked) {
+  SettRec& d = w.DlgSett;
+  Open();
+  d.Species[0].Blocked = num::kTrue;
+  d.SpeciesCount = static_cast<int16_t>(SpeciesListLength(d));
+  d.Toroidal = 0;
+  f->DispSettings();
+  f->F1Check->setChecked(true);
+  EXPECT_EQ(d.Species[0].Blocked, 0);
+  EXPECT_EQ(d.FieldW, 9237);
+  EXPECT_EQ(d.FieldH, 6928);
+  EXPECT_EQ(f->FieldSizeSlide->value(), 1);
+  EXPECT_EQ(S(f->FWidthLab->text()), "9237");
+  EXPECT_EQ(d.WrapTopBottom, num::kTrue);  // the preset's Toroidal ticks both wraps
+  EXPECT_EQ(w.F1On, num::kTrue);
+  f->F1Check->setChecked(false);
+  EXPECT_EQ(d.F1Rules, 0);
+  EXPECT_EQ(d.FieldW, 9237);
+  EXPECT_FLOAT_EQ(d.CostMove, 0.5f);
+}
+
+TEST_F(DialogTest, AnExistingDatabaseAsksWhetherToAppend) {
+  TempDir dir;
+  dir.write("old.txt", "x\r\n");
+  SettRec& d = w.DlgSett;
+  Open(OptionsForm::kRecording);
+  f->DBEnable->setChecked(true);
+  f->DBName->setText(QString::fromStdString(dir.file("new.txt")));
+  EXPECT_TRUE(rig.host->questions.empty());
+  EXPECT_EQ(d.RecFile, dir.file("new.txt"));
+  rig.host->answerYes = false;
+  f->DBName->setText(QString::fromStdString(dir.file("old.txt")));
+  ASSERT_EQ(rig.host->questions.size(), 1u);
+  EXPECT_EQ(rig.host->questions[0], "|Existing database: append new records?");
+  EXPECT_TRUE(f->DBName->text().isEmpty());
+  EXPECT_TRUE(d.RecFile.empty());
+  EXPECT_EQ(d.RecOn, 0);
+  // OK keeps the name: recording appends.
+  f->DBEnable->setChecked(true);
+  rig.host->answerYes = true;
+  f->DBName->setText(QString::fromStdString(dir.file("old.txt")));
+  EXPECT_EQ(d.RecFile, dir.file("old.txt"));
+  EXPECT_EQ(d.RecOn, num::kTrue);
+}
+
+TEST_F(DialogTest, TheSpeciesEditorAddsDuplicatesDeletesAndShowsComments) {
+  TempDir dir;
+  dir.write("c.txt", "'<b>not bold</b>\r\ncond start stop\r\n");
+  SettRec& d = w.DlgSett;
+  Open();
+  const int n = f->SpecList->count();
+  ASSERT_EQ(n, SpeciesListLength(d));
+  rig.host->fileReplies.push_back(dir.file("c.txt"));
+  f->AddSpec->click();
+  ASSERT_EQ(f->SpecList->count(), n + 1);
+  EXPECT_EQ(d.SpeciesCount, n + 1);
+  EXPECT_EQ(d.Species[n].dnafile, "c.txt");
+  // The comment is shown as it stands, not as markup.
+  Select(n);
+  EXPECT_EQ(S(f->CommentBox->toPlainText().trimmed()), "<b>not bold</b>");
+  EXPECT_TRUE(f->Frame1->isEnabled());
+  EXPECT_EQ(S(f->Frame1->title()), "Properties for:c.txt");
+
+  // The quantity buttons go through the box; a huge number saturates.
+  f->IndNum[3]->click();
+  EXPECT_EQ(d.Species[n].Quantity, 30);
+  f->SpecQty->setText(QStringLiteral("99999"));
+  EXPECT_EQ(d.Species[n].Quantity, 32767);
+  f->SpecNrg->setText(QStringLiteral("-99999"));
+  EXPECT_EQ(d.Species[n].StartNrg, -32768);
+  f->InNrg[2]->click();
+  EXPECT_EQ(d.Species[n].StartNrg, 5000);
+
+  // Duplicate: the selected species' properties under a new file.
+  d.Species[n].IsVeg = num::kTrue;
+  rig.host->fileReplies.push_back(dir.file("c.txt"));
+  f->DuplicaButt->click();
+  ASSERT_EQ(f->SpecList->count(), n + 2);
+  EXPECT_EQ(d.Species[n + 1].Quantity, 32767);
+  EXPECT_EQ(d.Species[n + 1].StartNrg, 5000);
+  EXPECT_EQ(d.Species[n + 1].IsVeg, num::kTrue);
+  // A cancelled file dialog adds nothing.
+  f->AddSpec->click();
+  EXPECT_EQ(f->SpecList->count(), n + 2);
+
+  // Colours: a preset, and Custom closed without choosing keeps the colour.
+  Select(n);
+  f->SpecCol->setCurrentIndex(1);
+  emit f->SpecCol->activated(1);
+  EXPECT_EQ(d.Species[n].SpecColor, 200 + 60 * 256 + 60 * 65536);
+  EXPECT_EQ(d.Species[n].ColourPick, 1);
+
+  // Delete moves the next species up and disables the properties.
+  Select(n);
+  f->DelSpec->click();
+  EXPECT_EQ(f->SpecList->count(), n + 1);
+  EXPECT_EQ(d.SpeciesCount, n + 1);
+  EXPECT_EQ(d.Species[n].IsVeg, num::kTrue);  // the duplicate moved up
+  EXPECT_FALSE(f->Frame1->isEnabled());
+  f->ClearSpec->click();
+  EXPECT_EQ(f->SpecList->count(), 0);
+  EXPECT_EQ(d.SpeciesCount, 0);
+  EXPECT_EQ(SpeciesListLength(d), 0);
+}
+
+TEST_F(DialogTest, SelectingASpeciesPlacesItsRegionOnTheMiniMap) {
+  SettRec& d = w.DlgSett;
+  d.Species[0].RegLeft = -5000;  // outside the field, as a file may hold
+  d.Species[0].RegTop = 100;
+  d.Species[0].RegRight = d.FieldW * 3;
+  d.Species[0].RegBottom = d.FieldH / 2;
+  Open();
+  Select(0);
+  EXPECT_GE(d.Species[0].RegLeft, 0);
+  EXPECT_LE(d.Species[0].RegRight, d.FieldW);
+  EXPECT_LT(d.Species[0].RegLeft, d.Species[0].RegRight);
+  EXPECT_LE(d.Species[0].RegBottom, d.FieldH);
+  EXPECT_LT(d.Species[0].RegTop, d.Species[0].RegBottom);
+  auto* map = qobject_cast<RegionEditor*>(f->RegionEditorW);
+  ASSERT_NE(map, nullptr);
+  EXPECT_LT(map->Handles().left, map->Handles().right);
+}
+
+TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
+  TempDir dir;
+  SettRec& d = w.DlgSett;
+  Open(OptionsForm::kGeneral);
+  f->MaxNRGText->setText(QStringLiteral("123"));
+  f->DNCheck->setChecked(true);
+  f->DNLength->setText(QStringLiteral("700"));
+  rig.host->fileReplies.push_back(dir.file("a.set"));
+  f->SaveSettings->click();
+  ASSERT_TRUE(std::filesystem::exists(dir.file("a.set")));
+  EXPECT_EQ(d.VegFeed, 123);
+  EXPECT_EQ(d.DayLength, 700);
+  ASSERT_TRUE(savesett(w, dir.file("b.set")));
+  EXPECT_EQ(FileBytes(dir.file("a.set")), FileBytes(dir.file("b.set")));
+
+  const SettRec before = d;
+  f->MaxNRGText->setText(QStringLiteral("1"));
+  f->CollectSettings();
+  rig.host->fileReplies.push_back(dir.file("a.set"));
+  f->LoadSettings->click();
+  EXPECT_EQ(d.VegFeed, 123);
+  EXPECT_EQ(S(f->MaxNRGText->text()), "123");
+  EXPECT_EQ(d.DayLength, before.DayLength);
+  EXPECT_EQ(d.DayCycleOn, before.DayCycleOn);
+  EXPECT_EQ(d.FieldW, before.FieldW);
+  EXPECT_FLOAT_EQ(d.CostCond, before.CostCond);
+  ASSERT_EQ(SpeciesListLength(d), SpeciesListLength(before));
+  for (int k = 0; k < SpeciesListLength(d); ++k) {
+    EXPECT_EQ(d.Species[k].dnafile, before.Species[k].dnafile);
+    EXPECT_EQ(d.Species[k].RegRight, before.Species[k].RegRight);
+    EXPECT_EQ(d.Species[k].SpecColor, before.Species[k].SpecColor);
+  }
+  // The file once more from the record read back: the same bytes.
+  ASSERT_TRUE(savesett(w, dir.file("c.set")));
+  EXPECT_EQ(FileBytes(dir.file("a.set")), FileBytes(dir.file("c.set")));
+}
+
+TEST_F(DialogTest, TheMainWindowsEntriesOpenTheirPages) {
+  rig.NewSim();
+  struct Entry {
+    const char* name;
+    int page;
+  } entries[] = {{"moltiplicatore", OptionsForm::kMutations}, {"costi", OptionsForm::kPhysics},
+                 {"fisica", OptionsForm::kPhysics},          {"listcont", OptionsForm::kInternet},
+                 {"autos", OptionsForm::kRecording}};
+  for (const Entry& e : entries) {
+    // A modal showing: the test closes it as soon as it is up.
+    QTimer::singleShot(0, f, [this] { f->Cancel->click(); });
+    rig.mw->MenuAction(e.name)->trigger();
+    EXPECT_EQ(f->SSTab1->currentIndex(), e.page) << e.name;
+    EXPECT_TRUE(f->Canc) << e.name;
+  }
+  // F1 shows the dialog without waiting.
+  rig.mw->MenuAction("newsim")->trigger();
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_FALSE(f->isModal());
+  f->Cancel->click();
+}
+
+}  // namespace
