@@ -24,6 +24,7 @@
 #include "common/world.h"
 #include "settings/settings_file.h"
 #include "windows/main_window_fixture.h"
+#include "windows/mutation_rates_dialog.h"
 #include "windows/region_editor.h"
 
 using testsupport::MainWindowRig;
@@ -394,6 +395,32 @@ TEST_F(DialogTest, SelectingASpeciesPlacesItsRegionOnTheMiniMap) {
   auto* map = qobject_cast<RegionEditor*>(f->RegionEditorW);
   ASSERT_NE(map, nullptr);
   EXPECT_LT(map->Handles().left, map->Handles().right);
+}
+
+TEST_F(DialogTest, TheRatesDialogEditsTheSelectedSpecies) {
+  SettRec& d = w.DlgSett;
+  Open();
+  Select(1);
+  d.Species[1].Rates[2] = 777;
+  d.Species[1].MutEnabled = num::kTrue;
+  MutationRatesDialog& rates = MutationRatesDialog::Instance();
+  // Cancel hands the rates back as they were loaded.
+  QTimer::singleShot(0, &rates, [&rates] {
+    rates.RateBox(2)->setText(QStringLiteral("5"));
+    rates.Cancel();
+  });
+  f->MutRatesBut->click();
+  EXPECT_EQ(d.Species[1].Rates[2], 777);
+  // Ok takes the boxes, and a toggled switch.
+  QTimer::singleShot(0, &rates, [&rates] {
+    rates.RateBox(2)->setText(QStringLiteral("123"));
+    rates.ToggleMutations();
+    rates.Ok();
+  });
+  f->MutRatesBut->click();
+  EXPECT_EQ(d.Species[1].Rates[2], 123);
+  EXPECT_EQ(d.Species[1].MutEnabled, 0);
+  EXPECT_EQ(d.Species[0].Rates[2], w.DlgSett.Species[0].Rates[2]);
 }
 
 TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
