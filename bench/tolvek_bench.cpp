@@ -2,7 +2,7 @@
 // nothing, and prints its figures on the last line as key=value pairs.
 //
 //   tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N]
-//                [--load FILE.sim] [--save FILE.sim] [--threads N]
+//                [--load FILE.sim] [--save FILE.sim] [--threads N] [--tick N]
 //
 // --robots scales every species' quantity so that about N robots start, and the
 // field and the start regions with it, so the density stays that of the file.
@@ -11,6 +11,9 @@
 // last cycle. --threads sets the threads of a cycle (default: every core); the
 // same settings and seed give the same saved file, byte for byte, at any count.
 // start_ms on the last line is the time of the first start (or load).
+// The program folder's intsett.ini switches organism sharing on as in the program;
+// --tick N runs the one-second tick once every N cycles, a clock of cycles, so that
+// uploads reopen and downloads come on the tick's schedule.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,6 +29,7 @@
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
+#include "storage/organism_exchange.h"
 #include "storage/sim_file.h"
 #include "world/cycle_threads.h"
 
@@ -41,7 +45,7 @@ std::string ExeDir(const char* argv0) {
 int Usage() {
   std::fprintf(stderr,
                "usage: tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N] [--load FILE.sim] "
-               "[--save FILE.sim] [--threads N]\n");
+               "[--save FILE.sim] [--threads N] [--tick N]\n");
   return 2;
 }
 
@@ -52,7 +56,7 @@ int main(int argc, char** argv) {
   std::string settings = mainDir + "/settings/default.set";
   std::string load, save;
   bool settingsGiven = false;
-  long seed = 1, cycles = 1000, robots = 0, threads = 0;
+  long seed = 1, cycles = 1000, robots = 0, threads = 0, tick = 0;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -77,6 +81,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(a, "--cycles")) cycles = n;
     else if (!std::strcmp(a, "--robots")) robots = n;
     else if (!std::strcmp(a, "--threads")) threads = n;
+    else if (!std::strcmp(a, "--tick")) tick = n;
     else return Usage();
   }
 
@@ -95,6 +100,8 @@ int main(int argc, char** argv) {
     w->CurSett.SeedValue = static_cast<int32_t>(seed);
     InstallRunHooks(*w);
   }
+  w->Exchange = std::make_shared<ExchangeState>();
+  LoadExchangeSettings(*w, *w->Exchange);
   const auto s0 = std::chrono::steady_clock::now();
   if (load.empty()) {
     StartSimul(*w);
@@ -113,6 +120,7 @@ int main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
   for (long c = 0; c < cycles; ++c) {
     SimCycle(*w);
+    if (tick > 0 && (c + 1) % tick == 0) SecTimerTick(*w);
     robotCycles += w->RobList.count();
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -32,6 +32,7 @@ struct World;
 inline void SyncPos(World& w, int n);
 struct GraphSet;  // control/population_stats.h
 class ContestView;  // control/contests.h
+struct ExchangeState;  // storage/organism_exchange.h
 
 // One contest row: a species, its animals at the last census and its round wins.
 struct ContestEntry {
@@ -141,6 +142,8 @@ struct World {
   int32_t NetFailures = 0;
   int16_t IntActive = 0;
   int32_t IntDlInterval = 0;
+  // The organism exchange's settings and transfer state; none: no sharing.
+  std::shared_ptr<ExchangeState> Exchange;
   int16_t LeagueOn = 0;
 
   // ---- vegetables ----

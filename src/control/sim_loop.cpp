@@ -6,6 +6,7 @@
 #include "control/pending_work.h"
 #include "control/population_stats.h"
 #include "dna/dna_interpreter.h"
+#include "storage/organism_exchange.h"
 #include "world/env_grid.h"
 #include "world/robot_update.h"
 #include "world/shots.h"
@@ -57,7 +58,8 @@ bool SimCycle(World& w) {
   }
   if (w.IntActive && w.UlBlockedSince == 0) {
     Trace(w, "ScanUploadPortal");
-    // later: ScanUploadPortal, the organism exchange.
+    if (w.Exchange) ScanUploadPortal(w, *w.Exchange);
+    if (w.RunNumber != run) return false;  // a start while a transfer waited
   }
   if (s.CycleCount % 200 == 0 && s.CullFarVegs) {
     Trace(w, "CullLonelyVegs");
@@ -102,8 +104,16 @@ void SecTimerTick(World& w) {
                           std::to_string(static_cast<int64_t>(t.DlBase) + w.IntDlInterval - c) +
                           "  next u/l: " + std::to_string(static_cast<int64_t>(t.DlBase) - c + 50000));
   }
-  if (w.IntActive) {
-    // later: DownloadOrganism at the incoming portal on its schedule.
+  // A tick that comes while a transfer waits leaves the schedule as it is.
+  if (w.IntActive && w.Exchange && !w.Exchange->busy) {
+    const float px = w.InPortX + w.PortSize / 4, py = w.InPortY + w.PortSize / 4;
+    if (w.AnimalCount == 0) {
+      // An empty world asks at once; a failure tries again 5000 cycles later.
+      t.DlBase = DownloadOrganism(w, *w.Exchange, px, py) ? c : c - w.IntDlInterval + 5000;
+    } else if (static_cast<int64_t>(c) - t.DlBase > w.IntDlInterval) {
+      DownloadOrganism(w, *w.Exchange, px, py);
+      t.DlBase = c;
+    }
   }
   if (s.MutSwing) {
     if (t.SwingPhase == 0) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/cp1252.h"
 #include "common/numeric.h"
 #include "common/world.h"
 #include "dna/dna_bookkeeping.h"
@@ -198,7 +199,7 @@ void WriteRobotRec(BinWriter& f, const RobotRec& r, int16_t slot) {
   for (const TieEnd& e : r.ties) WriteTieEndDisk(f, TieEndToDisk(e));
   f.F32(r.nrg);
   for (int i = 1; i <= kMaxDefs; ++i) {
-    f.Text(r.defs[i].name);
+    f.Text(Utf8ToCp1252(r.defs[i].name));
     f.I16(r.defs[i].value);
   }
   f.I16(r.defcount);
@@ -219,8 +220,8 @@ void WriteRobotRec(BinWriter& f, const RobotRec& r, int16_t slot) {
   f.I32(r.borncycle);
   f.I16(r.genecount);
   f.I16(r.generation);
-  f.Text(r.sender);
-  f.Text(r.specfile);
+  f.Text(Utf8ToCp1252(r.sender));
+  f.Text(Utf8ToCp1252(r.specfile));
   f.I16(r.dnasize);
   for (int16_t s : r.Skin) f.I16(s);
   f.I32(r.robcol);
@@ -251,7 +252,7 @@ bool ReadRobotRec(BinReader& f, RobotRec& r, int16_t& storedSlot) {
 
   for (int i = 1; i <= kMaxDefs; ++i) {
     // Names go into DNA listings and text files: no line breaks or other controls.
-    r.defs[i].name = StripControlChars(f.Text());
+    r.defs[i].name = StripControlChars(Cp1252ToUtf8(f.Text()));
     r.defs[i].value = f.I16();
   }
   r.defcount = f.I16();
@@ -273,8 +274,8 @@ bool ReadRobotRec(BinReader& f, RobotRec& r, int16_t& storedSlot) {
   r.genecount = f.I16();
   r.generation = f.I16();
   // Both come from other users' files and are shown and written out again.
-  r.sender = StripControlChars(f.Text());
-  r.specfile = StripControlChars(f.Text());
+  r.sender = StripControlChars(Cp1252ToUtf8(f.Text()));
+  r.specfile = StripControlChars(Cp1252ToUtf8(f.Text()));
   r.dnasize = f.I16();
   for (int16_t& s : r.Skin) s = f.I16();
   r.robcol = f.I32();

@@ -82,6 +82,9 @@ DetailsWindow::DetailsWindow(World& w, QWidget* parent)
   auto* left = new QFrame(this);
   left->setObjectName(QStringLiteral("Frame1"));
   left->setFixedWidth(kNarrowTwips / kTwipsPerPixel - 12);
+  QFont small = left->font();  // the frame is narrow: its texts are set small
+  small.setPointSizeF(small.pointSizeF() * 0.8);
+  left->setFont(small);
   auto* g = new QGridLayout(left);
   g->setContentsMargins(0, 0, 0, 0);
   g->setVerticalSpacing(2);

@@ -130,15 +130,23 @@ void WallSquare(const PixelCanvas& c, const Mapping& m, const RobotRec& r) {
   c.FillRect(m.X(r.x), m.Y(r.y), m.X(r.x + kBox), m.Y(r.y + kBox), FieldRenderer::Pixel(kWhite));
 }
 
+// The sides of a robot's polygon. Saved robots carry no shape, so a loaded world's
+// robots (and walls) have none: they get one from their serial, without a random
+// draw that would change the run.
+int Sides(const RobotRec& r) {
+  if (r.shape >= 2 && r.shape <= 10) return r.shape;
+  if (r.wall != 0) return 4;
+  return 3 + static_cast<int>(static_cast<uint32_t>(r.serial) % 3u);
+}
+
 void Polygon(const PixelCanvas& c, const Mapping& m, const RobotRec& r, double radius, double pen) {
-  // A shape of 0 (walls) or below gives no usable step: no body.
-  if (r.shape <= 0) return;
-  const float u = 6.28f / static_cast<float>(r.shape);
+  const int sides = Sides(r);
+  const float u = 6.28f / static_cast<float>(sides);
   const double cx = r.x + kHalfBox, cy = r.y + kHalfBox;
   const uint32_t col = FieldRenderer::Pixel(r.robcol);
   const float aim = num::Finite(r.aim);
   int steps = 0;
-  for (float a = 0; a <= 6.28f && steps <= r.shape; a += u, ++steps) {
+  for (float a = 0; a <= 6.28f && steps <= sides; a += u, ++steps) {
     const double a1 = a + aim, a2 = a + u + aim;
     c.Line(m.X(cx + radius * std::cos(a1)), m.Y(cy - radius * std::sin(a1)), m.X(cx + radius * std::cos(a2)),
            m.Y(cy - radius * std::sin(a2)), pen, col);

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "common/numeric.h"
@@ -26,6 +27,7 @@
 #include "settings/settings_file.h"
 #include "storage/database.h"
 #include "storage/dna_writer.h"
+#include "storage/organism_exchange.h"
 #include "storage/organism_file.h"
 #include "storage/sim_file.h"
 #include "storage/user_scripts.h"
@@ -58,6 +60,23 @@ constexpr const char* kReady = "ready";  // the property of an entry whose work 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 int16_t Toggle(int16_t v) { return static_cast<int16_t>(~v); }
+
+// The caption with "&" before its first letter (a word's start first) that no other
+// entry of the menu or menu bar uses, so every menu is reached from the keyboard.
+QString WithMnemonic(const QWidget* owner, const QString& caption) {
+  QString used;
+  for (const QAction* a : owner->actions()) {
+    const QString t = a->text();
+    const qsizetype at = t.indexOf(QLatin1Char('&'));
+    if (at >= 0 && at + 1 < t.size()) used += t[at + 1].toLower();
+  }
+  auto free = [&](qsizetype i) { return caption[i].isLetterOrNumber() && !used.contains(caption[i].toLower()); };
+  for (qsizetype i = 0; i < caption.size(); ++i)
+    if ((i == 0 || caption[i - 1] == QLatin1Char(' ')) && free(i)) return QString(caption).insert(i, QLatin1Char('&'));
+  for (qsizetype i = 0; i < caption.size(); ++i)
+    if (free(i)) return QString(caption).insert(i, QLatin1Char('&'));
+  return caption;
+}
 
 }  // namespace
 
@@ -97,6 +116,9 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
   robotWin_ = std::make_unique<RobotWindows>(w_, *this, *field_, *driver_);
   BuildMenus();
   BuildToolbar();
+  auto* runKeys = new QTimer(this);
+  connect(runKeys, &QTimer::timeout, this, &MainWindow::SyncToggles);
+  runKeys->start(250);
 
   field_->installEventFilter(this);
   connect(field_, &FieldWindow::popupRequested, this, &MainWindow::PopupAt);
@@ -118,7 +140,7 @@ void MainWindow::Trace(const char* step) {
 
 QAction* MainWindow::AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key,
                              std::function<void()> run, bool ready) {
-  QAction* a = menu->addAction(QString::fromUtf8(caption));
+  QAction* a = menu->addAction(WithMnemonic(menu, QString::fromUtf8(caption)));
   a->setObjectName(QString::fromLatin1(name));
   if (!key.isEmpty()) a->setShortcut(key);
   a->setProperty(kReady, ready);
@@ -150,7 +172,7 @@ std::function<void()> MainWindow::BetweenPasses(const char* key, void (MainWindo
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
   auto addMenu = [&](QWidget* owner, const char* name, const char* caption) {
-    QMenu* m = new QMenu(QString::fromUtf8(caption), owner);
+    QMenu* m = new QMenu(WithMnemonic(owner, QString::fromUtf8(caption)), owner);
     m->setObjectName(QString::fromLatin1(name));
     m->menuAction()->setObjectName(QString::fromLatin1(name));
     if (auto* b = qobject_cast<QMenuBar*>(owner))
@@ -260,9 +282,9 @@ void MainWindow::BuildToolbar() {
           true);
   AddTool("savesim", "Save the current simulation", BetweenPasses("savesim", &MainWindow::SaveSimDialog), true);
   toolbar_->addSeparator();
-  AddTool("play", "Play simulation", cmd(&MainWindow::Play), true);
+  AddTool("play", "Play simulation", cmd(&MainWindow::Play), true, true);
   AddTool("cycle", "Calculate a single cycle", robot(&RobotWindows::Cycle), true);
-  AddTool("stop", "Pause simulation", cmd(&MainWindow::Stop), true);
+  AddTool("stop", "Pause simulation", cmd(&MainWindow::Stop), true, true);
   AddTool("fast", "Toggle fast mode", cmd(&MainWindow::ToggleFast), true, true);
   AddTool("Flickermode", "Toggle Flickermode. Faster but flickery.", cmd(&MainWindow::ToggleFlicker), true, true);
   AddTool("noskin", nullptr, cmd(&MainWindow::ToggleSkin), true, true);
@@ -383,6 +405,8 @@ void MainWindow::StartUp() {
 
   Trace("MainDir");
   w_.MainDir = QCoreApplication::applicationDirPath().toStdString();
+  w_.Exchange = std::make_shared<ExchangeState>();
+  LoadExchangeSettings(w_, *w_.Exchange);
 
   Trace("disablesim");
   disablesim();
@@ -477,7 +501,9 @@ void MainWindow::disablesim() {
   czo_->setEnabled(false);
 }
 
-void MainWindow::cyccaption(float cyclesPerSecond) {
+void MainWindow::cyccaption(float cyclesPerSecond) { infos(StatusFiguresNow(cyclesPerSecond)); }
+
+StatusFigures MainWindow::StatusFiguresNow(float cyclesPerSecond) const {
   const SettRec& s = w_.CurSett;
   StatusFigures f;
   f.cyc = cyclesPerSecond;
@@ -489,7 +515,7 @@ void MainWindow::cyccaption(float cyclesPerSecond) {
   f.tottim = s.SecondsRun;
   f.mutFactor = s.MutFactor;
   f.restartCount = w_.RestartCount;
-  infos(f);
+  return f;
 }
 
 void MainWindow::infos(const StatusFigures& f) { status_->infos(f); }
@@ -517,6 +543,10 @@ void MainWindow::ShowVideoOffNotice(bool on) {
 
 // The toggle buttons show their switches.
 void MainWindow::SyncToggles() {
+  // Play and Pause show whether the world runs, whoever paused it (the menu, a console,
+  // the wall tool, a script).
+  toolActions_[QStringLiteral("play")]->setChecked(w_.Active);
+  toolActions_[QStringLiteral("stop")]->setChecked(!w_.Active);
   toolActions_[QStringLiteral("fast")]->setChecked(oneonten != 0);
   toolActions_[QStringLiteral("Flickermode")]->setChecked(field_->Flickermode);
   toolActions_[QStringLiteral("noskin")]->setChecked(!field_->Options().dispskin);
@@ -578,8 +608,20 @@ void MainWindow::LoadSimDialog() {
   if (name.empty()) return;
   if (!ReadSimFile(w_, name)) return;  // reported by the reader; the running world is untouched
   startloaded(w_);
+  // A loaded world runs with video on and shows at once, also when video was off
+  // and when the file holds no robot at all.
+  visualize = -1;
+  ShowVideoOffNotice(false);
+  SyncToggles();
+  // The loaded run restarts as the file's own settings say, not as the world before it
+  // did (an empty file would otherwise restart from settings with no species, pass
+  // after pass), and the file holds no restarts: the counter starts again.
+  w_.AutoRestart = w_.CurSett.RestartOnDeath;
+  w_.RestartCount = 0;
   FillSpeciesChoice();
   field_->Redraw();
+  cyccaption(0);
+  if (w_.ObjCount == 0) status_->Fill(StatusFiguresNow(0));
 }
 
 void MainWindow::SaveSimDialog() {
@@ -642,17 +684,20 @@ void MainWindow::RemovePicture() {
 void MainWindow::TogglePause() {
   w_.Active = !w_.Active;
   host_->SetSecTick(!host_->SecTickRunning());
+  SyncToggles();
 }
 
 void MainWindow::Play() {
   w_.Active = true;
   host_->SetSecTick(true);
   unfocus(w_);
+  SyncToggles();
 }
 
 void MainWindow::Stop() {
   w_.Active = false;
   host_->SetSecTick(false);
+  SyncToggles();
   if (Gridmode != 0) {
     DrawGrid(w_, Gridmode);
     field_->DrawShots();

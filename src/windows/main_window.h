@@ -57,6 +57,7 @@ class MainWindow : public QMainWindow {
   void disablesim();
   // The status bar's figures (the one-second tick and the console's cycle stepping).
   void cyccaption(float cyclesPerSecond);
+  StatusFigures StatusFiguresNow(float cyclesPerSecond) const;
   void infos(const StatusFigures& f);
   void ShowDayNight(bool day);
   void ShowContestPicture(bool on);

@@ -5,6 +5,7 @@
 #include "common/world.h"
 #include "control/pending_work.h"
 #include "control/sim_loop.h"
+#include "storage/organism_exchange.h"
 
 PassDriver::PassDriver(World& w, QObject* parent) : QObject(parent), w_(w) {
   timer_.setInterval(0);
@@ -35,7 +36,8 @@ bool PassDriver::RunAsPass(const std::function<void()>& work) {
 }
 
 void PassDriver::Tick() {
-  if (inPass_ || holds_ > 0) return;
+  // A transfer that waits for the server holds the world where it is.
+  if (inPass_ || holds_ > 0 || (w_.Exchange && w_.Exchange->busy)) return;
   QElapsedTimer clock;
   clock.start();
   do {

@@ -8,6 +8,7 @@
 #include "windows/localize.h"
 #include "windows/settings_dialog_parts.h"
 #include "storage/internet_settings.h"
+#include "storage/organism_exchange.h"
 
 using namespace dlg;
 
@@ -83,11 +84,16 @@ void OptionsForm::LoadInternetSettings() {
   IntServer = s.IntServer;
   w_.IntActive = num::Flag(s.IntActive);
   w_.IntDlInterval = s.IntDlInterval;
+  if (w_.Exchange) ApplyExchangeSettings(w_, *w_.Exchange, s);
 }
 
 void OptionsForm::SaveInternetSettings(bool trimNick) {
   IntNick = S(trimNick ? IntName->text().trimmed() : IntName->text());
   IntServer = S(FtpSrv->text());
+  if (w_.Exchange) {
+    w_.Exchange->set.IntNick = IntNick;
+    w_.Exchange->set.IntServer = IntServer;
+  }
   const std::string why = IntSettSave(w_.MainDir, FrameTexts(*this));
   if (!why.empty()) w_.host->ShowMessage("Internet settings not saved\n" + why, "", MsgIcon::Warning);
 }
@@ -99,6 +105,7 @@ void OptionsForm::ConnectInternetTab() {
     int16_t cells = 0;
     SetText(IntMinCellsDownl, NormMinCellsText(S(IntMinCellsDownl->text()), &cells));
     MinCells = cells;
+    if (w_.Exchange) w_.Exchange->set.MinCells = cells;
   });
   connect(IntActiveCheck, &QCheckBox::toggled, this, [this](bool on) { w_.IntActive = num::Flag(on); });
 }

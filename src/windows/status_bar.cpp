@@ -50,6 +50,10 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
 
 void StatusBar::infos(const StatusFigures& f) {
   if (f.tot == 0) return;
+  Fill(f);
+}
+
+void StatusBar::Fill(const StatusFigures& f) {
   const auto texts = StatusPanelTexts(labels_, f);
   for (int i = 0; i < kStatusPanels; ++i) {
     const QString t = QString::fromStdString(texts[i]);

@@ -51,6 +51,9 @@ class StatusBar : public QStatusBar {
   void SetLabels(const StatusLabels& labels) { labels_ = labels; }
   // Fills the panels; with no object in the world (tot 0) they keep their last texts.
   void infos(const StatusFigures& f);
+  // The panels from these figures even for an empty world (a world just loaded: the
+  // figures of the world before it would be wrong).
+  void Fill(const StatusFigures& f);
   QString PanelText(int i) const;  // panel 0..8
 
  private:

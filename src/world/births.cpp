@@ -12,6 +12,7 @@
 #include "dna/dna_bookkeeping.h"
 #include "dna/mutation.h"
 #include "world/motion.h"
+#include "world/portals.h"
 #include "world/senses.h"
 #include "world/ties.h"
 
@@ -56,10 +57,6 @@ Spot SpotAhead(const World& w, const RobotRec& p) {
   return {static_cast<int32_t>(sx), static_cast<int32_t>(sy)};
 }
 
-// The incoming portal refuses births of fixed parents inside its download zone.
-// later: return InDownloadZone(x, y) once the organism exchange installs it (the
-// exchange lives above the world, so it will come in through a hook of World).
-bool BirthSpotInDownloadZone(const World& w, int32_t x, int32_t y) { return false; }
 
 // The child's DNA from whole genes of both parents, written into the 101 zero units
 // the child holds.
@@ -176,7 +173,7 @@ int16_t SplitRobot(World& w, int n, int per) {
 
   const Spot spot = SpotAhead(w, p);
   if (SpotOccupied(w, spot.x, spot.y, n)) return 0;
-  if (p.fixed != 0 && BirthSpotInDownloadZone(w, spot.x, spot.y)) return 0;
+  if (p.fixed != 0 && InDownloadZone(w, static_cast<float>(spot.x), static_cast<float>(spot.y))) return 0;
 
   // A full table makes no child, and nothing has been charged yet.
   const int16_t c = FreeRobSlot(w);
@@ -292,7 +289,7 @@ int16_t MateRobots(World& w, int a, int b) {
   if (!(ra.nrg > 0) || !(rb.nrg > 0)) return 0;  // the cost stays paid
 
   const Spot spot = SpotAhead(w, ra);
-  if (ra.fixed != 0 && BirthSpotInDownloadZone(w, spot.x, spot.y)) return 0;
+  if (ra.fixed != 0 && InDownloadZone(w, static_cast<float>(spot.x), static_cast<float>(spot.y))) return 0;
 
   const int16_t c = FreeRobSlot(w);
   if (c == 0) return 0;

@@ -10,6 +10,7 @@
 #include "common/world.h"
 #include "world/collisions.h"
 #include "world/organisms.h"
+#include "world/portals.h"
 #include "world/x_index.h"
 
 namespace {
@@ -85,7 +86,7 @@ void ResetForces(World& w) {
     r.ax = Sane(static_cast<float>(Random(w.rng, -b, b)));
     r.ay = Sane(static_cast<float>(g + Random(w.rng, -b, b)));
   }
-  // later: the incoming portal pushes robots away from its centre (RepelFromInPortal).
+  RepelFromInPortal(w);
 }
 
 void StopMomentum(World& w) {

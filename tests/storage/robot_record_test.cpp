@@ -364,10 +364,36 @@ TEST_F(RobotRecord, ControlCharactersLeaveTextsOfOtherUsers) {
   EXPECT_EQ(back->sender, "BadGuy");
   EXPECT_EQ(back->specfile, "xy.txt");
   EXPECT_EQ(back->defs[1].name, "food");
-  // Windows-1252 letters are kept as they are.
-  r->sender = "Jos\xE9";
+  // Letters of the code page survive the trip: é is one byte on disk, UTF-8 inside.
+  r->sender = "Jos\xC3\xA9";
   ASSERT_EQ(Read(Record(*r, 1), *back), "");
-  EXPECT_EQ(back->sender, "Jos\xE9");
+  EXPECT_EQ(back->sender, "Jos\xC3\xA9");
+}
+
+TEST_F(RobotRecord, TextsAreWindows1252OnDisk) {
+  r->sender = "Z\xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD";  // Zü€ and a letter outside the code page
+  r->specfile = "\xC5\x93uf.txt";                    // œuf.txt
+  r->defs[1].name = "caf\xC3\xA9";
+  const std::string b = Record(*r, 1);
+  // The offsets are those of the texts as they are on disk, one byte per letter.
+  auto disk = std::make_unique<RobotRec>(*r);
+  disk->sender = "Z\xFC\x80?";
+  disk->specfile = "\x9C" "uf.txt";
+  disk->defs[1].name = "caf\xE9";
+  const Layout at(*disk);
+  EXPECT_EQ(b.size(), at.end);
+  EXPECT_EQ(Peek16(b, kRobotHeadBytes), 4);
+  EXPECT_EQ(b.substr(kRobotHeadBytes + 2, 4), disk->defs[1].name);
+  EXPECT_EQ(Peek16(b, at.sender), 4);
+  EXPECT_EQ(b.substr(at.sender + 2, 4), disk->sender);
+  EXPECT_EQ(Peek16(b, at.specfile), 7);
+  EXPECT_EQ(b.substr(at.specfile + 2, 7), disk->specfile);
+
+  auto back = std::make_unique<RobotRec>();
+  ASSERT_EQ(Read(b, *back), "");
+  EXPECT_EQ(back->sender, "Z\xC3\xBC\xE2\x82\xAC?");
+  EXPECT_EQ(back->specfile, "\xC5\x93uf.txt");
+  EXPECT_EQ(back->defs[1].name, "caf\xC3\xA9");
 }
 
 TEST_F(RobotRecord, LoadedRobotIsRebuiltAndInheritsNothingFromTheSlot) {

@@ -138,6 +138,14 @@ TEST_F(FieldRendererTest, PolygonBodiesAreOutlinesOfTheShape) {
   EXPECT_EQ(At(44, 44), Back());  // outside the diamond, inside the circle
   EXPECT_EQ(At(192, 132), Back());
   (void)wall;
+
+  // Robots of a loaded world have no shape: they are drawn all the same.
+  w.rob[a].shape = 0;
+  Render();
+  int drawn = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) drawn += At(x, y) == Px(kBlueish);
+  EXPECT_GT(drawn, 10);
 }
 
 TEST_F(FieldRendererTest, WallsAreWhiteSquaresInBothViews) {

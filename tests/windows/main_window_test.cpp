@@ -121,7 +121,8 @@ TEST(MainWindowMenus, CarryTheirCaptionsAndShortcutKeys) {
     SCOPED_TRACE(e.name);
     QAction* a = rig.mw->MenuAction(e.name);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(S(a->text()), e.caption);
+    EXPECT_EQ(S(QString(a->text()).remove(QLatin1Char('&'))), e.caption);
+    EXPECT_TRUE(a->text().contains(QLatin1Char('&'))) << "reachable from the keyboard";
     EXPECT_EQ(S(a->shortcut().toString()), e.keys);
   }
   const Entry menus[] = {{"file", "File", ""},         {"edit", "Edit", ""},     {"Backgrounds", "Backgrounds", ""},
@@ -129,7 +130,8 @@ TEST(MainWindowMenus, CarryTheirCaptionsAndShortcutKeys) {
                          {"showgrid", "Show E-Grid on Pause", ""}, {"help", "Help", ""}};
   for (const Entry& m : menus) {
     ASSERT_NE(rig.mw->Menu(m.name), nullptr) << m.name;
-    EXPECT_EQ(S(rig.mw->Menu(m.name)->title()), m.caption);
+    EXPECT_EQ(S(QString(rig.mw->Menu(m.name)->title()).remove(QLatin1Char('&'))), m.caption);
+    EXPECT_TRUE(rig.mw->Menu(m.name)->title().contains(QLatin1Char('&'))) << m.name;
   }
   // Separators after pause, autosave, walls, change color, gene activations and save DNA.
   auto after = [&](const char* menu, const char* name) {

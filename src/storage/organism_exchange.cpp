@@ -1,0 +1,164 @@
+#include "storage/organism_exchange.h"
+
+#include <filesystem>
+
+#include "common/rng.h"
+#include "common/world.h"
+#include "storage/organism_file.h"
+#include "storage/transfer_names.h"
+#include "world/organisms.h"
+
+namespace {
+
+// Marks the exchange busy for as long as it lives.
+struct Busy {
+  explicit Busy(ExchangeState& ex) : ex_(ex) { ex_.busy = true; }
+  ~Busy() { ex_.busy = false; }
+  ExchangeState& ex_;
+};
+
+bool LiveRobot(const World& w, int n) { return n >= 1 && n <= kMaxRobs && w.rob[n].inuse != 0; }
+
+}  // namespace
+
+std::string TransfersDir(const World& w) { return w.MainDir + "/Transfers"; }
+
+void ApplyExchangeSettings(World& w, ExchangeState& ex, const ExchangeSettings& s) {
+  ex.set = s;
+  w.IntActive = s.IntActive ? -1 : 0;
+  w.IntDlInterval = s.IntDlInterval;
+}
+
+void LoadExchangeSettings(World& w, ExchangeState& ex) {
+  ExchangeSettings s;
+  ApplyIntSett(IntSettLoad(w.MainDir), s);
+  ApplyExchangeSettings(w, ex, s);
+}
+
+void CountNetFailure(World& w) {
+  w.NetFailures += 1;
+  if (w.NetFailures > 2 && w.IntActive != 0) {
+    w.IntActive = 0;
+    w.host->AddLog("Server unreachable: turning off internet sharing");
+  }
+}
+
+void ScanUploadPortal(World& w, ExchangeState& ex) {
+  if (ex.busy) return;
+  // The robots in the square first: sending one removes its whole organism, which
+  // may take the next node of the walk with it.
+  std::vector<int16_t> found;
+  const float right = w.OutPortX + w.PortSize;
+  for (int32_t nd = w.RobList.firstpos(120, w.OutPortX); nd != list::last && w.RobList.xpos(nd) + 120 <= right;
+       nd = w.RobList.nextorder(nd)) {
+    const int n = w.RobList.robn(nd);
+    if (LiveRobot(w, n) && w.OutPortY < w.rob[n].y && w.rob[n].y < w.OutPortY + w.PortSize)
+      found.push_back(static_cast<int16_t>(n));
+  }
+  const uint64_t run = w.RunNumber;
+  for (int16_t n : found) {
+    if (w.RunNumber != run) return;  // a start while a transfer waited: another world now
+    if (!LiveRobot(w, n)) continue;  // went with an organism sent before it
+    if (w.rob[n].isveg != 0 && ex.set.NoVegTransfer) {
+      RemoveOrganism(w, n);
+      continue;
+    }
+    const int32_t serial = w.rob[n].serial;
+    if (UploadOrganism(w, ex, n)) {
+      // The robot may have been removed while the transfer waited.
+      if (w.RunNumber == run && LiveRobot(w, n) && w.rob[n].serial == serial) RemoveOrganism(w, n);
+      w.UlBlockedSince = w.CurSett.CycleCount;
+      if (ex.set.IntDlOnUpload) DownloadOrganism(w, ex, w.InPortX + w.PortSize / 3, w.InPortY + w.PortSize / 3);
+      w.UlWait = 10000;
+    } else {
+      w.UlBlockedSince = w.CurSett.CycleCount;
+      w.UlWait = 5000;
+    }
+  }
+}
+
+bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
+  if (!LiveRobot(w, robot) || ex.busy) return false;
+  if (w.rob[robot].isveg != 0 && ex.set.NoVegTransfer) return false;
+  Busy busy(ex);
+  const OrgList members = OrganismOf(w, robot);
+  int cells = 0;
+  for (int i = 0; i < kMaxOrgMembers && members[i] > 0; ++i, ++cells) w.rob[members[i]].sender = ex.set.IntNick;
+
+  // The file is written before the wait, so the world is read on this thread only.
+  const std::string name = MakeTransferName(w, cells);
+  const std::string path = TransfersDir(w) + "/" + name;
+  std::error_code ec;
+  std::filesystem::create_directories(TransfersDir(w), ec);
+  std::string err;
+  if (!WriteOrganismFile(w, path, robot, &err)) {
+    w.host->AddLog("Unable to upload organism: " + err);
+    CountNetFailure(w);
+    return false;
+  }
+  FtpConnection ftp(*w.host, ex.set.IntServer, ex.timeouts);
+  if (!ftp.Open()) {
+    CountNetFailure(w);
+    return false;
+  }
+  const bool stored = ftp.FtpPutFile(path, name);
+  ftp.FtpClose();
+  w.NetFailures = 0;
+  return stored;
+}
+
+bool DownloadOrganism(World& w, ExchangeState& ex, float x, float y) {
+  if (ex.busy) return false;
+  Busy busy(ex);
+  FtpConnection ftp(*w.host, ex.set.IntServer, ex.timeouts);
+  std::string listing;
+  if (!ftp.Open() || !ftp.FtpListDir(listing)) {
+    CountNetFailure(w);
+    return false;
+  }
+  std::vector<std::string> names = ParseTransferList(listing, ex.set.MinCells);
+  if (names.size() > 99) {
+    PurgeOldTransfers(ftp, names);
+    if (!ftp.FtpListDir(listing)) {
+      CountNetFailure(w);
+      return false;
+    }
+    names = ParseTransferList(listing, ex.set.MinCells);
+  }
+  bool placed = false;
+  if (!names.empty()) {
+    const int k = Random(w.rng, 1, static_cast<double>(names.size()));
+    placed = FetchAndPlace(w, ftp, names[static_cast<size_t>(k - 1)], x, y);
+  }
+  ftp.FtpClose();
+  w.NetFailures = 0;
+  return placed;
+}
+
+bool FetchAndPlace(World& w, FtpConnection& ftp, const std::string& name, float x, float y) {
+  if (!IsTransferName(name)) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(TransfersDir(w), ec);
+  const std::string path = TransfersDir(w) + "/" + name;
+  if (!ftp.FtpGetFile(name, path)) {
+    if (ftp.TooLarge()) w.host->AddLog("Organism refused: " + name + ": " + ftp.Error());
+    return false;
+  }
+  std::string err;
+  OrgList loaded{};
+  if (!ReadOrganismFile(w, path, x, y, &err, &loaded)) {
+    w.host->AddLog("Organism refused: " + err);
+    return false;
+  }
+  if (loaded[0] <= 0) {
+    w.host->AddLog("Organism refused: " + name + " holds no robot");
+    return false;
+  }
+  return true;
+}
+
+bool PurgeOldTransfers(FtpConnection& ftp, const std::vector<std::string>& list) {
+  bool all = true;
+  for (const std::string& name : OldestTransfers(list)) all = ftp.FtpDeleteFile(name) && all;
+  return all;
+}

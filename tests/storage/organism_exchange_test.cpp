@@ -1,0 +1,238 @@
+// The organism exchange against a real FTP server: what the outgoing portal sends
+// and removes, what a download places and where, the purge of old names, the
+// failure count, files and listings from strangers that are refused, and an
+// exchange asked for while another one waits.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fstream>
+#include <functional>
+
+#include "dna/sysvar_table.h"
+#include "storage/organism_exchange.h"
+#include "storage/organism_file.h"
+#include "storage/storage_fixture.h"
+#include "storage/transfer_names.h"
+#include "support/ftp_server.h"
+#include "support/test_support.h"
+#include "world/ties.h"
+
+using namespace testsupport;
+using namespace storagetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A host that runs something once while a transfer waits.
+class WaitingHost : public RecordingHost {
+ public:
+  std::function<void()> duringWait;
+  void YieldToUserInterface() override {
+    RecordingHost::YieldToUserInterface();
+    if (duringWait) std::exchange(duringWait, nullptr)();
+  }
+};
+
+std::vector<std::string> FolderNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void Copy(const std::string& from, const fs::path& to) { fs::copy_file(from, to, fs::copy_options::overwrite_existing); }
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d%02d%02d", t.tm_year % 100, t.tm_mon + 1, t.tm_mday);
+  return buf;
+}
+
+struct Exchange : ::testing::Test {
+  PyFtpServer server;
+  WaitingHost host;
+  TempDir home;  // the program folder
+  std::unique_ptr<World> w = MakeWorld();
+  ExchangeState ex;
+
+  void SetUp() override {
+    ASSERT_TRUE(server.Running()) << "pyftpdlib did not start";
+    w->host = &host;
+    ASSERT_TRUE(ReadSysvarFile(*w));
+    w->MainDir = home.path().string();
+    w->CurSett.FieldW = 6000;
+    w->CurSett.FieldH = 5000;
+    w->OutPortX = 0;
+    w->OutPortY = 0;
+    w->InPortX = 6000 - 480;
+    w->InPortY = 5000 - 480;
+    w->UlBlockedSince = 0;
+    w->CurSett.CycleCount = 777;
+    ExchangeSettings s;
+    s.IntNick = "Tester";
+    s.IntServer = server.Address();
+    s.IntActive = true;
+    s.IntDlInterval = 5000;
+    ApplyExchangeSettings(*w, ex, s);
+  }
+
+  int Live(int slot, int32_t x, int32_t y, bool veg = false) {
+    FixtureRobot(w->rob[slot], x, y, "Cell.txt", "", 1000, false, slot);
+    w->rob[slot].serial = slot;
+    w->rob[slot].isveg = veg ? -1 : 0;
+    if (w->TopSlot < slot) w->TopSlot = static_cast<int16_t>(slot);
+    w->RobList.addrobot(static_cast<int16_t>(slot), x);
+    return slot;
+  }
+  void Tie(int a, int b) {
+    w->rob[a].ties[1] = TieEnd{.port = 1, .partner = static_cast<int16_t>(b), .twin = 1};
+    w->rob[b].ties[1] = TieEnd{.port = 1, .partner = static_cast<int16_t>(a), .twin = 1, .passive = -1};
+  }
+  // Offers the two-cell fixture organism on the server under name.
+  void Offer(const std::string& name) { Copy(TestData("storage/two_cells.zmf"), server.Folder() / name); }
+};
+
+TEST_F(Exchange, PortalSendsTheWholeOrganismAndRemovesIt) {
+  const int a = Live(1, 100, 100);
+  const int b = Live(2, 700, 900);  // tied to a, outside the square
+  Tie(a, b);
+  const int top = Live(3, 200, 0);     // its box top is on the square's edge: not inside
+  const int low = Live(4, 300, 479);   // just inside
+  const int wide = Live(5, 400, 200);  // its box ends past the square
+  ScanUploadPortal(*w, ex);
+
+  const auto sent = FolderNames(server.Folder());
+  ASSERT_EQ(sent.size(), 2u);
+  const std::string pair = sent[0].find("cn2") == 8 ? sent[0] : sent[1];
+  EXPECT_EQ(pair.substr(0, 13), "dt" + Today() + "cn2mf");
+  EXPECT_TRUE(IsTransferName(pair));
+  EXPECT_EQ(ReadBytes((server.Folder() / pair).string()), ReadBytes(TransfersDir(*w) + "/" + pair));
+  EXPECT_FALSE(w->rob[a].inuse);
+  EXPECT_FALSE(w->rob[b].inuse);
+  EXPECT_FALSE(w->rob[low].inuse);
+  EXPECT_TRUE(w->rob[top].inuse);
+  EXPECT_TRUE(w->rob[wide].inuse);
+  EXPECT_EQ(w->UlBlockedSince, 777);
+  EXPECT_EQ(w->UlWait, 10000);
+  EXPECT_EQ(host.logs, (std::vector<std::string>{"Organism saved on server", "Organism saved on server"}));
+
+  // What arrives elsewhere: both cells, stamped with the sender's nickname.
+  auto other = MakeWorld();
+  OrgList got{};
+  std::string err;
+  ASSERT_TRUE(ReadOrganismFile(*other, (server.Folder() / pair).string(), -1, -1, &err, &got)) << err;
+  EXPECT_EQ(other->RobList.count(), 2);
+  EXPECT_EQ(other->rob[got[0]].sender, "Tester");
+  EXPECT_EQ(other->rob[got[1]].sender, "Tester");
+}
+
+TEST_F(Exchange, VegetablesThatMayNotTravelJustLeave) {
+  ex.set.NoVegTransfer = true;
+  const int veg = Live(1, 100, 100, true);
+  ScanUploadPortal(*w, ex);
+  EXPECT_FALSE(w->rob[veg].inuse);
+  EXPECT_TRUE(FolderNames(server.Folder()).empty());
+  EXPECT_TRUE(host.logs.empty());
+  EXPECT_EQ(w->UlBlockedSince, 0);  // nothing was sent, so uploads stay open
+}
+
+TEST_F(Exchange, RefusedUploadKeepsTheRobotAndClosesUploadsForAWhile) {
+  PyFtpServer readOnly(false);
+  ASSERT_TRUE(readOnly.Running());
+  ex.set.IntServer = readOnly.Address();
+  const int a = Live(1, 100, 100);
+  ScanUploadPortal(*w, ex);
+  EXPECT_TRUE(FolderNames(readOnly.Folder()).empty());
+  EXPECT_TRUE(w->rob[a].inuse);
+  EXPECT_EQ(w->UlBlockedSince, 777);
+  EXPECT_EQ(w->UlWait, 5000);
+  EXPECT_EQ(host.logs, std::vector<std::string>{"Unable to upload organism"});
+  EXPECT_EQ(w->NetFailures, 0);  // the connection itself worked
+}
+
+TEST_F(Exchange, DownloadPlacesAStrangersOrganismAtThePoint) {
+  const std::string name = "dt261221cn2mf100fr0rc5.zmf";
+  Offer(name);
+  for (const char* bad : {"evil.zmf", "dt261221cn2mf.zmf.sh", "dt261221cn2mf100..zmf", "readme.txt"})
+    Copy(TestData("storage/two_cells.zmf"), server.Folder() / bad);
+  ASSERT_TRUE(DownloadOrganism(*w, ex, 5640, 4640));
+  ASSERT_EQ(w->RobList.count(), 2);
+  int first = 0;
+  for (int s = 1; s <= w->TopSlot; ++s)
+    if (w->rob[s].inuse && w->rob[s].specfile == "Alga_Minimalis.txt") first = s;
+  ASSERT_NE(first, 0);
+  EXPECT_EQ(w->rob[first].x, 5640);
+  EXPECT_EQ(w->rob[first].y, 4640);
+  EXPECT_EQ(w->rob[first].sender, "Friend");  // the sender's stamp stays
+  EXPECT_EQ(FolderNames(TransfersDir(*w)), std::vector<std::string>{name});
+  EXPECT_EQ(w->NetFailures, 0);
+
+  // Too few cells for this user: nothing is fetched.
+  ex.set.MinCells = 3;
+  EXPECT_FALSE(DownloadOrganism(*w, ex, 5640, 4640));
+  EXPECT_EQ(w->RobList.count(), 2);
+}
+
+TEST_F(Exchange, MoreThan99NamesArePurgedOldestFirst) {
+  for (int i = 0; i < 120; ++i) Offer("dt26" + std::to_string(1000 + (i * 37) % 120) + "cn2rc" + std::to_string(i) + ".zmf");
+  ASSERT_TRUE(DownloadOrganism(*w, ex, 5640, 4640));
+  const auto left = FolderNames(server.Folder());
+  ASSERT_EQ(left.size(), 90u);
+  for (const std::string& n : left) EXPECT_GE(TransferDate(n), 261030) << n;
+  EXPECT_EQ(w->RobList.count(), 2);
+}
+
+TEST_F(Exchange, ThreeFailedConnectionsSwitchSharingOffOnce) {
+  server.Stop();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(DownloadOrganism(*w, ex, 5640, 4640));
+  EXPECT_EQ(w->IntActive, 0);
+  EXPECT_FALSE(DownloadOrganism(*w, ex, 5640, 4640));
+  EXPECT_EQ(std::count(host.logs.begin(), host.logs.end(), "Server unreachable: turning off internet sharing"), 1);
+  // An upload to a dead server counts too, and keeps the robot.
+  w->NetFailures = 0;
+  w->IntActive = -1;
+  const int a = Live(1, 100, 100);
+  EXPECT_FALSE(UploadOrganism(*w, ex, a));
+  EXPECT_EQ(w->NetFailures, 1);
+  EXPECT_TRUE(w->rob[a].inuse);
+}
+
+TEST_F(Exchange, DamagedOrOversizedDownloadsPlaceNothing) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"damaged", std::string("\x02\x00garbage", 9)},
+      {"cut short", ReadBytes(TestData("storage/two_cells.zmf")).substr(0, 700)},
+      {"too many members", std::string("\x33\x00", 2) + std::string(3000, '\0')},
+      {"no members", std::string("\x00\x00", 2)},
+      {"oversized", std::string(kMaxFtpDownloadBytes + 10, '\x01')},
+  };
+  for (const Case& c : cases) {
+    for (const auto& e : fs::directory_iterator(server.Folder())) fs::remove(e.path());
+    std::ofstream(server.Folder() / "dt261221cn2mf1.zmf", std::ios::binary) << c.bytes;
+    host.logs.clear();
+    EXPECT_FALSE(DownloadOrganism(*w, ex, 5640, 4640)) << c.what;
+    EXPECT_EQ(w->RobList.count(), 0) << c.what;
+    ASSERT_FALSE(host.logs.empty()) << c.what;
+    EXPECT_EQ(host.logs.back().rfind("Organism refused: ", 0), 0u) << c.what << ": " << host.logs.back();
+    EXPECT_EQ(w->NetFailures, 0) << c.what;
+  }
+}
+
+TEST_F(Exchange, AnExchangeAskedForWhileAnotherWaitsIsSkipped) {
+  Offer("dt261221cn2mf1.zmf");
+  const int a = Live(1, 100, 100);
+  bool inner = true;
+  host.duringWait = [&] { inner = DownloadOrganism(*w, ex, 5640, 4640); };
+  ASSERT_TRUE(UploadOrganism(*w, ex, a));
+  EXPECT_FALSE(inner);
+  EXPECT_EQ(w->RobList.count(), 1);  // nothing arrived in the middle of the upload
+  EXPECT_FALSE(ex.busy);
+  EXPECT_TRUE(DownloadOrganism(*w, ex, 5640, 4640));  // and the next one runs
+}
+
+}  // namespace
