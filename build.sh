@@ -35,6 +35,8 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    # The exchange tests start their own FTP server on 127.0.0.1 from this module.
+    /usr/bin/python3 -c 'import pyftpdlib' || { echo "python3-pyftpdlib is missing" >&2; exit 1; }
     build build -DCMAKE_BUILD_TYPE=Release
     (cd build && ctest --output-on-failure -j "$jobs")
     # The long runs again under AddressSanitizer and UndefinedBehaviorSanitizer.

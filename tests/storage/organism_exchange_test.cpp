@@ -186,6 +186,7 @@ TEST_F(Exchange, MoreThan99NamesArePurgedOldestFirst) {
 }
 
 TEST_F(Exchange, ThreeFailedConnectionsSwitchSharingOffOnce) {
+  ex.set.IntServer = "ftp://anna:s3cret@" + server.Address();
   server.Stop();
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(DownloadOrganism(*w, ex, 5640, 4640));
   EXPECT_EQ(w->IntActive, 0);
@@ -198,6 +199,7 @@ TEST_F(Exchange, ThreeFailedConnectionsSwitchSharingOffOnce) {
   EXPECT_FALSE(UploadOrganism(*w, ex, a));
   EXPECT_EQ(w->NetFailures, 1);
   EXPECT_TRUE(w->rob[a].inuse);
+  for (const std::string& line : host.logs) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 }
 
 TEST_F(Exchange, DamagedOrOversizedDownloadsPlaceNothing) {
