@@ -50,7 +50,7 @@ Handles PlaceHandles(const SpeciesRec& sp, int32_t fieldW, int32_t fieldH) {
   h.bottom = Twips(Fraction(sp.RegBottom, fieldH) * kMapB - kHandle + kMarginTop);
   h.left = Twips(kMapA * Fraction(sp.RegLeft, fieldW) + kMarginX);
   h.top = Twips(kMarginTop + kMapB * Fraction(sp.RegTop, fieldH));
-  h.shape = Rect{h.left, h.top, h.right - h.left + kHandle, h.bottom - h.top + kHandle};
+  // The rectangle follows once the handles are inside the map.
   ClampHandles(h);
   return h;
 }
@@ -75,8 +75,12 @@ void HandlesToRegion(const Handles& h, SettRec& s, int selSpec) {
 
 void DragHandle(Handles& h, Corner c, int32_t x, int32_t y) {
   // Centred on the pointer; the half handle is 67.5, and the sum is rounded down.
-  int32_t left = static_cast<int32_t>(std::floor(h.LeftOf(c) + static_cast<double>(x) - kHandle / 2.0));
-  int32_t top = static_cast<int32_t>(std::floor(h.TopOf(c) + static_cast<double>(y) - kHandle / 2.0));
+  constexpr int64_t kFar = INT32_MAX / 2;  // far beyond the frame, and room to add a handle
+  auto centred = [&](int32_t at, int32_t pointer) {
+    return static_cast<int32_t>(num::FloorClamp(at + static_cast<double>(pointer) - kHandle / 2.0, -kFar, kFar));
+  };
+  int32_t left = centred(h.LeftOf(c), x);
+  int32_t top = centred(h.TopOf(c), y);
   switch (c) {
     case Corner::BottomLeft:
       left = std::max(left, kMarginX);

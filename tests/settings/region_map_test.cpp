@@ -93,6 +93,11 @@ TEST(RegionMap, DragsStopAtTheMapAndPartnersFollow) {
   EXPECT_EQ(h.TopOf(Corner::TopRight), 110);
   EXPECT_EQ(h.shape.width, 2695);
 
+  // A pointer at the far end of the number range is only far away.
+  DragHandle(h, Corner::TopRight, INT32_MAX, INT32_MIN);
+  EXPECT_EQ(h.right, 2570);
+  EXPECT_EQ(h.top, 110);
+
   // The bottom-left handle may not leave the field either.
   DragTo(h, Corner::BottomLeft, -99999, 99999);
   SpeciesRec sp;
