@@ -1,6 +1,8 @@
 #include "common/robot_list.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 void list::deleteall() {
   for (auto& n : nodes_) n = node{};
@@ -62,6 +64,50 @@ int32_t list::addrobot(int16_t ind, int32_t xpos) {
   if (recentCount_ < kRobSlots) recent_[recentCount_++] = ind;
   else recentOverflow_ = true;
   return n;
+}
+
+void list::addrobots(const int16_t* inds, const int32_t* xs, int n) {
+  bool bulk = true;
+  std::vector<bool> seen(kRobSlots, false);
+  for (int i = 0; i < n && bulk; ++i) {
+    const int16_t ind = inds[i];
+    if (ind < 1 || ind > kMaxRobs || nodes_[ind].linked || seen[ind]) bulk = false;
+    else seen[ind] = true;
+  }
+  for (int32_t m = nodes_[head].orn; bulk && m != last && nodes_[m].orn != last; m = nodes_[m].orn)
+    if (nodes_[nodes_[m].orn].xpos < nodes_[m].xpos) bulk = false;
+  if (!bulk) {
+    for (int i = 0; i < n; ++i) addrobot(inds[i], xs[i]);
+    return;
+  }
+  std::vector<int> order(n);
+  for (int i = 0; i < n; ++i) {
+    const int32_t k = inds[i];
+    node& a = nodes_[k];
+    a.robn = inds[i];
+    a.xpos = static_cast<float>(xs[i]);
+    a.linked = true;
+    a.pn = last;
+    a.pp = nodes_[last].pp;
+    nodes_[a.pp].pn = k;
+    nodes_[last].pp = k;
+    ++count_;
+    if (recentCount_ < kRobSlots) recent_[recentCount_++] = inds[i];
+    else recentOverflow_ = true;
+    order[i] = i;
+  }
+  // One by one, each robot goes before every robot of its x already there: so x
+  // ascending, and the later robot first among equal x.
+  std::sort(order.begin(), order.end(), [&](int p, int q) {
+    const float xp = nodes_[inds[p]].xpos, xq = nodes_[inds[q]].xpos;
+    return xp < xq || (xp == xq && p > q);
+  });
+  int32_t m = nodes_[head].orn;
+  for (const int i : order) {
+    const int32_t k = inds[i];
+    while (m != last && nodes_[m].xpos < nodes_[k].xpos) m = nodes_[m].orn;
+    insertOrderBefore(k, m);
+  }
 }
 
 void list::delrobot(int32_t n) {

@@ -27,6 +27,9 @@ class list {
   // New node for slot ind, at the end of the main chain and before the first node
   // of the x chain whose xpos is not below xpos. A slot already listed is moved.
   int32_t addrobot(int16_t ind, int32_t xpos);
+  // addrobot for each of n slots in turn, with the same result, in time n log n
+  // when the x chain is in order and no slot is listed yet.
+  void addrobots(const int16_t* inds, const int32_t* xs, int n);
   void delrobot(int32_t n);
   void stay(int32_t n, int32_t x);
   int32_t nextnode(int32_t n) const { return nodes_[n].pn; }

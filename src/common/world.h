@@ -19,6 +19,7 @@
 #include "common/script_entry.h"
 #include "common/settings_rec.h"
 #include "common/shot_rec.h"
+#include "common/sysvar_names.h"
 #include "common/worker_pool.h"
 
 // Header values of the DNA file being read, confirmed only by a matching hash.
@@ -86,12 +87,20 @@ struct World {
   std::vector<AimTrig> AimTrigs = std::vector<AimTrig>(kRobSlots);
 
   // ---- DNA language ----
-  std::array<SysvarEntry, 1001> sysvars{};  // used from 1
+  SysvarTable sysvars;  // used from 1
   int16_t MemTop = kMemTop;
   std::array<int16_t, 21> condstack{};  // the boolean stack, entries 1..20
   int16_t condtop = 0;
   int16_t curgene = 0;
   DnaHeader DnaHeadTmp;
+  // Species' DNA files as read once for this world, by path (RobotFromSpeciesFile):
+  // the record of a robot just read from the file, and the header values it left.
+  struct ParsedDna {
+    std::string path;
+    RobotRec rec;
+    DnaHeader head;
+  };
+  std::vector<ParsedDna> DnaCache;
 
   // ---- shots ----
   std::vector<ShotRec> Shots;  // ShotTable, slot 0 unused

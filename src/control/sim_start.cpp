@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <vector>
 
 #include "common/mem_cells.h"
 #include "common/numeric.h"
@@ -121,6 +122,7 @@ void StartSimul(World& w) {
   w.Shots.clear();
   w.Shots.shrink_to_fit();
   w.XIndexCount = 0;
+  w.DnaCache.clear();  // each species' file is read again, once, for the new world
   PlaceSpecies(w);
   w.XIndex.fill(-1);
   SortRobIndex(w);
@@ -145,13 +147,15 @@ void StartSimul(World& w) {
 void PlaceSpecies(World& w) {
   SettRec& s = w.CurSett;
   const int count = std::min<int>(s.SpeciesCount, kSpeciesSlots);
+  std::vector<int16_t> placed;
+  std::vector<int32_t> placedX;
   for (int k = 0; k < count; ++k) {
     const SpeciesRec& sp = s.Species[k];
     if (sp.dnafile.empty()) break;  // the species list ends at the first empty slot
     std::string dir = sp.dnadir;
     std::string path = MakeAbsPath(w, dir) + "\\" + sp.dnafile;
     for (int q = 0; q < sp.Quantity; ++q) {
-      const int n = RobotFromFile(w, path);
+      const int n = RobotFromSpeciesFile(w, path);
       if (n == 0) continue;
       RobotRec& r = w.rob[n];
       r.isveg = sp.IsVeg;
@@ -169,10 +173,13 @@ void PlaceSpecies(World& w) {
       r.MutEnabled = sp.MutEnabled;
       for (int i = 1; i < kSkinSlots; ++i) r.Skin[i] = sp.Skin[i];
       r.robcol = sp.SpecColor;
-      w.RobList.addrobot(static_cast<int16_t>(n), r.x);
+      // Nothing reads the list until every species is placed: they join it together.
+      placed.push_back(static_cast<int16_t>(n));
+      placedX.push_back(r.x);
       ++w.XIndexCount;
     }
   }
+  w.RobList.addrobots(placed.data(), placedX.data(), static_cast<int>(placed.size()));
 }
 
 void startloaded(World& w) {
@@ -187,6 +194,7 @@ void startloaded(World& w) {
   s.MutFactor = 1;
   w.TieSpringK = 0.01f;
   w.XIndexCount = 0;
+  w.DnaCache.clear();
   w.XIndex.fill(-1);
   SortRobIndex(w);
   w.host->StartTimers();

@@ -16,6 +16,9 @@
 
 namespace {
 
+// More than the species of a settings file, so every species keeps its place.
+constexpr size_t kMaxCachedDna = 64;
+
 bool ValidSlot(const World& w, int slot) { return slot >= 1 && slot < static_cast<int>(w.rob.size()); }
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -98,6 +101,36 @@ int RobotFromFile(World& w, std::string& path) {
   CountDnaConds(w, slot);
   RobotRec& r = w.rob[slot];
   r.dnasize = static_cast<int16_t>(DnaLength(r.dna));
+  return slot;
+}
+
+int RobotFromSpeciesFile(World& w, std::string& path) {
+  for (const World::ParsedDna& p : w.DnaCache) {
+    if (p.path != path) continue;
+    const int slot = FreeRobSlot(w);
+    if (slot == 0) return 0;
+    InitLoadedRobot(w, slot, path);
+    RobotRec& r = w.rob[slot];
+    // What the file does not decide: the draws of InitLoadedRobot and the serial.
+    const int32_t x = r.x, y = r.y, colour = r.robcol, serial = r.serial;
+    const float aim = r.aim, aimx = r.aimx, aimy = r.aimy;
+    r = p.rec;
+    r.x = x;
+    r.y = y;
+    r.robcol = colour;
+    r.serial = serial;
+    r.aim = aim;
+    r.aimx = aimx;
+    r.aimy = aimy;
+    w.DnaHeadTmp = p.head;
+    return slot;
+  }
+  const std::string asked = path;
+  const int slot = RobotFromFile(w, path);
+  // Only a file read where it was asked for: one chosen in its place is asked for
+  // again by the next robot, as before.
+  if (slot != 0 && path == asked && w.DnaCache.size() < kMaxCachedDna)
+    w.DnaCache.push_back({asked, w.rob[slot], w.DnaHeadTmp});
   return slot;
 }
 

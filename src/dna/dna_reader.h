@@ -18,6 +18,10 @@ inline constexpr size_t kMaxDnaFileBytes = 8u << 20;
 // the file could not be read (nothing is then created). A missing file is asked
 // for; the chosen path replaces path.
 int RobotFromFile(World& w, std::string& path);
+// RobotFromFile for the robots of a species: the file is read for the first robot
+// only; the others copy what it gave, with draws and serial of their own. The same
+// robots come out, in the same slots, with the same draws of the generator.
+int RobotFromSpeciesFile(World& w, std::string& path);
 
 // The start values of a robot made from a file: random place, aim and colour.
 void InitLoadedRobot(World& w, int slot, const std::string& path);

@@ -64,8 +64,7 @@ bool LoadSysvarsFrom(World& w, const std::string& path) {
       break;
     }
     ++entry;
-    w.sysvars[entry].name = std::string(name);
-    w.sysvars[entry].address = static_cast<int16_t>(cellno);
+    w.sysvars.Set(entry, {std::string(name), static_cast<int16_t>(cellno)});
   }
 
   if (skipped > 0 || overflow) {
@@ -94,9 +93,8 @@ bool ReadSysvarFile(World& w) {
 int32_t LookupVar(const World& w, int slot, std::string_view text) {
   if (text.empty() || text.front() != '.') return num::ToLong(LeadingNumber(text));
   const std::string_view name = text.substr(1);
-  int32_t result = 0;
-  for (int i = 1; i <= kMaxSysvars; ++i)
-    if (w.sysvars[i].name == name) result = w.sysvars[i].address;
+  const int entry = w.sysvars.LastNamed(name);
+  int32_t result = entry != 0 ? w.sysvars[entry].address : 0;
   if (slot >= 0 && slot < static_cast<int>(w.rob.size())) {
     const RobotRec& r = w.rob[slot];
     for (int i = 1; i <= kMaxDefs; ++i)
@@ -106,8 +104,6 @@ int32_t LookupVar(const World& w, int slot, std::string_view text) {
 }
 
 std::string SysvarText(const World& w, int number) {
-  std::string result;
-  for (int i = 1; i <= kMaxSysvars && w.sysvars[i].address != 0; ++i)
-    if (w.sysvars[i].address == number) result = "." + w.sysvars[i].name;
-  return result.empty() ? std::to_string(number) : result;
+  const int entry = w.sysvars.LastOfCell(number);
+  return entry == 0 ? std::to_string(number) : "." + w.sysvars[entry].name;
 }

@@ -133,7 +133,7 @@ int16_t AddSpeciesRobot(World& w, int16_t& n, float x, float y) {
   std::string dir = sp.dnadir;
   MakeAbsPath(w, dir);
   std::string path = dir + "\\" + sp.dnafile;
-  const int t = RobotFromFile(w, path);
+  const int t = RobotFromSpeciesFile(w, path);
   if (t < 1 || t > kMaxRobs) return 0;  // unreadable file, or no free slot
 
   RobotRec& r = w.rob[t];

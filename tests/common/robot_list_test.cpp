@@ -148,3 +148,39 @@ TEST(RobotList, AWalkGoesOnWhenItsCurrentRobotIsRemoved) {
   EXPECT_EQ(MainChainX(l), (std::vector<float>{10, 30, 50}));
   ExpectLinksConsistent(l);
 }
+
+// Adding many robots at once gives the list that adding them one by one gives:
+// both chains, equal x included, onto an empty list or one that holds robots.
+TEST(RobotList, AddingTogetherEqualsAddingOneByOne) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> before;  // robots already listed, slots 1..
+    std::vector<int32_t> xs;      // robots added, the next slots
+    bool relist;                  // add a listed slot again in the batch
+  };
+  const Case cases[] = {
+      {"empty", {}, {50, 20, 20, 90, 20, 0, 50}, false},
+      {"onto robots", {20, 60, 60}, {60, 10, 20, 100, 60}, false},
+      {"nothing", {5}, {}, false},
+      {"a listed slot", {30, 40}, {35, 30}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list one, many;
+    int16_t slot = 1;
+    for (int32_t x : c.before) {
+      one.addrobot(slot, x);
+      many.addrobot(slot, x);
+      ++slot;
+    }
+    std::vector<int16_t> slots;
+    for (size_t i = 0; i < c.xs.size(); ++i) slots.push_back(c.relist && i == 0 ? 1 : slot++);
+    for (size_t i = 0; i < c.xs.size(); ++i) one.addrobot(slots[i], c.xs[i]);
+    many.addrobots(slots.data(), c.xs.data(), static_cast<int>(slots.size()));
+    EXPECT_EQ(XChainSlots(many), XChainSlots(one));
+    EXPECT_EQ(MainChainX(many), MainChainX(one));
+    ExpectLinksConsistent(many);
+    ASSERT_EQ(many.recentCount(), one.recentCount());
+    for (int i = 0; i < one.recentCount(); ++i) EXPECT_EQ(many.recent(i), one.recent(i));
+  }
+}

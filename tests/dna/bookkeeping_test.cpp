@@ -112,9 +112,9 @@ TEST_F(Bookkeeping, ConditionCountAndLength) {
 }
 
 TEST_F(Bookkeeping, VarListTakesNamedCellsThenReadCells) {
-  w->sysvars[1] = {"up", 1};
-  w->sysvars[2] = {"dn", 2};
-  w->sysvars[4] = {"beyond", 4};  // after the first empty name: not taken
+  w->sysvars.Set(1, {"up", 1});
+  w->sysvars.Set(2, {"dn", 2});
+  w->sysvars.Set(4, {"beyond", 4});  // after the first empty name: not taken
   RobotRec& r = Rob("*2 *900 *900 cond *-3 end *777");
   InitVarList(*w, 1);
   EXPECT_EQ(r.varcount, 2);
@@ -127,7 +127,7 @@ TEST_F(Bookkeeping, VarListTakesNamedCellsThenReadCells) {
 }
 
 TEST_F(Bookkeeping, VarListStopsAtAThousand) {
-  for (int i = 1; i <= 1000; ++i) w->sysvars[i] = {"v" + std::to_string(i), static_cast<int16_t>(i)};
+  for (int i = 1; i <= 1000; ++i) w->sysvars.Set(i, {"v" + std::to_string(i), static_cast<int16_t>(i)});
   RobotRec& r = Rob("*-1 *-2 end");
   InitVarList(*w, 1);
   AddReadVars(*w, 1);

@@ -3,6 +3,7 @@
 #include "support/dna_units.h"
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "common/robot_table.h"
@@ -356,4 +357,47 @@ TEST_F(Reader, FullTableCreatesNothing) {
   EXPECT_EQ(Load("10 end\r\n"), 0);
   EXPECT_EQ(LiveRobots(), kMaxRobs);
   for (int i = 1; i <= kMaxRobs; ++i) ASSERT_TRUE(w->rob[i].dna.empty()) << i;
+}
+
+// The robots of a species read their file once: every robot after the first is a
+// copy of what the file gave, with draws and serial of its own, so it must equal
+// the robot a fresh read would have made, and leave the generator where a read
+// leaves it. A file that was not read (missing) is asked for again each time.
+TEST_F(Reader, SpeciesFileReadOnceGivesTheRobotsOfEveryRead) {
+  dir.write("sp.txt",
+            "'#name: Sample\r\nshp 4\r\ndef ahead 3\r\ncond *.eye5 0 > start 10 .ahead store .nrg .up store "
+            "stop end\r\n");
+  std::string path = dir.file("sp.txt");
+  auto other = MakeWorld();
+  other->host = &host;
+  ASSERT_TRUE(ReadSysvarFile(*other));
+  w->rng.Seed(77);
+  other->rng.Seed(77);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const int a = RobotFromFile(*w, path);
+    const int b = RobotFromSpeciesFile(*other, path);
+    ASSERT_NE(a, 0);
+    ASSERT_EQ(a, b);
+    const RobotRec& ra = w->rob[a];
+    const RobotRec& rb = other->rob[b];
+    EXPECT_EQ(ra.dna, rb.dna);
+    EXPECT_EQ(ra.defs[1].name, rb.defs[1].name);
+    EXPECT_EQ(ra.defs[1].value, rb.defs[1].value);
+    EXPECT_EQ(ra.varlist, rb.varlist);
+    EXPECT_EQ(ra.genes, rb.genes);
+    EXPECT_EQ(ra.cmdcounts, rb.cmdcounts);
+    EXPECT_EQ(ra.mem, rb.mem);
+    EXPECT_EQ(std::tie(ra.x, ra.y, ra.aim, ra.aimx, ra.aimy, ra.robcol, ra.serial, ra.shape, ra.condcount, ra.dnasize,
+                       ra.genecount, ra.varcount, ra.defcount, ra.pos, ra.specfile),
+              std::tie(rb.x, rb.y, rb.aim, rb.aimx, rb.aimy, rb.robcol, rb.serial, rb.shape, rb.condcount, rb.dnasize,
+                       rb.genecount, rb.varcount, rb.defcount, rb.pos, rb.specfile));
+  }
+  EXPECT_EQ(w->rng.Next(), other->rng.Next());
+  EXPECT_EQ(other->rob[1].specfile, "Sample");
+
+  std::string gone = dir.file("gone.txt");
+  EXPECT_EQ(RobotFromSpeciesFile(*other, gone), 0);
+  EXPECT_EQ(RobotFromSpeciesFile(*other, gone), 0);
+  EXPECT_EQ(host.dialogs.size(), 2u);
 }

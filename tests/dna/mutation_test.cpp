@@ -72,7 +72,7 @@ struct MutWorld {
     w->CurSett.MutFactor = 1;
     const std::pair<const char*, int16_t> names[] = {{"up", 1}, {"shoot", 7}, {"nrg", 310}, {"eye5", 505}};
     int i = 1;
-    for (auto [name, cellno] : names) w->sysvars[i++] = {name, cellno};
+    for (auto [name, cellno] : names) w->sysvars.Set(i++, {name, cellno});
     RobotRec& r = rob();
     r.inuse = -1;
     r.MutEnabled = -1;

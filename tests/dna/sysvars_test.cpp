@@ -65,10 +65,10 @@ TEST(DefaultNamesFile, ReadsAndLooksUpBothWays) {
 
 TEST(LookupVar, FollowsNamesDefsAndNumbers) {
   auto w = MakeWorld();
-  w->sysvars[1] = {"up", 1};
-  w->sysvars[2] = {"twice", 30};
-  w->sysvars[3] = {"twice", 31};  // the later entry wins
-  w->sysvars[4] = {"again", 1};   // so does the later name for a cell
+  w->sysvars.Set(1, {"up", 1});
+  w->sysvars.Set(2, {"twice", 30});
+  w->sysvars.Set(3, {"twice", 31});  // the later entry wins
+  w->sysvars.Set(4, {"again", 1});   // so does the later name for a cell
   w->rob[1].defs[1] = {"up", 5};  // a def wins over the sysvar, in its robot only
   w->rob[1].defs[2] = {"gain", 3};
   w->rob[1].defs[3] = {"gain", 4};
@@ -89,11 +89,38 @@ TEST(LookupVar, FollowsNamesDefsAndNumbers) {
 
 TEST(SysvarText, StopsAtTheFirstEntryWithoutAddress) {
   auto w = MakeWorld();
-  w->sysvars[1] = {"up", 1};
-  w->sysvars[2] = {"zero", 0};
-  w->sysvars[3] = {"late", 5};
+  w->sysvars.Set(1, {"up", 1});
+  w->sysvars.Set(2, {"zero", 0});
+  w->sysvars.Set(3, {"late", 5});
   EXPECT_EQ(SysvarText(*w, 5), "5");
   EXPECT_EQ(LookupVar(*w, 0, ".late"), 5);  // the look-up scans every entry
+}
+
+// The look-ups answer from tables built from the entries: a change of an entry
+// after a look-up must show in the next one, and a full table of names that
+// collide in no particular way must still give every one.
+TEST(LookupVar, FollowsEveryChangeOfTheTable) {
+  auto w = MakeWorld();
+  w->sysvars.Set(1, {"up", 1});
+  w->sysvars.Set(2, {"dn", 2});
+  EXPECT_EQ(LookupVar(*w, 0, ".dn"), 2);
+  EXPECT_EQ(SysvarText(*w, 2), ".dn");
+  w->sysvars.Set(3, {"dn", 7});  // a later entry of the name
+  w->sysvars.Set(4, {"down", 2});  // a later entry of the cell
+  EXPECT_EQ(LookupVar(*w, 0, ".dn"), 7);
+  EXPECT_EQ(SysvarText(*w, 2), ".down");
+  w->sysvars.Set(1, {"", 9});  // an entry without a name
+  EXPECT_EQ(SysvarText(*w, 9), ".");
+  EXPECT_EQ(LookupVar(*w, 0, "."), 0);  // the last empty name is an unused entry
+  EXPECT_EQ(LookupVar(*w, 0, ".up"), 0);
+
+  for (int i = 1; i <= 1000; ++i) w->sysvars.Set(i, {"v" + std::to_string(i % 700), static_cast<int16_t>(i)});
+  for (int i = 1; i <= 1000; ++i) {
+    const int k = i % 700;
+    const int last = k + 700 <= 1000 ? k + 700 : k;  // names v0..v300 come twice
+    ASSERT_EQ(LookupVar(*w, 0, ".v" + std::to_string(k)), last) << i;
+    ASSERT_EQ(SysvarText(*w, i), ".v" + std::to_string(i % 700)) << i;
+  }
 }
 
 // ---- words ----
@@ -147,7 +174,7 @@ TEST(NamesFile, MissingFileAsksAndCancelKeepsTheTable) {
   RecordingHost host;
   w->host = &host;
   w->MainDir = dir.path().string();
-  w->sysvars[1] = {"kept", 9};
+  w->sysvars.Set(1, {"kept", 9});
   EXPECT_FALSE(ReadSysvarFile(*w));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], "Warning!|Cannot locate the variables file (sysvars2.21.txt)");
@@ -190,7 +217,7 @@ TEST(NamesFile, BadLinesAreSkippedAndReported) {
                           "up,1\r\nalone\r\nword,abc\r\nfar,1001\r\nneg,-1\r\nhuge,1e400\r\n,5\r\n"
                           "zero,0\r\ntop,1000\r\n",
                           host);
-  w->sysvars[10] = {"older", 44};  // a shorter load leaves later entries as they were
+  w->sysvars.Set(10, {"older", 44});  // a shorter load leaves later entries as they were
   ASSERT_TRUE(ReadSysvarFile(*w));
   EXPECT_EQ(w->sysvars[1].name, "up");
   EXPECT_EQ(w->sysvars[2].name, "zero");

@@ -53,8 +53,8 @@ struct Db : ::testing::Test {
     w->MainDir = dir.path().string();
     w->nopoff = 1;
     fs::create_directories(dir.path() / "database");
-    w->sysvars[1] = {"up", 1};
-    w->sysvars[2] = {"eye5", 505};
+    w->sysvars.Set(1, {"up", 1});
+    w->sysvars.Set(2, {"eye5", 505});
     InstallDatabaseHook(*w);
   }
   int AddRobot(const std::string& dna, bool veg = false) {

@@ -27,9 +27,9 @@ struct Scripts : ::testing::Test {
   ScriptHost host;
   void SetUp() override {
     w->host = &host;
-    w->sysvars[1] = {"up", 1};
-    w->sysvars[2] = {"eye5", 505};
-    w->sysvars[3] = {"upper", 7};
+    w->sysvars.Set(1, {"up", 1});
+    w->sysvars.Set(2, {"eye5", 505});
+    w->sysvars.Set(3, {"upper", 7});
   }
   int Robot(const std::string& dna) {
     const int n = 3;
