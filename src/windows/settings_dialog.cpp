@@ -244,8 +244,9 @@ void OptionsForm::StartNew_Click() {
   HideDialog(QDialog::Accepted);
   int32_t rw = 0, rh = 0;
   NewRegionSize(rw, rh);
-  main_.Driver().RunBetweenPasses("StartNew", [this, rw, rh](World& w) {
-    ::StartNew(w, rw, rh);
+  const std::string league = Leaguename->text().toStdString();
+  main_.Driver().RunBetweenPasses("StartNew", [this, rw, rh, league](World& w) {
+    ::StartNew(w, rw, rh, league);
     main_.FillSpeciesChoice();
     main_.ShowContestPicture(w.F1On != 0);
     FillSpecList();

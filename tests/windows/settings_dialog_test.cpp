@@ -176,6 +176,7 @@ TEST_F(DialogTest, ALeagueStartWithTwoSpeciesAddsAThird) {
   EXPECT_TRUE(f->LeagueCheck->isChecked());
   EXPECT_TRUE(f->F1Check->isChecked());
   EXPECT_TRUE(f->Leaguetype[0]->isChecked());
+  rig.host->answerYes = true;  // a new league table, and the match of the species against its copy
   f->StartNew->click();
   rig.mw->Driver().Stop();
   EXPECT_EQ(SpeciesListLength(w.CurSett), 3);
