@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/numeric.h"
 #include "common/world.h"
 #include "common/pending_work.h"
 #include "control/population_stats.h"
@@ -26,7 +27,7 @@ bool SimCycle(Session& run) {
   SettRec& s = w.CurSett;
   const uint64_t runNumber = w.RunNumber;
   if (!w.host->SecTickRunning()) w.host->StartTimers();
-  s.CycleCount += 1;
+  s.CycleCount = num::CountUp(s.CycleCount);
   w.MutCyc += 1;
   const int focus = w.FocusRob;
   Trace(w, "RunAllDna");
@@ -84,7 +85,7 @@ void SecTimerTick(Session& run) {
   SettRec& s = w.CurSett;
   auto& t = w.SecTick;
   const int32_t c = s.CycleCount;
-  s.SecondsRun += 1;
+  s.SecondsRun = num::CountUp(s.SecondsRun);
   if (s.SecondsRun == 1) {
     t.LastCycleSample = c;
     t.DlBase = -1 - net.IntDlInterval;
