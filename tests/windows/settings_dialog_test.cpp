@@ -402,7 +402,7 @@ TEST_F(DialogTest, SelectingASpeciesPlacesItsRegionOnTheMiniMap) {
 }
 
 TEST_F(DialogTest, TheRatesDialogEditsTheSelectedSpecies) {
-  SettRec& d = w.DlgSett;
+  SettRec& d = dlg;
   Open();
   Select(1);
   d.Species[1].Rates[2] = 777;
@@ -424,7 +424,7 @@ TEST_F(DialogTest, TheRatesDialogEditsTheSelectedSpecies) {
   f->MutRatesBut->click();
   EXPECT_EQ(d.Species[1].Rates[2], 123);
   EXPECT_EQ(d.Species[1].MutEnabled, 0);
-  EXPECT_EQ(d.Species[0].Rates[2], w.DlgSett.Species[0].Rates[2]);
+  EXPECT_EQ(d.Species[0].Rates[2], dlg.Species[0].Rates[2]);
 }
 
 TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
@@ -470,7 +470,7 @@ TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
   f->StartNew->click();
   EXPECT_EQ(w.F1On, num::kTrue);
   EXPECT_EQ(w.CurSett.FieldW, 9237);
-  auto* contest = dynamic_cast<QWidget*>(w.ContestWindow.get());
+  auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
   ASSERT_NE(contest, nullptr);
   EXPECT_TRUE(contest->isVisible());
   EXPECT_GE(w.ContestantCount, 2);
@@ -490,8 +490,8 @@ TEST_F(DialogTest, AUserScriptSetInTheMutationsTabActs) {
   ASSERT_EQ(f->Scripts->count(), 1);
   // Species read from a settings file start with mutations off (the file has no
   // switch); the user turns them on in the rates dialog.
-  for (int k = 0; k < SpeciesListLength(w.DlgSett); ++k) w.DlgSett.Species[k].MutEnabled = num::kTrue;
-  EXPECT_TRUE(w.DNACheck);
+  for (int k = 0; k < SpeciesListLength(dlg); ++k) dlg.Species[k].MutEnabled = num::kTrue;
+  EXPECT_TRUE(rig.mw->session().DNACheck);
   f->StartNew->click();
   // The first newborn whose DNA uses .up pauses the world and is highlighted.
   for (int i = 0; i < 3000 && w.Active; ++i) rig.Passes(1);
