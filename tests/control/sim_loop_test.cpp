@@ -10,7 +10,6 @@
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
-#include "world/cycle_threads.h"
 #include "support/test_support.h"
 
 namespace {
