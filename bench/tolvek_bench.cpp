@@ -3,6 +3,7 @@
 //
 //   tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N]
 //                [--load FILE.sim] [--save FILE.sim] [--threads N] [--tick N]
+//                [--league NAME]
 //
 // --robots scales every species' quantity so that about N robots start, and the
 // field and the start regions with it, so the density stays that of the file.
@@ -14,6 +15,9 @@
 // The program folder's intsett.ini switches organism sharing on as in the program;
 // --tick N runs the one-second tick once every N cycles, a clock of cycles, so that
 // uploads reopen and downloads come on the tick's schedule.
+// --league runs a league named NAME with the settings' species as challengers,
+// answering yes to its questions (a new table, saving at the end), until it has
+// finished or the cycles are spent; the table is then in Leagues/ beside the program.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,6 +29,7 @@
 #include <string>
 
 #include "common/world.h"
+#include "control/league_run.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
@@ -33,6 +38,19 @@
 #include "storage/sim_file.h"
 
 namespace {
+
+// The headless host with the user's answers of an unattended league: yes to
+// every question, messages on stderr.
+class LeagueHost : public Host {
+ public:
+  void ShowMessage(const std::string& text, const std::string& title, MsgIcon) override {
+    std::fprintf(stderr, "tolvek-bench: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
+  }
+  bool AskYesNo(const std::string& text, const std::string& title) override {
+    std::fprintf(stderr, "tolvek-bench: %s: %s yes\n", title.c_str(), text.c_str());
+    return true;
+  }
+};
 
 std::string ExeDir(const char* argv0) {
   std::error_code ec;
@@ -44,7 +62,7 @@ std::string ExeDir(const char* argv0) {
 int Usage() {
   std::fprintf(stderr,
                "usage: tolvek-bench [--settings FILE] [--seed N] [--cycles N] [--robots N] [--load FILE.sim] "
-               "[--save FILE.sim] [--threads N] [--tick N]\n");
+               "[--save FILE.sim] [--threads N] [--tick N] [--league NAME]\n");
   return 2;
 }
 
@@ -53,7 +71,7 @@ int Usage() {
 int main(int argc, char** argv) {
   const std::string mainDir = ExeDir(argv[0]);
   std::string settings = mainDir + "/settings/default.set";
-  std::string load, save;
+  std::string load, save, league;
   bool settingsGiven = false;
   long seed = 1, cycles = 1000, robots = 0, threads = 0, tick = 0;
   for (int i = 1; i < argc; ++i) {
@@ -74,6 +92,10 @@ int main(int argc, char** argv) {
       save = v;
       continue;
     }
+    if (!std::strcmp(a, "--league")) {
+      league = v;
+      continue;
+    }
     const long n = std::strtol(v, &end, 10);
     if (end == v || *end != '\0' || n < 0) return Usage();
     if (!std::strcmp(a, "--seed")) seed = n;
@@ -84,9 +106,12 @@ int main(int argc, char** argv) {
     else return Usage();
   }
 
+  if (!league.empty() && !load.empty()) return Usage();
+  LeagueHost leagueHost;  // outlives the world
   auto w = std::make_unique<World>();
   w->MainDir = mainDir;
   w->Threads = static_cast<int>(std::min(threads, 256L));
+  if (!league.empty()) w->host = &leagueHost;
   std::string error;
   if (load.empty() || settingsGiven) {
     if (!PrepareWorld(*w, settings, static_cast<int>(robots), static_cast<int32_t>(seed), &error)) {
@@ -102,7 +127,14 @@ int main(int argc, char** argv) {
   w->Exchange = std::make_shared<ExchangeState>();
   LoadExchangeSettings(*w, *w->Exchange);
   const auto s0 = std::chrono::steady_clock::now();
-  if (load.empty()) {
+  if (!league.empty()) {
+    // The cycles are run below, timed like any other run.
+    const LeagueRunResult leagueRun = RunLeague(*w, league, 0);
+    if (!leagueRun.started && !leagueRun.finished) {  // told why on stderr
+      std::fprintf(stderr, "tolvek-bench: the league %s could not be started\n", league.c_str());
+      return 1;
+    }
+  } else if (load.empty()) {
     StartSimul(*w);
   } else {
     if (!LoadSimulation(*w, load, &error)) {
@@ -118,6 +150,10 @@ int main(int argc, char** argv) {
   double robotCycles = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (long c = 0; c < cycles; ++c) {
+    if (!league.empty() && !w->LeagueOn) {
+      cycles = c;  // the league has finished and the world stands paused
+      break;
+    }
     SimCycle(*w);
     if (tick > 0 && (c + 1) % tick == 0) SecTimerTick(*w);
     robotCycles += w->RobList.count();
@@ -129,8 +165,9 @@ int main(int argc, char** argv) {
   }
   std::printf("started=%d seed=%ld settings=%s\n", started, seed, settings.c_str());
   std::printf("cycles=%ld seconds=%.3f cycles_per_second=%.1f robot_cycles_per_second=%.0f robots=%d checksum=%016llx "
-              "start_ms=%.1f threads=%d\n",
+              "start_ms=%.1f threads=%d%s\n",
               cycles, secs, secs > 0 ? cycles / secs : 0.0, secs > 0 ? robotCycles / secs : 0.0,
-              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)), startMs, Workers(*w).threads());
+              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)), startMs, Workers(*w).threads(),
+              league.empty() ? "" : w->LeagueOn ? " league=running" : " league=finished");
   return 0;
 }

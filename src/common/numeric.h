@@ -30,10 +30,16 @@ inline int64_t FloorClamp(double v, int64_t lo, int64_t hi) {
   return static_cast<int64_t>(r);
 }
 
+// Positions stay within this distance of the origin: the difference of two of them,
+// or one plus a body's reach, then always fits 32 bits.
+inline constexpr int32_t kMaxCoord = 1000000000;
+
 // To a 16-bit integer, rounded half to even and saturated at the 16-bit range.
 inline int16_t ToShort(double v) { return static_cast<int16_t>(RoundClamp(v, INT16_MIN, INT16_MAX)); }
 // To a 32-bit integer, rounded half to even and saturated.
 inline int32_t ToLong(double v) { return static_cast<int32_t>(RoundClamp(v, INT32_MIN, INT32_MAX)); }
+// A position, rounded half to even and held to +-kMaxCoord.
+inline int32_t ToCoord(double v) { return static_cast<int32_t>(RoundClamp(v, -kMaxCoord, kMaxCoord)); }
 // Rounded half to even and clamped to the DNA range -32000..32000.
 inline int16_t ToDna(double v) { return static_cast<int16_t>(RoundClamp(v, -kDnaMax, kDnaMax)); }
 // Whole part (rounded down) clamped to the DNA range.
@@ -45,6 +51,10 @@ inline int32_t FloorLong(double v) { return static_cast<int32_t>(FloorClamp(v, I
 inline int16_t SatDna(int64_t v) {
   return static_cast<int16_t>(v < -kDnaMax ? -kDnaMax : (v > kDnaMax ? kDnaMax : v));
 }
+
+// A counter one up. A file can bring any value, so past the 32-bit limit it
+// starts again at restart instead of overflowing.
+inline int32_t CountUp(int32_t v, int32_t restart = 0) { return v == INT32_MAX ? restart : v + 1; }
 
 // A finite value, or the fallback when v is NaN or infinite.
 inline float Finite(float v, float fallback = 0.0f) { return std::isfinite(v) ? v : fallback; }

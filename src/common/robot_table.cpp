@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/numeric.h"
 #include "common/world.h"
 
 int16_t FreeRobSlot(World& w) {
@@ -22,7 +23,7 @@ int16_t FreeRobSlot(World& w) {
   w.rob[0].x = -4000;
   // Nothing of a previous occupant may survive into the new robot.
   ClearRobot(w.rob[i]);
-  w.LastSerial += 1;
+  w.LastSerial = num::CountUp(w.LastSerial, 1);
   w.rob[i].serial = w.LastSerial;
   return static_cast<int16_t>(i);
 }
@@ -37,7 +38,7 @@ void NextSerial(World& w, int n) {
     const int r = w.RobList.robn(nd);
     if (w.rob[r].serial > top) top = w.rob[r].serial;
   }
-  w.rob[n].serial = top + 1;
+  w.rob[n].serial = num::CountUp(top, 1);
 }
 
 int32_t GetRobX(const World& w, int n) { return w.rob[n].x; }

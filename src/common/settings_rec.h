@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/numeric.h"
+
 inline constexpr int kSpeciesSlots = 51;  // Species(0..50)
 
 struct SpeciesRec {
@@ -96,3 +98,12 @@ struct SettRec {
 
 // The number of species: slots from 0 up to the first empty dnafile.
 int SpeciesListLength(const SettRec& s);
+
+// The longest field side a world can be computed with: twice it (the end marker of
+// the x-index) and the difference of two positions on it still fit 32 bits.
+inline constexpr int32_t kMaxFieldSide = num::kMaxCoord;
+// Field sides held to 1..kMaxFieldSide and every start region's edges to
+// +-num::kMaxCoord (each on its own, so an inverted region stays inverted), so a
+// region's width and its square can be computed, whatever a file said. Robots are
+// placed on the field wherever their region lies.
+void HoldSettingsInRange(SettRec& s);

@@ -14,6 +14,32 @@ std::string StoredMainDir(const std::string& mainDir) {
   return d;
 }
 
+// The path the system would reach: each name looked at in turn from the root, every
+// link followed (a dangling one too, since creating a file through it would land at
+// its target), and ".." taken from where the links led. False past 40 links.
+bool ResolveLinks(const std::filesystem::path& path, std::filesystem::path& out, int& hops) {
+  namespace fs = std::filesystem;
+  fs::path at = path.root_path();
+  for (const fs::path& part : path.relative_path()) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      at = at.parent_path();
+      continue;
+    }
+    fs::path next = at / part;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(next, ec))) {
+      if (++hops > 40) return false;
+      const fs::path target = fs::read_symlink(next, ec);
+      if (ec) return false;
+      if (!ResolveLinks(target.is_absolute() ? target : at / target, next, hops)) return false;
+    }
+    at = next;
+  }
+  out = at;
+  return true;
+}
+
 }  // namespace
 
 std::string ExtractDir(const std::string& path) {
@@ -69,11 +95,16 @@ std::string NativePath(const World& w, const std::string& path) { return NativeP
 bool IsUnderMainDir(const World& w, const std::string& path) {
   namespace fs = std::filesystem;
   if (w.MainDir.empty() || path.empty()) return false;
-  std::error_code ec;
-  fs::path base = fs::absolute(fs::path(NativePath(w, w.MainDir)), ec).lexically_normal();
-  if (ec) return false;
+  // Compared as the system will open them: every link that exists is followed, so
+  // a link inside the folder cannot lead a file out of it.
+  auto resolved = [](const std::string& native, fs::path& out) {
+    std::error_code ec;
+    const fs::path abs = fs::absolute(fs::path(native), ec);
+    int hops = 0;
+    return !ec && ResolveLinks(abs, out, hops);
+  };
+  fs::path base, p;
+  if (!resolved(NativePath(w, w.MainDir), base) || !resolved(NativePath(w, path), p)) return false;
   if (!base.has_filename() && base.has_relative_path()) base = base.parent_path();  // "/a/b/" is "/a/b"
-  const fs::path p = fs::absolute(fs::path(NativePath(w, path)), ec).lexically_normal();
-  if (ec) return false;
   return std::mismatch(base.begin(), base.end(), p.begin(), p.end()).first == base.end();
 }

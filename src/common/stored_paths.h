@@ -33,6 +33,6 @@ std::string NativePath(const World& w, const std::string& path);
 std::string NativePath(const std::string& mainDir, const std::string& path);
 
 // Whether a path lies inside the program folder (after expanding the marker and
-// removing "." and ".." lexically). A path read from a file may only make the
+// following every link of both that exists, then "." and ".."). A path read from a file may only make the
 // program write where this holds.
 bool IsUnderMainDir(const World& w, const std::string& path);

@@ -41,6 +41,7 @@ struct World;
 inline void SyncPos(World& w, int n);
 struct GraphSet;  // control/population_stats.h
 class ContestView;  // control/contests.h
+struct LeagueState;  // control/league.h
 struct ExchangeState;  // storage/organism_exchange.h
 
 // One contest row: a species, its animals at the last census and its round wins.
@@ -160,6 +161,8 @@ struct World {
   // The organism exchange's settings and transfer state; none: no sharing.
   std::shared_ptr<ExchangeState> Exchange;
   int16_t LeagueOn = 0;
+  int16_t LeagueTagRef = 0;  // eye reads of slot 11's DNA, the league's DNA tag compares with it
+  std::shared_ptr<LeagueState> League;  // the league's table and challengers; made on first use
 
   // ---- vegetables ----
   int32_t RepopCount = 0;     // calls counted toward the next regrowth; the remainder carries over

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/world.h"
+#include "control/league.h"
 #include "world/robot_removal.h"
 
 namespace {
@@ -148,7 +149,11 @@ void CheckContest(World& w) {
       if (e.wins > threshold) {
         result = e.name;
         w.ContestDecided = -1;
-        // later: the league step with the winner's name.
+        if (w.LeagueOn) {
+          const uint64_t run = w.RunNumber;
+          LeagueStep(w, result);
+          if (w.RunNumber != run) return;  // the next match has started
+        }
         break;
       }
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/numeric.h"
 #include "common/world.h"
 #include "control/pending_work.h"
 #include "control/population_stats.h"
@@ -24,7 +25,7 @@ bool SimCycle(World& w) {
   SettRec& s = w.CurSett;
   const uint64_t run = w.RunNumber;
   if (!w.host->SecTickRunning()) w.host->StartTimers();
-  s.CycleCount += 1;
+  s.CycleCount = num::CountUp(s.CycleCount);
   w.MutCyc += 1;
   const int focus = w.FocusRob;
   Trace(w, "RunAllDna");
@@ -79,7 +80,7 @@ void SecTimerTick(World& w) {
   SettRec& s = w.CurSett;
   auto& t = w.SecTick;
   const int32_t c = s.CycleCount;
-  s.SecondsRun += 1;
+  s.SecondsRun = num::CountUp(s.SecondsRun);
   if (s.SecondsRun == 1) {
     t.LastCycleSample = c;
     t.DlBase = -1 - w.IntDlInterval;

@@ -1,5 +1,6 @@
 #include "control/sim_start.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <vector>
@@ -161,8 +162,9 @@ void PlaceSpecies(World& w) {
       r.isveg = sp.IsVeg;
       r.fixed = sp.Blocked;
       if (r.fixed) r.mem[cell::fixpos] = 1;
-      r.x = Random(w.rng, sp.RegLeft, sp.RegRight);
-      r.y = Random(w.rng, sp.RegTop, sp.RegBottom);
+      // On the field whatever the region says, so no position is near the 32-bit limit.
+      r.x = std::clamp(Random(w.rng, sp.RegLeft, sp.RegRight), 0, s.FieldW);
+      r.y = std::clamp(Random(w.rng, sp.RegTop, sp.RegBottom), 0, s.FieldH);
       r.nrg = sp.StartNrg;
       r.body = 1000;
       r.radius = r.body / 800;

@@ -40,6 +40,7 @@ void ScaleSettingsToRobots(SettRec& s, int n) {
   s.VegMin = ScaledCount(s.VegMin * f);
   s.VegPopCap = ScaledCount(s.VegPopCap * f);
   s.RegrowCount = ScaledCount(s.RegrowCount * f);
+  HoldSettingsInRange(s);
 }
 
 bool PrepareWorld(World& w, const std::string& settingsPath, int robots, int32_t seed, std::string* error) {

@@ -3,6 +3,7 @@
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/world.h"
+#include "control/league.h"
 #include "control/sim_start.h"
 #include "settings/species_list.h"
 #include "storage/database.h"
@@ -14,7 +15,7 @@ void StartNewResetCounters(World& w) {
   w.host->HideVideoOffNotice();
 }
 
-void StartNew(World& w, int32_t regionW, int32_t regionH) {
+void StartNew(World& w, int32_t regionW, int32_t regionH, const std::string& leagueName) {
   DbClose(w);
   SettRec& d = w.DlgSett;
   d.SpeciesCount = static_cast<int16_t>(SpeciesListLength(d));
@@ -26,13 +27,9 @@ void StartNew(World& w, int32_t regionW, int32_t regionH) {
   w.CurSett = d;
   SettRec& s = w.CurSett;
 
-  if (s.LeagueStart) {
-    w.LeagueOn = num::kTrue;
-    // League start: the league's own setup (challengers from the species, the league
-    // table, its window) is called here, from src/control/league*.
-    s.F1Rules = num::kTrue;
-    w.host->ShowLeagueWindow();
-  }
+  // The league on: challengers from the species, the table read, the first
+  // pairing, contest rules and the table shown.
+  if (s.LeagueStart) StartNewLeague(w, leagueName);
 
   w.F1On = s.F1Rules;
   w.AutoRestart = s.RestartOnDeath;

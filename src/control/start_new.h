@@ -4,6 +4,7 @@
 // dialog does.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct World;
 
@@ -14,6 +15,6 @@ void StartNewResetCounters(World& w);
 // The rest of "Start new" once the dialog's controls are in DlgSett: closes the
 // recording file, gives a league of two species its third (a copy of the second,
 // placed over the whole regionW x regionH), copies DlgSett to CurSett, turns the
-// league, F1 and automatic-restart switches on as the settings say, and calls
-// StartSimul.
-void StartNew(World& w, int32_t regionW, int32_t regionH);
+// league, F1 and automatic-restart switches on as the settings say (a league
+// named leagueName is set up), and calls StartSimul.
+void StartNew(World& w, int32_t regionW, int32_t regionH, const std::string& leagueName = {});

@@ -4,6 +4,7 @@
 
 #include "common/mem_cells.h"
 #include "common/world.h"
+#include "dna/league_tag.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ void CountDnaCommands(World& w, int slot) {
     if (v == cell::strpoison || v == cell::poison) ++r.cmdcounts[10];
     if (v == cell::strvenom || v == cell::venom) ++r.cmdcounts[11];
   }
-  // later: league tags (SetTagCount with cmdcounts(8) for slot 11; TagLeagueDna for slots 16..20 while leagues run)
+  if (slot == 11) SetTagCount(w, r.cmdcounts[8]);
+  if (w.LeagueOn && slot >= 16 && slot <= 20) TagLeagueDna(w, slot, end);
   for (int k = 1; k <= 11; ++k) r.mem[cell::myup + k - 1] = r.cmdcounts[k];
 }
 

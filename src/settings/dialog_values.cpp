@@ -63,6 +63,12 @@ void FieldSizeChange(SettRec& s, int step) {
 }
 
 void ApplyF1Preset(SettRec& s) {
+  ApplyF1Values(s);
+  const int n = std::clamp<int>(s.SpeciesCount, 0, kSpeciesSlots);
+  for (int k = 0; k < n; ++k) s.Species[k].Blocked = num::kFalse;
+}
+
+void ApplyF1Values(SettRec& s) {
   s.F1Rules = num::kTrue;
   s.CorpsesOn = num::kFalse;
   s.CostChem = 2;
@@ -81,8 +87,6 @@ void ApplyF1Preset(SettRec& s) {
   s.Gravity = 0;
   s.Toroidal = num::kTrue;
   s.CostMove = 0.5f;
-  const int n = std::clamp<int>(s.SpeciesCount, 0, kSpeciesSlots);
-  for (int k = 0; k < n; ++k) s.Species[k].Blocked = num::kFalse;
 }
 
 int MutSliderOf(float mutFactor) {

@@ -29,6 +29,9 @@ void FieldSizeChange(SettRec& s, int step);
 
 // The F1 contest conditions applied to a record (and every listed species unblocked).
 void ApplyF1Preset(SettRec& s);
+// The same conditions without touching the species, as a league table's "#F1" line
+// applies them.
+void ApplyF1Values(SettRec& s);
 
 // The multiplier's slider position (log2 MutFactor, rounded, within -5..5) and label.
 int MutSliderOf(float mutFactor);

@@ -353,6 +353,7 @@ void ReadSettFields(World& w, SettReader& f, const SettNameHandler& names) {
 
   if (d.FieldW == 0) d.FieldW = 16000;
   if (d.FieldH == 0) d.FieldH = 12000;
+  HoldSettingsInRange(d);
 }
 
 // Steps from opening the file to the end of the fields; an empty text on success.

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/numeric.h"
 #include "common/tie_end.h"
 
 struct World;
@@ -42,7 +43,7 @@ inline constexpr size_t kTieEndDiskBytes = 35;
 inline constexpr size_t kRobotHeadBytes = 425;  // everything before the defs
 // Robots lie within this distance of the origin; further out, differences of two
 // positions would not fit 32 bits.
-inline constexpr int32_t kMaxStoredCoord = 1000000000;
+inline constexpr int32_t kMaxStoredCoord = num::kMaxCoord;
 
 TieEndDisk TieEndToDisk(const TieEnd& e);
 // Every stored field; shareflash is left as it is.

@@ -120,7 +120,7 @@ void CheckSettings(BinReader& f, const SettRec& s) {
   if (!f.Ok()) return;
   if (s.SpeciesCount < 0 || s.SpeciesCount > kSpeciesSlots)
     f.Fail("there cannot be " + std::to_string(s.SpeciesCount) + " species");
-  else if (s.FieldW < 1 || s.FieldW > kMaxStoredCoord || s.FieldH < 1 || s.FieldH > kMaxStoredCoord)
+  else if (s.FieldW < 1 || s.FieldW > kMaxFieldSide || s.FieldH < 1 || s.FieldH > kMaxFieldSide)
     f.Fail("a field of " + std::to_string(s.FieldW) + " by " + std::to_string(s.FieldH));
 }
 

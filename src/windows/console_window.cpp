@@ -159,7 +159,7 @@ ConsoleWindow::ConsoleWindow(World& w, ConsoleInterpreter& interp, QWidget* pare
   text1_ = new QPlainTextEdit(this);
   text1_->setObjectName(QStringLiteral("Text1"));
   text1_->setReadOnly(true);
-  text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   v->addWidget(text1_, 1);
 
   text2_ = new QLineEdit(this);
@@ -198,6 +198,8 @@ void ConsoleWindow::newconsole(int16_t ind, const std::string& title, const std:
   FlushPane();
   show();
   raise();
+  activateWindow();
+  text2_->setFocus();  // ready to type into
 }
 
 void ConsoleWindow::settitle(const std::string& title) { setWindowTitle(Q(title)); }

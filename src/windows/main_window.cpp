@@ -36,6 +36,7 @@
 #include "windows/dna_help_window.h"
 #include "windows/field_window.h"
 #include "windows/graph_window.h"
+#include "windows/league_window.h"
 #include "windows/localize.h"
 #include "windows/log_window.h"
 #include "windows/mutation_rates_dialog.h"
@@ -306,6 +307,12 @@ void MainWindow::BuildToolbar() {
   InstallGraphWindows(w_, this);
   // The contest results window, shown by the contest code itself.
   if (auto form = InstallContestWindow(w_)) form->HideContestPictureHook = [this] { ShowContestPicture(false); };
+  // The league window, shown by the league code itself. Its Reset is the settings
+  // dialog's "Start new", which sets the league up again from the settings and the file.
+  if (auto form = InstallLeagueWindow(w_))
+    form->StartNewHook = [this] {
+      if (options_) options_->StartNew_Click();
+    };
   for (const GraphItem& g : {GraphItem{"Population graph", "pop"}, GraphItem{"Average mutations", "avgmut"},
                              GraphItem{"Average mutations/DNA len", "avgmutlen"}, GraphItem{"Average age", "avgage"},
                              GraphItem{"Average sons", "avgsons"}, GraphItem{"Average energy", "avgnrg"},

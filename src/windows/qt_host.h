@@ -78,7 +78,7 @@ class QtHost : public Host {
   // Windows still to come answer as closed.
   bool LogVisible() override;
   void SetLogCaption(const std::string& caption) override;
-  void ShowLeagueWindow() override {}                              // later: the league window
+  void ShowLeagueWindow() override;
   void DBOptsEnable(bool enab) override;
   bool GeneActivityVisible() override;
   void GeneActivityDraw(const std::vector<bool>& ran) override;

@@ -12,6 +12,18 @@
 #include "windows/tray_icon.h"
 #include "windows/wall_tool.h"
 
+namespace {
+// A tool window's first showing: at the given corner of the main window's field,
+// rather than wherever the desktop puts new windows.
+void PlaceOnce(QWidget* tool, const QWidget& field, bool right, int dy) {
+  if (tool->property("placed").toBool()) return;
+  tool->setProperty("placed", true);
+  const QPoint origin = field.mapToGlobal(QPoint(0, 0));
+  const int x = right ? origin.x() + field.width() - tool->frameGeometry().width() - 8 : origin.x() + 8;
+  tool->move(x, origin.y() + 8 + dy);
+}
+}  // namespace
+
 RobotWindows::RobotWindows(World& w, MainWindow& main, FieldWindow& field, PassDriver& driver,
                            std::unique_ptr<TrayService> tray)
     : w_(w), main_(main), field_(field), driver_(driver) {
@@ -43,6 +55,7 @@ RobotWindows::RobotWindows(World& w, MainWindow& main, FieldWindow& field, PassD
     if (activ_->isVisible()) activ_->NoFocus();
   });
   connect(&field_, &FieldWindow::detailsRequested, this, [this](int slot) {
+    PlaceOnce(details_, field_, true, 0);
     details_->show();
     details_->RefreshDna();
     details_->raise();
@@ -54,6 +67,7 @@ RobotWindows::RobotWindows(World& w, MainWindow& main, FieldWindow& field, PassD
 
 RobotWindows::~RobotWindows() = default;
 
+
 parentele& RobotWindows::Family() {
   if (!family_) {
     family_ = new parentele(w_, &main_);
@@ -63,6 +77,7 @@ parentele& RobotWindows::Family() {
 }
 
 void RobotWindows::ShowDetails() {
+  PlaceOnce(details_, field_, true, 0);
   details_->show();
   details_->raise();
   details_->infoupdate(w_.FocusRob);
@@ -73,14 +88,24 @@ void RobotWindows::ShowFamilyTies() {
   Family().mostra();
 }
 
-void RobotWindows::OpenConsole() { consoles_->openconsole(); }
+void RobotWindows::OpenConsole() {
+  // Consoles cascade from the field's top-left corner.
+  const bool had = w_.FocusRob >= 1 && w_.FocusRob <= kMaxRobs && w_.rob[w_.FocusRob].console != nullptr;
+  ConsoleWindow* c = consoles_->openconsole();
+  if (!c || had) return;
+  const QPoint origin = field_.mapToGlobal(QPoint(0, 0));
+  const int k = consolesOpened_++ % 8;
+  c->move(origin.x() + 8 + 24 * k, origin.y() + 8 + 24 * k);
+}
 
 void RobotWindows::ShowActivations() {
+  PlaceOnce(activ_, field_, true, details_->height() + 40);
   activ_->show();
   activ_->raise();
 }
 
 void RobotWindows::ShowWalls() {
+  PlaceOnce(walls_, field_, true, details_->height() + activ_->height() + 80);
   walls_->show();
   walls_->raise();
 }

@@ -58,4 +58,5 @@ class RobotWindows : public QObject {
   MuriForm* walls_ = nullptr;
   parentele* family_ = nullptr;
   TrayIcon* tray_ = nullptr;
+  int consolesOpened_ = 0;
 };

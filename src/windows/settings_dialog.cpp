@@ -114,6 +114,8 @@ void OptionsForm::Load() {
   LoadInternetSettings();
   DispSettings();
   SSTab1->setCurrentIndex(kSpecies);
+  // Until a species is chosen the property boxes would edit one the user cannot see.
+  EnableSpecProps(false);
 }
 
 void OptionsForm::Activate() {
@@ -121,6 +123,7 @@ void OptionsForm::Activate() {
   if (main_.SimulationExists()) w_.DlgSett = w_.CurSett;
   // The list shows the species of the record it now holds.
   FillSpecList();
+  EnableSpecProps(false);
   DispSettings();
 }
 
@@ -154,11 +157,17 @@ void OptionsForm::closeEvent(QCloseEvent* e) {
 
 void OptionsForm::reject() { Cancel_Click(); }
 
+void OptionsForm::HideDialog(int result) {
+  hide();
+  if (modal_) done(result);
+  // The keys go back to the main window, also where no window manager moves them.
+  main_.activateWindow();
+}
+
 void OptionsForm::Cancel_Click() {
   Canc = true;
   if (main_.SimulationExists()) main_.Host().SetSecTick(true);
-  hide();
-  if (modal_) done(QDialog::Rejected);
+  HideDialog(QDialog::Rejected);
 }
 
 bool OptionsForm::NicknameMissing(bool blanksCount) {
@@ -213,8 +222,7 @@ void OptionsForm::OKButton_Click() {
     w.NetFailures = 0;
     SaveInternetSettings(true);
   });
-  hide();
-  if (modal_) done(QDialog::Accepted);
+  HideDialog(QDialog::Accepted);
   main_.Host().SetSecTick(true);
 }
 
@@ -233,12 +241,12 @@ void OptionsForm::StartNew_Click() {
   CollectSettings();
   Canc = false;
   SaveInternetSettings(false);
-  hide();
-  if (modal_) done(QDialog::Accepted);
+  HideDialog(QDialog::Accepted);
   int32_t rw = 0, rh = 0;
   NewRegionSize(rw, rh);
-  main_.Driver().RunBetweenPasses("StartNew", [this, rw, rh](World& w) {
-    ::StartNew(w, rw, rh);
+  const std::string league = Leaguename->text().toStdString();
+  main_.Driver().RunBetweenPasses("StartNew", [this, rw, rh, league](World& w) {
+    ::StartNew(w, rw, rh, league);
     main_.FillSpeciesChoice();
     main_.ShowContestPicture(w.F1On != 0);
     FillSpecList();

@@ -179,6 +179,7 @@ class OptionsForm : public QDialog {
   void ConnectRecordingTab();
 
   void Activate();
+  void HideDialog(int result);
   QWidget* MakeRegionEditor();
   void ShowRegion(int k);
   void ShowSpecies(int k);

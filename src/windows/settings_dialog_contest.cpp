@@ -6,6 +6,7 @@
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/world.h"
+#include "control/league.h"
 #include "windows/settings_dialog.h"
 #include "windows/settings_dialog_parts.h"
 
@@ -114,9 +115,7 @@ void OptionsForm::ConnectRestartTab() {
       SetCheck(LeagueCheck, true);
     });
   // Rerun is only ever switched on here; the league clears it when it has rerun.
-  connect(Check4, &QCheckBox::clicked, this, [] {
-    // League rerun: the league's own switch is set here, from src/control/league*.
-  });
+  connect(Check4, &QCheckBox::clicked, this, [this] { LeagueOf(w_).LeagueRerun = num::kTrue; });
   connect(ContestsText, &QLineEdit::textChanged, this, [this] { w_.ContestRounds = Short(ContestsText); });
   connect(ContestsUpDn, &QSpinBox::valueChanged, this, [this](int v) {
     SetNumber(ContestsText, v);

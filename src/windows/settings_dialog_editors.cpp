@@ -4,17 +4,13 @@
 #include "common/world.h"
 #include "windows/settings_dialog.h"
 #include "windows/region_editor.h"
-#if __has_include("windows/mutation_rates_dialog.h")
 #include "windows/mutation_rates_dialog.h"
-#define TOLVEK_HAVE_RATES_DIALOG 1
-#endif
 
 QWidget* OptionsForm::MakeRegionEditor() { return new RegionEditor; }
 
 void OptionsForm::ShowRegion(int k) { static_cast<RegionEditor*>(RegionEditorW)->ShowSpecies(&w_.DlgSett, k); }
 
 void OptionsForm::MutRatesBut_Click() {
-#ifdef TOLVEK_HAVE_RATES_DIALOG
   if (SelSpec < 0 || SelSpec >= kSpeciesSlots) return;
   SpeciesRec& sp = w_.DlgSett.Species[SelSpec];
   MutationRatesDialog& rates = MutationRatesDialog::Instance();
@@ -24,5 +20,4 @@ void OptionsForm::MutRatesBut_Click() {
   // The dialog decides what it hands back: the rates unchanged after Cancel.
   for (int i = 0; i < 15; ++i) sp.Rates[i] = rates.dload(i);
   sp.MutEnabled = rates.mut;
-#endif
 }

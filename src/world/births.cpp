@@ -178,7 +178,7 @@ int16_t SplitRobot(World& w, int n, int per) {
   // A full table makes no child, and nothing has been charged yet.
   const int16_t c = FreeRobSlot(w);
   if (c == 0) return 0;
-  w.CurSett.BirthsTotal += 1;
+  w.CurSett.BirthsTotal = num::CountUp(w.CurSett.BirthsTotal);
   RobotRec& k = w.rob[c];
 
   k.dna = p.dna;  // reuses the slot's capacity where it suffices
@@ -293,7 +293,7 @@ int16_t MateRobots(World& w, int a, int b) {
 
   const int16_t c = FreeRobSlot(w);
   if (c == 0) return 0;
-  w.CurSett.BirthsTotal += 1;
+  w.CurSett.BirthsTotal = num::CountUp(w.CurSett.BirthsTotal);
   RobotRec& k = w.rob[c];
 
   // After the DNA cost a parent may hold less than its share: it gives what it has.

@@ -63,7 +63,9 @@ void CheckCollisions(World& w, int32_t node) {
       const int64_t dy = static_cast<int64_t>(pt.y) - pk.y;
       // A candidate's radius is at most that of a body at its cap of 32000: most
       // candidates are turned away here without touching their records.
-      if (k != t && dx * dx + dy * dy <= reachOfT * reachOfT + 1 && w.rob[k].inuse != 0) {
+      // Squared in double: two positions far apart in y would overflow 64 bits.
+      const double dxd = static_cast<double>(dx), dyd = static_cast<double>(dy);
+      if (k != t && dxd * dxd + dyd * dyd <= reachOfT * reachOfT + 1 && w.rob[k].inuse != 0) {
         const RobotRec& a = w.rob[t];
         const RobotRec& b = w.rob[k];
         const int64_t r = num::RoundClamp(120.0 + a.radius + b.radius, 0, 1000000);
@@ -109,12 +111,12 @@ void CollideRobots(World& w, int a, int b) {
   if (!(r > d)) return;
   const int16_t n = num::ToShort((r - d) / 2.0);
   if (rb.fixed == 0) {
-    rb.x = num::ToLong(static_cast<double>(rb.x) - ForwardComponent(gba, n, 0, 0, 0));
-    rb.y = num::ToLong(static_cast<double>(rb.y) - SideComponent(gba, n, 0, 0, 0));
+    rb.x = num::ToCoord(static_cast<double>(rb.x) - ForwardComponent(gba, n, 0, 0, 0));
+    rb.y = num::ToCoord(static_cast<double>(rb.y) - SideComponent(gba, n, 0, 0, 0));
   }
   if (ra.fixed == 0) {
-    ra.x = num::ToLong(static_cast<double>(ra.x) - ForwardComponent(gab, n, 0, 0, 0));
-    ra.y = num::ToLong(static_cast<double>(ra.y) - SideComponent(gab, n, 0, 0, 0));
+    ra.x = num::ToCoord(static_cast<double>(ra.x) - ForwardComponent(gab, n, 0, 0, 0));
+    ra.y = num::ToCoord(static_cast<double>(ra.y) - SideComponent(gab, n, 0, 0, 0));
   }
   SyncPos(w, a);
   SyncPos(w, b);

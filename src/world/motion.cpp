@@ -249,8 +249,8 @@ void MoveRobot(World& w, int32_t node) {
   CheckEdges(w, t);
 
   if (r.fixed == 0) {
-    r.x = num::ToLong(static_cast<double>(r.x) + Sane(r.vx));
-    r.y = num::ToLong(static_cast<double>(r.y) + Sane(r.vy));
+    r.x = num::ToCoord(static_cast<double>(r.x) + Sane(r.vx));
+    r.y = num::ToCoord(static_cast<double>(r.y) + Sane(r.vy));
   }
   SyncPos(w, t);
 

@@ -13,7 +13,8 @@ bool ValidSlot(int n) { return n >= 1 && n <= kMaxRobs; }
 
 int Sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+// Moved organisms stay where positions can be computed with.
+int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -num::kMaxCoord, num::kMaxCoord)); }
 
 }  // namespace
 

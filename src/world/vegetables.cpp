@@ -168,8 +168,8 @@ int16_t AddSpeciesRobot(World& w, int16_t& n, float x, float y) {
 
   if (r.shape == 0) r.shape = static_cast<int16_t>(num::FloorDna(3.0 * w.rng.Next() + 3.0));
 
-  r.x = num::ToLong(num::Finite(x));
-  r.y = num::ToLong(num::Finite(y));
+  r.x = num::ToCoord(num::Finite(x));
+  r.y = num::ToCoord(num::Finite(y));
   r.nrg = sp.StartNrg;
   for (int i = 0; i < kMutRates; ++i) r.mutrates[i] = sp.Rates[i];
   r.MutEnabled = sp.MutEnabled;

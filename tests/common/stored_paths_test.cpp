@@ -77,3 +77,33 @@ TEST(StoredPaths, InsideTheProgramFolder) {
   EXPECT_FALSE(IsUnderMainDir(*w, "C:\\Windows\\x.txt"));
   EXPECT_FALSE(IsUnderMainDir(*w, ""));
 }
+
+TEST(StoredPaths, LinksAreFollowedBeforeTheFolderIsCompared) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir dir;
+  fs::create_directories(dir.path() / "prog/database");
+  fs::create_directories(dir.path() / "elsewhere");
+  fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "prog/out");
+  fs::create_directory_symlink(dir.path() / "prog/database", dir.path() / "prog/db");
+  fs::create_symlink(dir.path() / "elsewhere/x.csv", dir.path() / "prog/database/leak.csv");
+  fs::create_directory_symlink(dir.path() / "prog", dir.path() / "proglink");
+  fs::create_symlink(dir.path() / "prog/loop", dir.path() / "prog/loop");
+  auto w = testsupport::MakeWorld();
+  struct Case {
+    std::string mainDir, path;
+    bool inside;
+  };
+  const std::string d = dir.path().string();
+  for (const Case& c : {Case{d + "/prog", "&#\\out\\rec.csv", false},
+                        Case{d + "/prog", "&#\\database\\leak.csv", false},
+                        Case{d + "/prog", "&#\\out\\..\\rec.csv", false},  // .. of the link's target
+                        Case{d + "/prog", "&#\\loop\\rec.csv", false},
+                        Case{d + "/prog", "&#\\db\\rec.csv", true},
+                        Case{d + "/prog", "&#\\database\\new\\rec.csv", true},
+                        Case{d + "/proglink", "&#\\database\\rec.csv", true},
+                        Case{d + "/proglink", d + "/prog/database/rec.csv", true}}) {
+    SCOPED_TRACE(c.mainDir + " " + c.path);
+    w->MainDir = c.mainDir;
+    EXPECT_EQ(IsUnderMainDir(*w, c.path), c.inside);
+  }
+}

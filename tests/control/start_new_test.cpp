@@ -17,6 +17,8 @@ struct VideoHost : testsupport::RecordingHost {
   bool leagueShown = false;
   void SwitchVideoOn() override { ++videoOn; }
   void ShowLeagueWindow() override { leagueShown = true; }
+  // A new league table, and the league's match of the species against its copy.
+  bool AskYesNo(const std::string&, const std::string&) override { return true; }
 };
 
 struct StartNewTest : ::testing::Test {
@@ -70,7 +72,7 @@ TEST_F(StartNewTest, ALeagueOfTwoSpeciesGetsAThirdAndRunsUnderContestRules) {
   for (int k = 2; k < kSpeciesSlots; ++k) d.Species[k].dnafile.clear();
   d.SpeciesCount = 2;
   d.LeagueStart = num::kTrue;
-  StartNew(*w, 1000, 800);
+  StartNew(*w, 1000, 800, "T");
   EXPECT_EQ(SpeciesListLength(w->CurSett), 3);
   EXPECT_EQ(w->CurSett.SpeciesCount, 3);
   EXPECT_EQ(w->CurSett.Species[2].dnafile, w->CurSett.Species[1].dnafile);

@@ -235,6 +235,10 @@ TEST_F(Db, AFileThatCannotBeOpenedAtTheStartIsReportedAndTheRunGoesOn) {
 TEST_F(Db, RecordingFilesFromSettingsStayInsideTheProgramFolder) {
   TempDir other;
   const std::string outside = other.file("rec.txt");
+  // Links inside the program folder that lead out of it: to a folder, and a
+  // dangling one to a file not made yet.
+  fs::create_directory_symlink(other.path(), dir.path() / "database" / "out");
+  fs::create_symlink(other.file("dangling.txt"), dir.path() / "database" / "dangling.txt");
   struct Case {
     std::string recFile;
     std::string chosen;  // what the user picked in the dialog
@@ -248,6 +252,8 @@ TEST_F(Db, RecordingFilesFromSettingsStayInsideTheProgramFolder) {
       {outside, "", false},
       {outside, outside, true},
       {outside, other.file("another.txt"), false},
+      {"&#\\database\\out\\linked.txt", "", false},
+      {"&#\\database\\dangling.txt", "", false},
   };
   for (const Case& c : cases) {
     host.messages.clear();
@@ -262,6 +268,8 @@ TEST_F(Db, RecordingFilesFromSettingsStayInsideTheProgramFolder) {
     DbClose(*w);
   }
   EXPECT_FALSE(fs::exists(dir.path().parent_path() / "escape.txt"));
+  EXPECT_FALSE(fs::exists(other.file("linked.txt")));
+  EXPECT_FALSE(fs::exists(other.file("dangling.txt")));
   EXPECT_TRUE(fs::exists(outside));
   EXPECT_FALSE(fs::exists(other.file("another.txt")));
 }

@@ -2,6 +2,7 @@
 // walls, and the tray of stealth mode.
 #include <QAction>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "windows/console_window.h"
 #include "windows/details_window.h"
 #include "windows/family_window.h"
+#include "windows/field_window.h"
 #include "windows/gene_activity_window.h"
 #include "windows/main_window_fixture.h"
 #include "windows/robot_windows.h"
@@ -150,6 +152,21 @@ TEST(ConsoleWindowTest, SingleCycleKeyStepsAPausedWorldOnce) {
   EXPECT_EQ(rig.w().CurSett.CycleCount, before + 1);
 }
 
+TEST(ConsoleWindowTest, KeysBeforeAnyWorldActOnAnEmptyOne) {
+  MainWindowRig rig;
+  rig.Start();
+  const int32_t before = rig.w->CurSett.CycleCount;
+  const uint64_t run = rig.w->RunNumber;
+  rig.mw->ToolAction("cycle")->trigger();  // a cycle, or the restart of a world with no animals
+  EXPECT_TRUE(rig.w->CurSett.CycleCount == before + 1 || rig.w->RunNumber != run);
+  EXPECT_EQ(rig.mw->RobotWin().Consoles().openconsole(), nullptr);  // no robot selected
+  rig.mw->ToolAction("wall")->trigger();
+  const int16_t objects = rig.w->ObjCount;
+  rig.mw->RobotWin().Walls().Command2();  // no path: nothing
+  EXPECT_EQ(rig.w->ObjCount, objects);
+  rig.mw->RobotWin().Walls().close();
+}
+
 TEST(DetailsWindowTest, LabelsFollowTheRobot) {
   struct Case {
     float nrg, waste;
@@ -200,6 +217,25 @@ TEST(DetailsWindowTest, LabelsFollowTheRobot) {
   EXPECT_FALSE(rig.w().host->DetailsVisible());
   d.Button("Command1")->click();
   EXPECT_FALSE(d.Value("Label2").isEmpty());
+}
+
+TEST(DetailsWindowTest, ADoubleClickOnARobotOpensIt) {
+  Rig rig;
+  rig.mw->Stop();
+  FieldWindow& f = rig.mw->Field();
+  f.resize(800, 600);
+  const RobotRec& r = rig.w().rob[rig.robot];
+  const QPointF at((r.x + 60 - f.ScaleLeft()) * f.width() / f.ScaleWidth(),
+                   (r.y + 60 - f.ScaleTop()) * f.height() / f.ScaleHeight());
+  rig.w().FocusRob = 0;
+  QMouseEvent move(QEvent::MouseMove, at, f.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&f, &move);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, f.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QCoreApplication::sendEvent(&f, &dbl);
+  EXPECT_EQ(rig.w().FocusRob, rig.robot);
+  EXPECT_TRUE(rig.rw().Details().isVisible());
+  EXPECT_EQ(S(rig.rw().Details().Value("robnum")), ShownNumber(r.serial));
 }
 
 TEST(FamilyWindowTest, CountsMarksAndDrawsTheTree) {

@@ -24,6 +24,9 @@
 #include "common/world.h"
 #include "settings/settings_file.h"
 #include "windows/main_window_fixture.h"
+#include "control/contests.h"
+#include "windows/contest_window.h"
+#include "windows/mutation_rates_dialog.h"
 #include "windows/region_editor.h"
 
 using testsupport::MainWindowRig;
@@ -173,6 +176,7 @@ TEST_F(DialogTest, ALeagueStartWithTwoSpeciesAddsAThird) {
   EXPECT_TRUE(f->LeagueCheck->isChecked());
   EXPECT_TRUE(f->F1Check->isChecked());
   EXPECT_TRUE(f->Leaguetype[0]->isChecked());
+  rig.host->answerYes = true;  // a new league table, and the match of the species against its copy
   f->StartNew->click();
   rig.mw->Driver().Stop();
   EXPECT_EQ(SpeciesListLength(w.CurSett), 3);
@@ -396,6 +400,32 @@ TEST_F(DialogTest, SelectingASpeciesPlacesItsRegionOnTheMiniMap) {
   EXPECT_LT(map->Handles().left, map->Handles().right);
 }
 
+TEST_F(DialogTest, TheRatesDialogEditsTheSelectedSpecies) {
+  SettRec& d = w.DlgSett;
+  Open();
+  Select(1);
+  d.Species[1].Rates[2] = 777;
+  d.Species[1].MutEnabled = num::kTrue;
+  MutationRatesDialog& rates = MutationRatesDialog::Instance();
+  // Cancel hands the rates back as they were loaded.
+  QTimer::singleShot(0, &rates, [&rates] {
+    rates.RateBox(2)->setText(QStringLiteral("5"));
+    rates.Cancel();
+  });
+  f->MutRatesBut->click();
+  EXPECT_EQ(d.Species[1].Rates[2], 777);
+  // Ok takes the boxes, and a toggled switch.
+  QTimer::singleShot(0, &rates, [&rates] {
+    rates.RateBox(2)->setText(QStringLiteral("123"));
+    rates.ToggleMutations();
+    rates.Ok();
+  });
+  f->MutRatesBut->click();
+  EXPECT_EQ(d.Species[1].Rates[2], 123);
+  EXPECT_EQ(d.Species[1].MutEnabled, 0);
+  EXPECT_EQ(d.Species[0].Rates[2], w.DlgSett.Species[0].Rates[2]);
+}
+
 TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
   TempDir dir;
   SettRec& d = w.DlgSett;
@@ -431,6 +461,43 @@ TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
   // The file once more from the record read back: the same bytes.
   ASSERT_TRUE(savesett(w, dir.file("c.set")));
   EXPECT_EQ(FileBytes(dir.file("a.set")), FileBytes(dir.file("c.set")));
+}
+
+TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
+  Open(OptionsForm::kRestart);
+  f->F1Check->setChecked(true);
+  f->StartNew->click();
+  EXPECT_EQ(w.F1On, num::kTrue);
+  EXPECT_EQ(w.CurSett.FieldW, 9237);
+  auto* contest = dynamic_cast<QWidget*>(w.ContestWindow.get());
+  ASSERT_NE(contest, nullptr);
+  EXPECT_TRUE(contest->isVisible());
+  EXPECT_GE(w.ContestantCount, 2);
+  rig.Passes(300);
+  EXPECT_GE(w.ContestRound, 0);
+  EXPECT_GT(w.CurSett.CycleCount, 250);
+}
+
+TEST_F(DialogTest, AUserScriptSetInTheMutationsTabActs) {
+  Open(OptionsForm::kMutations);
+  f->DNACheck->setChecked(true);
+  f->Condition->setCurrentText(QStringLiteral("Robot DNA contains"));
+  f->Item->setCurrentText(QStringLiteral(" up"));
+  f->Action->setCurrentText(QStringLiteral("Pause and highlight robot"));
+  ASSERT_EQ(S(f->Item->currentText()), " up");
+  f->AddScript->click();
+  ASSERT_EQ(f->Scripts->count(), 1);
+  // Species read from a settings file start with mutations off (the file has no
+  // switch); the user turns them on in the rates dialog.
+  for (int k = 0; k < SpeciesListLength(w.DlgSett); ++k) w.DlgSett.Species[k].MutEnabled = num::kTrue;
+  EXPECT_TRUE(w.DNACheck);
+  f->StartNew->click();
+  // The first newborn whose DNA uses .up pauses the world and is highlighted.
+  for (int i = 0; i < 3000 && w.Active; ++i) rig.Passes(1);
+  EXPECT_FALSE(w.Active);
+  bool marked = false;
+  for (int i = 1; i <= w.TopSlot; ++i) marked |= w.rob[i].inuse && w.rob[i].highlighted;
+  EXPECT_TRUE(marked);
 }
 
 TEST_F(DialogTest, TheMainWindowsEntriesOpenTheirPages) {

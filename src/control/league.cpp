@@ -1,0 +1,254 @@
+#include "control/league.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "common/world.h"
+#include "control/contests.h"
+
+namespace {
+
+constexpr int kBottom = kLadderSlots - 1;  // 29
+constexpr int32_t kBlueColour = 0xFF0000;
+constexpr int32_t kRedColour = 0x0000FF;
+
+bool ListChallenger(const LeagueState& L) { return L.ChallengerSlot < 0; }
+
+// List entry of a negative ChallengerSlot, kept within the list.
+int EntryOf(int16_t challengerSlot) {
+  const int e = -1 - challengerSlot;
+  return e < 0 ? 0 : e >= kChallengerEntries ? kChallengerEntries - 1 : e;
+}
+
+int TableSlotOf(int16_t slot) { return slot < 0 ? 0 : slot >= kLeagueSlots ? kLeagueSlots - 1 : slot; }
+
+SpeciesRec& CurrentChallenger(LeagueState& L) {
+  return ListChallenger(L) ? L.ChallengerList[EntryOf(L.ChallengerSlot)] : L.LeagueTable[TableSlotOf(L.ChallengerSlot)];
+}
+
+void NameEmpty(SpeciesRec& s) {
+  if (s.dnafile.empty()) s.dnafile = kEmptySlotFile;
+}
+
+void ResetRun(LeagueState& L) {
+  L.ChallengerSlot = -1;
+  L.DefenderSlot = kBottom;
+}
+
+// The challenger has reached the top: its run ends.
+void ReachedTop(World& w, LeagueState& L) {
+  ResetRun(L);
+  if (L.ChallengerList[0].dnafile.empty()) NextChallenger(w);
+}
+
+enum class Search { Found, Nobody };
+
+// The search of steps 1 to 5: moves ChallengerSlot and DefenderSlot to the first
+// robots there are. Every empty place is passed once at most, so it always ends.
+Search FindPairing(World& w, LeagueState& L) {
+  SettRec& s = w.CurSett;
+  bool challenger = false, defender = false;
+  // The challenger passes the list's entries and then the whole table once.
+  for (int tries = 0; !(challenger && defender); ++tries) {
+    if (tries > kChallengerEntries + kLeagueSlots) return Search::Nobody;
+    if (!challenger) s.Species[1] = CurrentChallenger(L);
+    if (!defender) s.Species[2] = L.LeagueTable[TableSlotOf(L.DefenderSlot)];
+    NameEmpty(s.Species[1]);
+    NameEmpty(s.Species[2]);
+    if (!challenger) {
+      if (!IsEmptyLeagueSlot(s.Species[1])) {
+        challenger = true;
+      } else if (ListChallenger(L)) {
+        L.ChallengerSlot = L.ChallengerSlot == -1 ? int16_t(kBottom) : int16_t(L.ChallengerSlot + 1);
+      } else if (L.ChallengerSlot == 0) {
+        return Search::Nobody;  // the list and the whole table were empty
+      } else {
+        --L.ChallengerSlot;
+      }
+    }
+    if (!defender) {
+      if (!IsEmptyLeagueSlot(s.Species[2])) {
+        defender = true;
+      } else if (--L.DefenderSlot < 0) {
+        L.DefenderSlot = 0;
+        defender = true;
+      }
+    }
+  }
+  // The defender starts in the challenger's region.
+  s.Species[2].RegBottom = s.Species[1].RegBottom;
+  s.Species[2].RegRight = s.Species[1].RegRight;
+  return Search::Found;
+}
+
+// Nobody left to challenge: the world pauses and the table may be saved.
+void FinishLeague(World& w, LeagueState& L) {
+  L.Finished = true;
+  w.LeagueOn = 0;
+  w.F1On = 0;
+  w.Active = false;
+  w.host->StopSecTick();
+  if (w.host->AskYesNo("The league has finished running.  Simulation paused.  Save league file?",
+                       "League Finished."))
+    WriteLeagueFile(w, L.CurLeagueName, L.LeagueTable);
+  ResetRun(L);
+}
+
+}  // namespace
+
+LeagueState& LeagueOf(World& w) {
+  if (!w.League) w.League = std::make_shared<LeagueState>();
+  return *w.League;
+}
+
+void SpeciesToChallengers(World& w) {
+  LeagueState& L = LeagueOf(w);
+  SettRec& s = w.CurSett;
+  for (SpeciesRec& e : L.ChallengerList) e = SpeciesRec{};
+  int n = 0;
+  const int last = std::min<int>(std::max<int>(s.SpeciesCount, 0), kSpeciesSlots - 1);
+  for (int i = 0; i <= last; ++i) {
+    if (s.Species[i].IsVeg) {
+      ++n;
+      continue;
+    }
+    if (i - n >= kLadderSlots) {
+      if (!s.Species[i].dnafile.empty())
+        w.host->ShowMessage("Not enough challenger slots to accomodate so many.  Only running the first 30 bots.",
+                            "Too Many Challengers");
+      break;
+    }
+    SpeciesRec& e = L.ChallengerList[i - n];
+    e = s.Species[i];
+    e.MutEnabled = 0;  // challengers do not mutate
+    if (i > 2) s.Species[i] = SpeciesRec{};
+  }
+}
+
+bool SetupLeague(World& w, const std::string& leagueName) {
+  LeagueState& L = LeagueOf(w);
+  const auto abandon = [&] {
+    w.LeagueOn = 0;  // a league that was never loaded takes no step
+    return false;
+  };
+  if (leagueName.empty()) {
+    w.host->ShowMessage("No league name.  League must have a name.", "League Name Needed");
+    return abandon();
+  }
+  if (!IsPlainFileName(leagueName)) {
+    w.host->ShowMessage(NotPlainNameMessage("The league name", leagueName), "League Name Needed");
+    return abandon();
+  }
+  L.CurLeagueName = leagueName;
+  L.Finished = false;
+  const int16_t got = ReadLeagueFile(w, leagueName, L.LeagueTable);
+  if (got == -1 && !w.host->AskYesNo("League file does not exist.  Make a new one?", "League Undetected"))
+    return abandon();
+  if (L.View) {
+    L.View->SetLeagueCaption(leagueName + " Challenge League");
+    L.View->Show();
+  }
+  ResetRun(L);
+  if (L.LeagueRerun) {
+    for (int i = 0; i < kLadderSlots; ++i) {
+      L.ChallengerList[i] = L.LeagueTable[i];
+      L.LeagueTable[i].dnafile.clear();
+    }
+    L.LeagueRerun = 0;  // one rerun for each time the user asks for it
+  }
+  NextPairing(w);
+  return w.LeagueOn != 0;
+}
+
+void NextPairing(World& w) {
+  LeagueState& L = LeagueOf(w);
+  SettRec& s = w.CurSett;
+  s.SpeciesCount = 3;
+  // Each round of this loop either plays (returns) or moves a robot to the top
+  // or out of the list, so it ends within the list's length.
+  for (int round = 0; round <= kChallengerEntries + kLeagueSlots; ++round) {
+    if (!w.LeagueOn) return;
+    if (FindPairing(w, L) == Search::Nobody) return FinishLeague(w, L);
+    if (IsEmptyLeagueSlot(L.LeagueTable[0])) {
+      // An empty top is taken without a match.
+      SpeciesRec& c = CurrentChallenger(L);
+      L.LeagueTable[0] = c;
+      if (ListChallenger(L)) {
+        NextChallenger(w);
+      } else {
+        // A member below an empty top (a table with holes): it moves up.
+        if (L.ChallengerSlot != 0) c = SpeciesRec{};
+        ReachedTop(w, L);
+      }
+      continue;
+    }
+    if (s.Species[1].dnafile == s.Species[2].dnafile &&
+        !w.host->AskYesNo("Challenger and Defender are the same bot.  Continue with this Challenger?",
+                          "Identical Bots")) {
+      // No ends this challenger's run, before it enters the table.
+      NextChallenger(w);
+      continue;
+    }
+    if (L.DefenderSlot != kBottom && ListChallenger(L)) {
+      SpeciesRec& entry = L.ChallengerList[EntryOf(L.ChallengerSlot)];
+      const int below = L.DefenderSlot + 1;
+      L.LeagueTable[below] = entry;
+      entry.dnafile.clear();
+      L.ChallengerSlot = static_cast<int16_t>(below);
+    }
+    if (s.Species[1].SpecColor == kBlueColour && s.Species[2].SpecColor == kBlueColour)
+      s.Species[1].SpecColor = kRedColour;
+    return;
+  }
+  FinishLeague(w, L);
+}
+
+void LeagueStep(World& w, const std::string& winner) {
+  LeagueState& L = LeagueOf(w);
+  const std::string f = winner + ".txt";
+  const int def = TableSlotOf(L.DefenderSlot);
+  if (f == L.LeagueTable[def].dnafile) {
+    ResetRun(L);
+    NextChallenger(w);
+  } else if (ListChallenger(L) && f == L.ChallengerList[EntryOf(L.ChallengerSlot)].dnafile) {
+    if (!IsEmptyLeagueSlot(L.LeagueTable[def]))
+      std::swap(L.LeagueTable[def], L.ChallengerList[EntryOf(L.ChallengerSlot)]);
+    L.ChallengerSlot = L.DefenderSlot;
+    --L.DefenderSlot;
+  } else if (!ListChallenger(L) && f == L.LeagueTable[TableSlotOf(L.ChallengerSlot)].dnafile) {
+    std::swap(L.LeagueTable[def], L.LeagueTable[TableSlotOf(L.ChallengerSlot)]);
+    L.ChallengerSlot = L.DefenderSlot;
+    --L.DefenderSlot;
+  }
+  // A winner named neither: nothing moves, the same pairing is played again.
+  if (L.DefenderSlot < 0) ReachedTop(w, L);
+  w.ContestRound = 0;
+  w.RestartCount = 0;
+  ResetContestWins(w);
+  w.ContestRounds = 5;
+  if (L.View) L.View->EraseHighlights();
+  if (w.Active) NextPairing(w);
+  if (L.View) L.View->ShowCurrent();
+  if (w.Active && w.StartSimul) w.StartSimul(w);
+}
+
+void NextChallenger(World& w) {
+  LeagueState& L = LeagueOf(w);
+  if (!IsEmptyLeagueSlot(L.ChallengerList[1])) {
+    for (int i = 0; i < kLadderSlots; ++i) L.ChallengerList[i] = std::move(L.ChallengerList[i + 1]);
+    L.ChallengerList[kBottom].dnafile.clear();
+    ResetRun(L);
+  } else {
+    FinishLeague(w, L);
+  }
+}
+
+bool StartNewLeague(World& w, const std::string& leagueName) {
+  w.LeagueOn = -1;
+  SpeciesToChallengers(w);
+  SetupLeague(w, leagueName);
+  w.CurSett.F1Rules = -1;
+  LeagueState& L = LeagueOf(w);
+  if (L.View) L.View->ShowTable();
+  return w.LeagueOn != 0;
+}

@@ -1,0 +1,63 @@
+// The league window: the league table or the challenger list in three columns of
+// ten, the current pairing highlighted, the current challenger's name, and the
+// File menu's Save and Reset.
+#pragma once
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "control/league.h"
+
+class QLabel;
+class QMenuBar;
+class QAction;
+class QPushButton;
+struct World;
+
+class LeagueForm : public QWidget, public LeagueView {
+  Q_OBJECT
+ public:
+  explicit LeagueForm(World& w, QWidget* parent = nullptr);
+
+  // LeagueView
+  void Show() override;
+  void SetLeagueCaption(const std::string& caption) override;
+  void EraseHighlights() override;
+  void ShowTable() override;
+  void ShowCurrent() override;
+
+  void F1ChallengeOption_Click();
+  void ChallengersOption_Click();
+  void SaveClick();
+  void ResetClick();
+
+  // The settings dialog's "Start new", which sets the league up again; the main
+  // window supplies it.
+  std::function<void()> StartNewHook;
+
+  bool Highlighted(int row) const;
+
+  // The controls, by their names: rows 0..29, row 30 the current challenger.
+  std::array<QLabel*, 31> Robname1{};
+  std::array<QLabel*, 30> Label2{};
+  QPushButton* F1ChallengeOption = nullptr;
+  QPushButton* ChallengersOption = nullptr;
+  QAction* SaveAction = nullptr;
+  QAction* ResetAction = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Fills the rows from records (the table or the list).
+  template <typename Records>
+  void ShowRows(const Records& records);
+  void ShowChallengerName(const LeagueState& L);
+  void Highlight(int row);
+
+  World& w_;
+};
+
+// Makes the league window the league's display.
+std::shared_ptr<LeagueForm> InstallLeagueWindow(World& w);

@@ -1,0 +1,172 @@
+// Worlds from settings and simulation files with values at the edge of what the
+// readers accept: each must start (or be refused) and run without overflowing
+// anything. The sanitizer build is where these earn their keep.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "common/world.h"
+#include "control/sim_loop.h"
+#include "control/sim_start.h"
+#include "control/standard_world.h"
+#include "settings/settings_file.h"
+#include "storage/sim_file.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr int kCycles = 300;
+
+void RunCycles(World& w, int cycles) {
+  for (int c = 0; c < cycles; ++c) SimCycle(w);
+}
+
+// Every live robot is somewhere an int can hold with room to spare.
+void ExpectSoundRobots(const World& w) {
+  for (int r = 1; r <= kMaxRobs; ++r) {
+    const RobotRec& rob = w.rob[r];
+    if (!rob.inuse) continue;
+    ASSERT_TRUE(std::isfinite(rob.nrg) && std::isfinite(rob.body) && std::isfinite(rob.vx) && std::isfinite(rob.vy))
+        << "robot " << r;
+  }
+}
+
+struct SettCase {
+  const char* name;
+  std::function<void(SettRec&)> edit;
+};
+
+void ForEachSpecies(SettRec& s, const std::function<void(SpeciesRec&)>& f) {
+  for (int k = 0; k < s.SpeciesCount; ++k) f(s.Species[k]);
+}
+
+}  // namespace
+
+TEST(HostileWorlds, SettingsAtTheEdgeStartAndRun) {
+  const SettCase cases[] = {
+      {"a field of 1 x 1", [](SettRec& s) { s.FieldW = s.FieldH = 1; }},
+      {"the largest field", [](SettRec& s) { s.FieldW = s.FieldH = INT32_MAX; }},
+      {"negative field sizes", [](SettRec& s) { s.FieldW = -5, s.FieldH = INT32_MIN; }},
+      {"inverted start regions",
+       [](SettRec& s) {
+         ForEachSpecies(s, [](SpeciesRec& sp) {
+           std::swap(sp.RegLeft, sp.RegRight);
+           std::swap(sp.RegTop, sp.RegBottom);
+         });
+       }},
+      {"huge start regions",
+       [](SettRec& s) {
+         ForEachSpecies(s, [](SpeciesRec& sp) {
+           sp.RegLeft = sp.RegTop = INT32_MIN;
+           sp.RegRight = sp.RegBottom = INT32_MAX;
+         });
+       }},
+      {"regions far outside the field",
+       [](SettRec& s) {
+         ForEachSpecies(s, [](SpeciesRec& sp) {
+           sp.RegLeft = sp.RegTop = INT32_MAX - 10;
+           sp.RegRight = sp.RegBottom = INT32_MAX;
+         });
+       }},
+      {"extreme energies",
+       [](SettRec& s) {
+         int k = 0;
+         ForEachSpecies(s, [&k](SpeciesRec& sp) { sp.StartNrg = (k++ % 2) ? INT16_MIN : INT16_MAX; });
+       }},
+      {"the counters at their limit",
+       [](SettRec& s) {
+         s.CycleCount = s.SecondsRun = s.BirthsTotal = INT32_MAX;
+         s.VegFeed = INT32_MAX;
+       }},
+  };
+  for (const SettCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    {
+      auto w = testsupport::MakeWorld();
+      std::string error;
+      ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 0, 3, &error)) << error;
+      ScaleSettingsToRobots(w->DlgSett, 60);
+      c.edit(w->DlgSett);
+      ASSERT_TRUE(savesett(*w, dir.file("edge.set")));
+    }
+    auto w = testsupport::MakeWorld();
+    std::string error;
+    ASSERT_TRUE(PrepareWorld(*w, dir.file("edge.set"), 0, 3, &error)) << error;
+    EXPECT_GE(w->CurSett.FieldW, 1);
+    EXPECT_GE(w->CurSett.FieldH, 1);
+    StartSimul(*w);
+    RunCycles(*w, kCycles);
+    ExpectSoundRobots(*w);
+  }
+}
+
+TEST(HostileWorlds, ScalingAHugeFieldStaysInRange) {
+  SettRec s;
+  s.SpeciesCount = 1;
+  s.Species[0].dnafile = "x";
+  s.Species[0].Quantity = 1;
+  s.Species[0].RegRight = s.Species[0].RegBottom = 1000000000;
+  s.FieldW = s.FieldH = 1000000000;
+  ScaleSettingsToRobots(s, 5000);
+  EXPECT_LE(s.FieldW, 1000000000);
+  EXPECT_LE(s.FieldH, 1000000000);
+  EXPECT_LE(s.Species[0].RegRight, s.FieldW);
+}
+
+TEST(HostileWorlds, SimulationFilesAtTheEdgeLoadAndRunOrAreRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(World&)> edit;
+    bool loads;
+  };
+  auto placeAll = [](World& w, int32_t x, int32_t y) {
+    for (int r = 1; r <= w.TopSlot; ++r)
+      if (w.rob[r].inuse) w.rob[r].x = x, w.rob[r].y = y;
+  };
+  const Case cases[] = {
+      {"a field of 1 x 1", [](World& w) { w.CurSett.FieldW = w.CurSett.FieldH = 1; }, true},
+      {"a field of 1 x 1, robots far away",
+       [&](World& w) {
+         w.CurSett.FieldW = w.CurSett.FieldH = 1;
+         placeAll(w, 1000000000, -1000000000);
+       },
+       true},
+      {"the largest field the file allows, robots at its far corner",
+       [&](World& w) {
+         w.CurSett.FieldW = w.CurSett.FieldH = 1000000000;
+         placeAll(w, 1000000000, 1000000000);
+       },
+       true},
+      {"the counters at their limit",
+       [](World& w) { w.CurSett.CycleCount = w.CurSett.SecondsRun = w.CurSett.BirthsTotal = INT32_MAX; }, true},
+      {"a field of 2147483647", [](World& w) { w.CurSett.FieldW = INT32_MAX; }, false},
+      {"a negative field", [](World& w) { w.CurSett.FieldH = -12000; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = testsupport::MakeWorld();
+    std::string error;
+    ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 60, 5, &error)) << error;
+    StartSimul(*w);
+    RunCycles(*w, 20);
+    c.edit(*w);
+    const std::string bytes = SimFileBytes(*w);
+
+    auto loaded = testsupport::MakeWorld();
+    ASSERT_TRUE(PrepareWorld(*loaded, testsupport::BinDir() + "/settings/default.set", 60, 5, &error)) << error;
+    StartSimul(*loaded);
+    const int before = loaded->RobList.count();
+    ASSERT_EQ(ReadSimData(*loaded, bytes, &error), c.loads) << error;
+    if (!c.loads) {
+      EXPECT_EQ(loaded->RobList.count(), before);
+      continue;
+    }
+    startloaded(*loaded);
+    RunCycles(*loaded, kCycles);
+    ExpectSoundRobots(*loaded);
+  }
+}

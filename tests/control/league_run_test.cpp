@@ -1,0 +1,121 @@
+// A league run to its end without a window, with challengers written so that
+// matches end: robots that burn their energy on conditions against one that keeps
+// it. The table that is left follows from the ladder's rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/world.h"
+#include "control/league.h"
+#include "control/league_run.h"
+#include "control/sim_start.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class YesHost : public testsupport::RecordingHost {
+ public:
+  std::vector<std::string> questions;
+  bool AskYesNo(const std::string&, const std::string& title) override {
+    questions.push_back(title);
+    return true;
+  }
+};
+
+// A DNA of one gene with the given number of conditions, each costing energy every cycle.
+std::string Burning(int conds) {
+  std::string dna = "cond\r\n";
+  for (int k = 0; k < conds; ++k) dna += "1 1 =\r\n";
+  return dna + "start\r\nstop\r\nend\r\n";
+}
+
+struct LeagueRun : ::testing::Test {
+  testsupport::TempDir dir;
+  YesHost host;
+  std::unique_ptr<World> w = std::make_unique<World>();
+
+  void SetUp() override {
+    dir.write("robots/Plant.txt", Burning(0));
+    dir.write("robots/Keeper.txt", Burning(0));
+    dir.write("robots/Keeper2.txt", Burning(0));
+    dir.write("robots/Burner.txt", Burning(40));
+    dir.write("robots/FastBurner.txt", Burning(100));
+    fs::copy_file(testsupport::BinDir() + "/sysvars2.21.txt", dir.file("sysvars2.21.txt"),
+                  fs::copy_options::overwrite_existing);
+    fs::create_directories(dir.path() / "Leagues");
+    w->MainDir = dir.path().string();
+    w->host = &host;
+    FieldWindowLoad(*w, 4000, 3000);
+    InstallRunHooks(*w);
+    SettRec& s = w->CurSett;
+    s.SeedOn = -1;
+    s.SeedValue = 7;
+    s.CostCond = 1;
+    s.VegMin = 0;
+    s.VegPopCap = 0;
+  }
+  void Species(std::initializer_list<const char*> names) {
+    SettRec& s = w->CurSett;
+    int k = 0;
+    for (const char* n : names) {
+      SpeciesRec& sp = s.Species[k];
+      sp.dnafile = std::string(n) + ".txt";
+      sp.dnadir = "&#\\robots";
+      sp.IsVeg = k == 0 ? -1 : 0;
+      sp.Quantity = k == 0 ? 0 : 5;
+      sp.StartNrg = 3000;
+      sp.SpecColor = 0xFF0000;
+      sp.RegRight = 4000;
+      sp.RegBottom = 3000;
+      ++k;
+    }
+    s.SpeciesCount = static_cast<int16_t>(k);
+  }
+  std::string TableFile(const std::string& name) const {
+    std::ifstream f(dir.path() / "Leagues" / (name + "leaguetable.txt"), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+};
+
+TEST_F(LeagueRun, MatchesThatEndGiveTheLaddersOrder) {
+  Species({"Plant", "FastBurner", "Burner", "Keeper"});
+  const LeagueRunResult r = RunLeague(*w, "Test", 50000);
+  ASSERT_TRUE(r.started);
+  EXPECT_TRUE(r.finished) << r.cycles;
+  EXPECT_FALSE(w->Active);
+  EXPECT_EQ(host.questions, (std::vector<std::string>{"League Undetected", "League Finished."}));
+  const std::string text = TableFile("Test");
+  EXPECT_NE(text.find("'New league created by program.\r\n#F1\r\n1 - Keeper\r\n2 - Burner\r\n3 - FastBurner\r\n4 - EMPTY"),
+            std::string::npos)
+      << text;
+  for (const char* n : {"Keeper", "Burner", "FastBurner"})
+    EXPECT_TRUE(fs::exists(dir.path() / "Leagues" / "Testleague" / (std::string(n) + ".txt"))) << n;
+
+  // The same settings and seed give the same table, cycle for cycle.
+  auto again = std::make_unique<World>();
+  std::swap(w, again);
+  SetUp();
+  Species({"Plant", "FastBurner", "Burner", "Keeper"});
+  const LeagueRunResult r2 = RunLeague(*w, "Second", 50000);
+  EXPECT_EQ(r2.cycles, r.cycles);
+  EXPECT_EQ(TableFile("Second"), text);
+}
+
+TEST_F(LeagueRun, AMatchOfTwoSurvivorsRunsUntilTheCyclesAreSpent) {
+  Species({"Plant", "Keeper", "Keeper2"});
+  const LeagueRunResult r = RunLeague(*w, "Long", 300);
+  EXPECT_TRUE(r.started);
+  EXPECT_FALSE(r.finished);
+  EXPECT_EQ(r.cycles, 300);
+  EXPECT_EQ(w->LeagueOn, -1);
+  EXPECT_EQ(w->CurSett.Species[1].dnafile, "Keeper2.txt");
+  EXPECT_FALSE(fs::exists(dir.path() / "Leagues" / "Longleaguetable.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+// Leagues: challengers from the species, the pairing, the ladder's moves after a
+// match, the end of a league, and the league step inside the contest census.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "common/world.h"
+#include "control/contests.h"
+#include "control/league.h"
+#include "storage/league_file.h"
+#include "support/test_support.h"
+
+namespace {
+
+// Records the questions too, answering them from a queue (yes when it is empty).
+class LeagueTestHost : public testsupport::RecordingHost {
+ public:
+  std::vector<std::string> questions;  // titles
+  std::deque<bool> answers;
+  int tickStops = 0;
+  bool AskYesNo(const std::string&, const std::string& title) override {
+    questions.push_back(title);
+    if (answers.empty()) return true;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void StopSecTick() override { ++tickStops; }
+};
+
+SpeciesRec Sp(const std::string& name, bool veg = false) {
+  SpeciesRec s;
+  s.dnafile = name + ".txt";
+  s.dnadir = "&#\\robots";
+  s.IsVeg = veg ? -1 : 0;
+  s.SpecColor = 0xFF0000;
+  s.Quantity = 5;
+  s.RegRight = 1000;
+  s.RegBottom = 800;
+  s.MutEnabled = -1;
+  return s;
+}
+
+struct League : ::testing::Test {
+  std::unique_ptr<World> w = testsupport::MakeWorld();
+  testsupport::TempDir dir;
+  LeagueTestHost host;
+  int starts = 0;
+  LeagueState* L = nullptr;
+
+  void SetUp() override {
+    w->MainDir = dir.path().string();
+    std::filesystem::create_directories(dir.path() / "Leagues");
+    w->host = &host;
+    w->StartSimul = [this](World&) { ++starts; };
+    L = &LeagueOf(*w);
+  }
+  // The settings' species: a vegetable first, then the named challengers.
+  void Species(std::initializer_list<const char*> names) {
+    SettRec& s = w->CurSett;
+    s.Species[0] = Sp("Alga", true);
+    int k = 1;
+    for (const char* n : names) s.Species[k++] = Sp(n);
+    s.SpeciesCount = static_cast<int16_t>(k);
+  }
+  std::string Table(int slot) const {
+    const SpeciesRec& s = L->LeagueTable[slot];
+    return IsEmptyLeagueSlot(s) ? "" : s.dnafile.substr(0, s.dnafile.size() - 4);
+  }
+  std::string Entry(int e) const {
+    const SpeciesRec& s = L->ChallengerList[e];
+    return IsEmptyLeagueSlot(s) ? "" : s.dnafile.substr(0, s.dnafile.size() - 4);
+  }
+  std::string Pairing() const { return w->CurSett.Species[1].dnafile + " v " + w->CurSett.Species[2].dnafile; }
+};
+
+TEST_F(League, ChallengersAreTheSpeciesButVegetablesWithoutMutation) {
+  Species({"A", "B", "C", "D"});
+  w->CurSett.Species[3].IsVeg = -1;  // C is a vegetable too
+  SpeciesToChallengers(*w);
+  EXPECT_EQ(Entry(0), "A");
+  EXPECT_EQ(Entry(1), "B");
+  EXPECT_EQ(Entry(2), "D");
+  EXPECT_EQ(Entry(3), "");
+  EXPECT_EQ(L->ChallengerList[0].MutEnabled, 0);
+  // Challengers after slot 2 are cleared in the settings; the first three and
+  // vegetables stay.
+  EXPECT_EQ(w->CurSett.Species[2].dnafile, "B.txt");
+  EXPECT_EQ(w->CurSett.Species[3].dnafile, "C.txt");
+  EXPECT_TRUE(w->CurSett.Species[4].dnafile.empty());
+}
+
+TEST_F(League, MoreThanThirtyChallengersAreCutWithAMessage) {
+  SettRec& s = w->CurSett;
+  for (int k = 0; k < 35; ++k) s.Species[k] = Sp("R" + std::to_string(k));
+  s.SpeciesCount = 35;
+  SpeciesToChallengers(*w);
+  EXPECT_EQ(Entry(29), "R29");
+  EXPECT_EQ(Entry(30), "");
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].substr(0, 20), "Too Many Challengers");
+}
+
+TEST_F(League, NewLeagueWithThreeChallengersClimbsTheLadder) {
+  Species({"A", "B", "C"});
+  ASSERT_TRUE(StartNewLeague(*w, "T"));
+  EXPECT_EQ(host.questions, std::vector<std::string>{"League Undetected"});
+  EXPECT_EQ(w->CurSett.F1Rules, -1);
+  // A takes the empty top without a match; B enters just below and challenges it.
+  EXPECT_EQ(Table(0), "A");
+  EXPECT_EQ(Table(1), "B");
+  EXPECT_EQ(L->ChallengerSlot, 1);
+  EXPECT_EQ(L->DefenderSlot, 0);
+  EXPECT_EQ(Pairing(), "B.txt v A.txt");
+  EXPECT_EQ(w->CurSett.SpeciesCount, 3);
+  EXPECT_EQ(w->CurSett.Species[0].dnafile, "Alga.txt");
+  // The defender starts in the challenger's region.
+  EXPECT_EQ(w->CurSett.Species[2].RegRight, w->CurSett.Species[1].RegRight);
+
+  // B wins: it takes the top and its run ends there; C follows from the bottom.
+  w->ContestRounds = 7;
+  w->ContestRound = 6;
+  LeagueStep(*w, "B");
+  EXPECT_EQ(Table(0), "B");
+  EXPECT_EQ(Table(1), "A");
+  EXPECT_EQ(Table(2), "C");
+  EXPECT_EQ(L->ChallengerSlot, 2);
+  EXPECT_EQ(Pairing(), "C.txt v A.txt");
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(w->ContestRounds, 5);
+  EXPECT_EQ(w->ContestRound, 0);
+
+  // C beats A, then B: the top, and nobody is left.
+  LeagueStep(*w, "C");
+  EXPECT_EQ(Pairing(), "C.txt v B.txt");
+  LeagueStep(*w, "C");
+  EXPECT_EQ(Table(0), "C");
+  EXPECT_EQ(Table(1), "B");
+  EXPECT_EQ(Table(2), "A");
+  EXPECT_EQ(w->LeagueOn, 0);
+  EXPECT_FALSE(w->Active);
+}
+
+TEST_F(League, AChallengerLosingItsFirstMatchEndsItsRun) {
+  Species({"A", "B", "C"});
+  ASSERT_TRUE(StartNewLeague(*w, "T"));
+  LeagueStep(*w, "A");  // the defender wins
+  EXPECT_EQ(Table(0), "A");
+  EXPECT_EQ(Table(1), "B");  // the loser keeps the place it entered
+  EXPECT_EQ(Pairing(), "C.txt v B.txt");
+  EXPECT_EQ(Table(2), "C");
+}
+
+TEST_F(League, AFullTableIsChallengedAtItsBottomAndTheListChallengerStaysInTheList) {
+  for (int k = 0; k < kLadderSlots; ++k) L->LeagueTable[k] = Sp("M" + std::to_string(k));
+  L->CurLeagueName = "T";
+  Species({"X", "Y"});
+  SpeciesToChallengers(*w);
+  w->LeagueOn = -1;
+  NextPairing(*w);
+  EXPECT_EQ(L->DefenderSlot, 29);
+  EXPECT_EQ(L->ChallengerSlot, -1);
+  EXPECT_EQ(Pairing(), "X.txt v M29.txt");
+  // X wins: it takes slot 29 and the old 30th waits in its list entry.
+  LeagueStep(*w, "X");
+  EXPECT_EQ(Table(29), "X");
+  EXPECT_EQ(Entry(0), "M29");
+  EXPECT_EQ(Pairing(), "X.txt v M28.txt");
+  // X loses to M28: M29 is dropped, Y is next.
+  LeagueStep(*w, "M28");
+  EXPECT_EQ(Entry(0), "Y");
+  EXPECT_EQ(Table(29), "X");
+  EXPECT_EQ(Pairing(), "Y.txt v X.txt");
+}
+
+TEST_F(League, BothBlueMakesTheChallengerRed) {
+  Species({"A", "B"});
+  ASSERT_TRUE(StartNewLeague(*w, "T"));
+  EXPECT_EQ(w->CurSett.Species[1].SpecColor, 0x0000FF);
+  EXPECT_EQ(w->CurSett.Species[2].SpecColor, 0xFF0000);
+  EXPECT_EQ(L->LeagueTable[1].SpecColor, 0xFF0000);  // only the match's copy changes
+
+  L->LeagueTable[0].SpecColor = 0x00FF00;
+  NextPairing(*w);
+  EXPECT_EQ(w->CurSett.Species[1].SpecColor, 0xFF0000);
+}
+
+TEST_F(League, TheLastChallengerLosingFinishesPausesAndOffersToSave) {
+  Species({"A", "B"});
+  ASSERT_TRUE(StartNewLeague(*w, "T"));
+  w->F1On = -1;
+  host.questions.clear();
+  LeagueStep(*w, "A");
+  EXPECT_EQ(w->LeagueOn, 0);
+  EXPECT_EQ(w->F1On, 0);
+  EXPECT_FALSE(w->Active);
+  EXPECT_EQ(host.tickStops, 1);
+  EXPECT_EQ(host.questions, std::vector<std::string>{"League Finished."});
+  EXPECT_EQ(starts, 0);  // paused: no next match
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "Leagues" / "Tleaguetable.txt"));
+
+  // No keeps the table file as it was (here: none).
+  auto w2 = testsupport::MakeWorld();
+  testsupport::TempDir dir2;
+  w2->MainDir = dir2.path().string();
+  w2->host = &host;
+  host.answers = {true, false};
+  w2->CurSett.Species[0] = Sp("A");
+  w2->CurSett.SpeciesCount = 1;
+  EXPECT_FALSE(StartNewLeague(*w2, "U"));  // A alone takes the top: finished at once
+  EXPECT_FALSE(std::filesystem::exists(dir2.path() / "Leagues" / "Uleaguetable.txt"));
+}
+
+TEST_F(League, PairingAlwaysEnds) {
+  // Nobody anywhere: the league finishes.
+  L->CurLeagueName = "T";
+  w->LeagueOn = -1;
+  NextPairing(*w);
+  EXPECT_EQ(w->LeagueOn, 0);
+  EXPECT_FALSE(w->Active);
+
+  // A table member below an empty top, with no list challenger, takes the top.
+  w->Active = true;
+  w->LeagueOn = -1;
+  L->LeagueTable[3] = Sp("M");
+  host.answers = {false};
+  NextPairing(*w);
+  EXPECT_EQ(Table(0), "M");
+  EXPECT_EQ(Table(3), "");
+  EXPECT_EQ(w->LeagueOn, 0);
+}
+
+TEST_F(League, NoToIdenticalBotsEndsThatChallengersRun) {
+  L->LeagueTable[0] = Sp("A");
+  L->CurLeagueName = "T";
+  L->ChallengerList[0] = Sp("A");
+  L->ChallengerList[1] = Sp("B");
+  w->LeagueOn = -1;
+  host.answers = {false};
+  NextPairing(*w);
+  EXPECT_EQ(host.questions, std::vector<std::string>{"Identical Bots"});
+  EXPECT_EQ(Pairing(), "B.txt v A.txt");
+  EXPECT_EQ(w->LeagueOn, -1);
+
+  // Yes plays the match.
+  L->LeagueTable[1] = SpeciesRec{};
+  L->ChallengerList[0] = Sp("A");
+  L->ChallengerSlot = -1;
+  L->DefenderSlot = 29;
+  host.answers = {true};
+  NextPairing(*w);
+  EXPECT_EQ(host.questions.size(), 2u);
+  EXPECT_EQ(Pairing(), "A.txt v A.txt");
+}
+
+TEST_F(League, SetupIsRefusedWithoutASoundNameOrANewTable) {
+  Species({"A", "B"});
+  for (const char* name : {"", "../up", "a/b", "c:x", "..", "tab\tname"}) {
+    host.messages.clear();
+    w->LeagueOn = -1;
+    EXPECT_FALSE(SetupLeague(*w, name)) << name;
+    EXPECT_EQ(w->LeagueOn, 0) << name;
+    ASSERT_EQ(host.messages.size(), 1u) << name;
+    EXPECT_EQ(host.messages[0].substr(0, 18), "League Name Needed") << name;
+  }
+  EXPECT_TRUE(host.questions.empty());
+  w->LeagueOn = -1;
+  host.answers = {false};
+  EXPECT_FALSE(SetupLeague(*w, "T"));  // no table file, and no new one wanted
+  EXPECT_EQ(w->LeagueOn, 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "Leagues"), {}), 0);
+}
+
+TEST_F(League, RerunSendsTheMembersUpAnEmptiedLadderInTheirOrder) {
+  Species({"X"});
+  L->CurLeagueName = "T";
+  dir.write("Leagues/Tleaguetable.txt", "'h\r\n1 - P\r\n2 - Q\r\n3 - R\r\n");
+  L->LeagueRerun = -1;
+  w->LeagueOn = -1;
+  SpeciesToChallengers(*w);
+  ASSERT_TRUE(SetupLeague(*w, "T"));
+  // P takes the emptied top, Q challenges it.
+  EXPECT_EQ(Table(0), "P");
+  EXPECT_EQ(Entry(0), "");
+  EXPECT_EQ(Entry(1), "R");
+  EXPECT_EQ(Pairing(), "Q.txt v P.txt");
+}
+
+TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
+  Species({"A", "B", "C"});
+  ASSERT_TRUE(StartNewLeague(*w, "T"));
+  w->F1On = -1;
+  // Round 5 of 5, B has won the four before and is alone now.
+  RobotRec& r = w->rob[1];
+  r.inuse = -1;
+  r.specfile = "B.txt";
+  w->RobList.addrobot(1, 100);
+  w->TopSlot = 1;
+  w->ContestantCount = 2;
+  w->Contestants[1].name = "B";
+  w->Contestants[1].wins = 4;
+  w->Contestants[2].name = "A";
+  w->ContestRound = 4;
+  w->ContestRounds = 5;
+  // The next match restarts the world: nothing of the old contest goes on after it.
+  w->StartSimul = [this](World& world) {
+    ++starts;
+    ++world.RunNumber;
+    world.ContestDecided = 0;
+  };
+  CheckContest(*w);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(Table(0), "B");
+  EXPECT_EQ(w->ContestRounds, 5);
+  EXPECT_EQ(w->ContestRound, 0);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The league's DNA tag, set off by the DNA command counter: slot 11's eye reads
+// are the reference, and a defender in slots 16..20 with as many eye reads loses
+// its program at a league match's start.
+#include <gtest/gtest.h>
+
+#include "common/world.h"
+#include "dna/dna_bookkeeping.h"
+#include "support/dna_units.h"
+#include "support/test_support.h"
+
+using namespace dnaunits;
+
+namespace {
+
+// cond *.eye5 0 > start 10 .up store stop end: one eye read.
+Dna EyeDna(int eyeReads) {
+  Dna d{N(0), F(flw::cond)};
+  for (int k = 0; k < eyeReads; ++k) d.push_back(M(505));
+  d.insert(d.end(), {N(0), Q(cnd::gt), F(flw::start), N(10), N(1), C(cmd::store), F(flw::stop), F(flw::end)});
+  return d;
+}
+
+struct LeagueTag : ::testing::Test {
+  std::unique_ptr<World> w = testsupport::MakeWorld();
+  void Count(int slot, const Dna& dna) {
+    w->rob[slot].dna = dna;
+    MakeGeneTable(*w, slot);
+    CountDnaCommands(*w, slot);
+    CountDnaConds(*w, slot);
+    w->rob[slot].dnasize = static_cast<int16_t>(DnaLength(w->rob[slot].dna));
+  }
+};
+
+TEST_F(LeagueTag, ADefenderWithTheChallengersEyeReadsLosesItsProgram) {
+  w->LeagueOn = -1;
+  w->CurSett.CycleCount = -1;
+  Count(11, EyeDna(1));
+  EXPECT_EQ(w->LeagueTagRef, 1);
+  const Dna before = EyeDna(1);
+  const int end = static_cast<int>(before.size()) - 1;
+  Count(16, before);
+  const Dna& d = w->rob[16].dna;
+  ASSERT_EQ(d.size(), before.size() + 6);
+  for (int i = 0; i < end; ++i) EXPECT_EQ(d[i], N(0)) << i;
+  const Dna gene{F(flw::cond), M(505), C(cmd::dup), Q(cnd::ne), F(flw::start), F(flw::stop), F(flw::end)};
+  EXPECT_EQ(Dna(d.begin() + end, d.end()), gene);
+  EXPECT_EQ(w->rob[16].cmdcounts[8], 2);  // the read of the new gene, and the mark
+  EXPECT_EQ(w->rob[16].genecount, 1);
+  EXPECT_EQ(w->rob[16].genes[1], end);
+  EXPECT_EQ(w->rob[16].condcount, 1);
+  EXPECT_EQ(w->rob[16].dnasize, end + 6);
+}
+
+TEST_F(LeagueTag, OnlyDefendersOfALeagueMatchJustStartedWithTheSameCount) {
+  struct Case {
+    int slot;
+    int eyes;
+    int16_t leagueOn;
+    int32_t cycle;
+    bool tagged;
+  };
+  const Case cases[] = {
+      {16, 1, -1, 2, true},  {20, 1, -1, -1, true}, {15, 1, -1, -1, false}, {21, 1, -1, -1, false},
+      {17, 2, -1, -1, false}, {18, 1, 0, -1, false}, {19, 1, -1, 3, false},
+  };
+  for (const Case& c : cases) {
+    w->LeagueOn = -1;
+    w->CurSett.CycleCount = -1;
+    Count(11, EyeDna(1));
+    w->LeagueOn = c.leagueOn;
+    w->CurSett.CycleCount = c.cycle;
+    Count(c.slot, EyeDna(c.eyes));
+    EXPECT_EQ(w->rob[c.slot].dna != EyeDna(c.eyes), c.tagged) << c.slot << " " << c.eyes << " " << c.cycle;
+  }
+}
+
+}  // namespace
