@@ -222,9 +222,12 @@ TEST(SimLoop, ScaledWorldFitsTheTable) {
     for (int k = 0; k < w->CurSett.SpeciesCount; ++k) total += w->CurSett.Species[k].Quantity;
     EXPECT_LE(total, kMaxRobs);
     EXPECT_GE(total, kMaxRobs - 10);
+    Session run(*w);
+    RunHost restarts(run);  // a restart would show in RestartCount
+    w->host = &restarts;
     StartSimul(*w);
     EXPECT_EQ(w->RobList.count(), total);
-    for (int i = 0; i < 3; ++i) SimCycle(*w);
+    for (int i = 0; i < 3; ++i) SimCycle(run);
     EXPECT_GT(w->AnimalCount, 0);
     EXPECT_EQ(w->RestartCount, 0);
   }
