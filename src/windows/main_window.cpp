@@ -123,7 +123,11 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
 
   field_->installEventFilter(this);
   connect(field_, &FieldWindow::popupRequested, this, &MainWindow::PopupAt);
-  // later: the details, log and gene activity windows answer the field's other signals.
+  // The robot windows answer the field's other signals (robot_windows.cpp); a click
+  // on the field hides the log window.
+  connect(field_, &FieldWindow::logHideRequested, this, [] {
+    if (LogForm* log = LogForm::Existing()) log->hide();
+  });
 }
 
 MainWindow::~MainWindow() {
@@ -443,7 +447,7 @@ void MainWindow::LoadFieldWindow() {
   if (layout()) layout()->activate();
   const int32_t fieldW = num::ToLong(static_cast<double>(field_->width()) * kTwipsPerPixel);
   const int32_t fieldH = num::ToLong(static_cast<double>(field_->height()) * kTwipsPerPixel);
-  // later: the console event relay.
+  // The console event relay lives with the robot windows, made with the main window.
   LocalizeForm(field_);
   FieldWindowLoad(w_, fieldW, fieldH);
   InstallRunHooks(w_);
@@ -848,7 +852,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     return;
   }
   quitting_ = true;
-  // The field window's unload does nothing. later: the robot details window's unload.
+  // The field window's and the details window's unloads do nothing that outlives the program.
   DbCloseOnQuit(w_);  // every recorded row on disk before the program goes
   driver_->Stop();
   host_->SecTimer().stop();

@@ -19,6 +19,7 @@
 #include "windows/details_window.h"
 #include "windows/family_window.h"
 #include "windows/field_window.h"
+#include "windows/log_window.h"
 #include "windows/gene_activity_window.h"
 #include "windows/main_window_fixture.h"
 #include "windows/robot_windows.h"
@@ -230,6 +231,15 @@ TEST(DetailsWindowTest, ADoubleClickOnARobotOpensIt) {
   rig.w().FocusRob = 0;
   QMouseEvent move(QEvent::MouseMove, at, f.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&f, &move);
+  // A click on the field hides the log window.
+  LogForm::ShowFor(rig.mw.get());
+  ASSERT_TRUE(LogForm::IsShown());
+  QMouseEvent press(QEvent::MouseButtonPress, at, f.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, f.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(&f, &press);
+  QCoreApplication::sendEvent(&f, &release);
+  EXPECT_FALSE(LogForm::IsShown());
   QMouseEvent dbl(QEvent::MouseButtonDblClick, at, f.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                   Qt::NoModifier);
   QCoreApplication::sendEvent(&f, &dbl);

@@ -426,6 +426,41 @@ TEST_F(DialogTest, TheRatesDialogEditsTheSelectedSpecies) {
   EXPECT_EQ(d.Species[0].Rates[2], w.DlgSett.Species[0].Rates[2]);
 }
 
+TEST_F(DialogTest, AWorldStartedFromTheDialogHasTheChosenNumbersAndRegions) {
+  SettRec& d = w.DlgSett;
+  Open();
+  Select(2);
+  f->SpecQty->setText(QStringLiteral("12"));
+  f->SpecCol->setCurrentIndex(3);
+  emit f->SpecCol->activated(3);
+  d.Species[2].RegLeft = d.FieldW / 2;  // the right half, as the mini-map gives it
+  d.Species[2].RegTop = 0;
+  d.Species[2].RegRight = d.FieldW;
+  d.Species[2].RegBottom = d.FieldH;
+  Select(1);
+  Select(2);
+  const SpeciesRec chosen = d.Species[2];
+  Open(OptionsForm::kGeneral);
+  f->FieldSizeSlide->setValue(3);
+  f->StartNew->click();
+  rig.mw->Driver().Stop();
+  EXPECT_EQ(w.CurSett.FieldW, 24000);
+  const SpeciesRec& live = w.CurSett.Species[2];
+  EXPECT_EQ(live.Quantity, 12);
+  int placed = 0;
+  for (int i = 1; i <= w.TopSlot; ++i) {
+    const auto& r = w.rob[i];
+    if (!r.inuse || r.specfile != live.dnafile) continue;
+    ++placed;
+    EXPECT_GE(r.x, live.RegLeft) << i;
+    EXPECT_LE(r.x, live.RegRight) << i;
+    EXPECT_EQ(r.robcol, 220 + 220 * 256 + 60 * 65536) << i;  // "Yellow"
+  }
+  EXPECT_EQ(placed, 12);
+  // The regions grew with the field, from the half the map gave.
+  EXPECT_EQ(live.RegLeft, num::ToLong(chosen.RegLeft * (24000.0f / 16000.0f)));
+}
+
 TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
   TempDir dir;
   SettRec& d = w.DlgSett;
