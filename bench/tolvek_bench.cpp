@@ -37,7 +37,6 @@
 #include "dna/sysvar_table.h"
 #include "storage/organism_exchange.h"
 #include "storage/sim_file.h"
-#include "world/cycle_threads.h"
 
 namespace {
 
