@@ -36,6 +36,7 @@
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
+#include "dna/sysvar_table.h"
 #include "storage/organism_exchange.h"
 #include "storage/sim_file.h"
 
@@ -129,6 +130,11 @@ int main(int argc, char** argv) {
     w->CurSett.SeedOn = -1;
     w->CurSett.SeedValue = static_cast<int32_t>(seed);
   }
+  // Without the names file every DNA word means nothing: no run worth measuring.
+  if (w->sysvars[1].name.empty()) {
+    std::fprintf(stderr, "tolvek-bench: the names file %s/%s cannot be read\n", w->MainDir.c_str(), kSysvarFileName);
+    return 1;
+  }
   LoadExchangeSettings(*w, session.Exchange);
   const auto s0 = std::chrono::steady_clock::now();
   if (!league.empty()) {
@@ -140,6 +146,10 @@ int main(int argc, char** argv) {
     }
   } else if (load.empty()) {
     StartSimul(session);
+    if (w->NothingPlaced) {
+      std::fprintf(stderr, "tolvek-bench: the settings %s place no robot\n", settings.c_str());
+      return 1;
+    }
   } else {
     if (!LoadSimulation(session, load, &error)) {
       std::fprintf(stderr, "tolvek-bench: cannot load %s\n", error.c_str());
@@ -159,6 +169,10 @@ int main(int argc, char** argv) {
       break;
     }
     SimCycle(session);
+    if (w->NothingPlaced) {
+      std::fprintf(stderr, "tolvek-bench: the restart after cycle %ld placed no robot\n", c + 1);
+      return 1;
+    }
     if (tick > 0 && (c + 1) % tick == 0) SecTimerTick(session);
     robotCycles += w->RobList.count();
   }
@@ -169,9 +183,9 @@ int main(int argc, char** argv) {
   }
   std::printf("started=%d seed=%ld settings=%s\n", started, seed, settings.c_str());
   std::printf("cycles=%ld seconds=%.3f cycles_per_second=%.1f robot_cycles_per_second=%.0f robots=%d checksum=%016llx "
-              "start_ms=%.1f threads=%d%s\n",
+              "start_ms=%.1f threads=%d restarts=%d%s\n",
               cycles, secs, secs > 0 ? cycles / secs : 0.0, secs > 0 ? robotCycles / secs : 0.0,
-              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)), startMs, Workers(*w).threads(),
+              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)), startMs, Workers(*w).threads(), w->RestartCount,
               league.empty() ? "" : w->LeagueOn ? " league=running" : " league=finished");
   return 0;
 }

@@ -401,7 +401,8 @@ void Removals(World& w) {
 
 // True when every animal died and a new simulation started in its place.
 bool RestartIfExtinct(World& w) {
-  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || !w.host->StartsSimulations()) return false;
+  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || w.NothingPlaced || !w.host->StartsSimulations())
+    return false;
   w.ContestRound += 1;
   w.AnimalCount = 1;
   w.RestartCount += 1;

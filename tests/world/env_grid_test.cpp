@@ -360,6 +360,7 @@ TEST(EnvGridRun, LoopRefreshesOnlyWhenTheFieldIsDrawn) {
     w->host = &host;
     Session run(*w);
     StartSimul(*w);
+    w->Active = true;  // an empty world pauses at its start; the loop is what is looked at here
     host.video = video;
     w->GridObj.at(50, 40, 1) = 10;
     SimLoopPass(run);  // cycle 0
