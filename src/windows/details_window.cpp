@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <cmath>
@@ -163,6 +164,16 @@ DetailsWindow::DetailsWindow(World& w, QWidget* parent)
 void DetailsWindow::SetWidthTwips(int twips) {
   setFixedWidth(twips / kTwipsPerPixel);
   right_->setVisible(twips > kNarrowTwips);
+  // The window first opens against the field's right edge; widening it there
+  // would push the DNA pane off the screen, so it moves left as far as needed.
+  const QScreen* s = isVisible() ? screen() : nullptr;
+  if (!s) return;
+  const QRect avail = s->availableGeometry();
+  const QRect f = frameGeometry();
+  int dx = 0;
+  if (f.right() > avail.right()) dx = avail.right() - f.right();
+  if (f.left() + dx < avail.left()) dx = avail.left() - f.left();
+  if (dx != 0) move(pos().x() + dx, pos().y());
 }
 
 bool DetailsWindow::FocusLive() const {

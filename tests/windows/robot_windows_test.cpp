@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -199,9 +200,14 @@ TEST(DetailsWindowTest, LabelsFollowTheRobot) {
   rig.Passes(1);
   EXPECT_EQ(S(d.Value("robnrg")), ShownNumber(static_cast<int64_t>(std::floor(rig.w().rob[rig.robot].nrg))));
 
+  // Opened against the screen's right edge, widening keeps the pane on the screen.
+  const QRect avail = d.screen()->availableGeometry();
+  d.move(avail.right() - d.frameGeometry().width() + 1, d.pos().y());
   d.Button("dnashow")->click();
   EXPECT_TRUE(d.enlarged);
   EXPECT_EQ(d.WidthTwips(), DetailsWindow::kWideTwips);
+  EXPECT_LE(d.frameGeometry().right(), avail.right());
+  EXPECT_GE(d.frameGeometry().left(), avail.left());
   const QString dna = d.PaneText();
   EXPECT_TRUE(dna.endsWith(QStringLiteral("end"))) << S(dna.right(20));
   d.Button("MutDetails")->click();
