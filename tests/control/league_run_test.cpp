@@ -119,9 +119,9 @@ TEST_F(LeagueRun, TheBenchmarkRunsALeagueToItsEndInItsProgramFolder) {
   const fs::path bench = fs::path(testsupport::BinDir()) / "tolvek-bench";
   if (!fs::exists(bench)) GTEST_SKIP() << "the benchmark is not built";
   Species({"Plant", "FastBurner", "Burner", "Keeper"});
-  w->DlgSett = w->CurSett;
+  run->DlgSett = w->CurSett;
   fs::create_directories(dir.path() / "settings");
-  ASSERT_TRUE(savesett(*w, dir.file("settings/league.set")));
+  ASSERT_TRUE(savesett(*w, run->DlgSett, dir.file("settings/league.set")));
   fs::copy_file(bench, dir.path() / "tolvek-bench");
   const std::string cmd = "'" + dir.file("tolvek-bench") + "' --settings '" + dir.file("settings/league.set") +
                           "' --league Bench --cycles 100000 --threads 1 >'" + dir.file("out.txt") + "' 2>'" +
