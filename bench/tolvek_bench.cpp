@@ -36,7 +36,6 @@
 #include "control/world_checksum.h"
 #include "storage/organism_exchange.h"
 #include "storage/sim_file.h"
-#include "world/cycle_threads.h"
 
 namespace {
 

@@ -7,3 +7,9 @@ World::World() : rob(kRobSlots) {
   ReproList.reserve(3 * kRobSlots);
   KillList.reserve(kRobSlots);
 }
+
+WorkerPool& Workers(World& w) {
+  const int want = w.Threads < 1 ? WorkerPool::AllCores() : w.Threads;
+  if (!w.Pool || w.Pool->threads() != want) w.Pool = std::make_unique<WorkerPool>(want);
+  return *w.Pool;
+}

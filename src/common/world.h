@@ -29,6 +29,14 @@ struct DnaHeader {
   int32_t mutations = 0;
 };
 
+// What the DNA interpreter keeps between instructions of one gene: the boolean
+// stack and the gene running. Each thread running DNA has its own.
+struct DnaScratch {
+  std::array<int16_t, 21> condstack{};  // the boolean stack, entries 1..20
+  int16_t condtop = 0;
+  int16_t curgene = 0;
+};
+
 struct World;
 inline void SyncPos(World& w, int n);
 struct GraphSet;  // control/population_stats.h
@@ -90,9 +98,7 @@ struct World {
   // ---- DNA language ----
   SysvarTable sysvars;  // used from 1
   int16_t MemTop = kMemTop;
-  std::array<int16_t, 21> condstack{};  // the boolean stack, entries 1..20
-  int16_t condtop = 0;
-  int16_t curgene = 0;
+  DnaScratch Interp;  // the interpreter's scratch for turns run on this thread
   DnaHeader DnaHeadTmp;
   // Species' DNA files as read once for this world, by path (RobotFromSpeciesFile):
   // the record of a robot just read from the file, and the header values it left.
@@ -180,9 +186,10 @@ struct World {
 
   Host* host = &HeadlessHost();
   // Threads for the work of a cycle that no order decides (0: every core); the
-  // pool is made on first use. No count changes a result.
+  // pool is made on first use (Workers). No count changes a result.
   int Threads = 0;
   std::unique_ptr<WorkerPool> Pool;
+  std::vector<uint8_t> DnaTurnDone;  // by slot: the turn ran in the parallel part of RunAllDna
   // When set, one pass of the main loop writes the name of each step it takes.
   std::vector<const char*>* PassTrace = nullptr;
 
@@ -222,3 +229,6 @@ struct World {
 };
 
 inline void SyncPos(World& w, int n) { w.Pos[n] = {w.rob[n].x, w.rob[n].y}; }
+
+// The world's worker threads, made on first use with its thread count.
+WorkerPool& Workers(World& w);

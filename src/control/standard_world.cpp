@@ -17,7 +17,15 @@ void ScaleSettingsToRobots(SettRec& s, int n) {
   const int count = std::clamp<int>(s.SpeciesCount, 0, kSpeciesSlots);
   for (int k = 0; k < count; ++k) total += s.Species[k].Quantity;
   if (total <= 0 || n <= 0) return;
-  const double f = static_cast<double>(n) / total;
+  // The world must fit the robot table: a start larger than the table would fill
+  // it with the first species and leave no room for the others or for births.
+  double f = static_cast<double>(std::min(n, kMaxRobs)) / total;
+  for (int round = 0; round < 8; ++round) {
+    long scaled = 0;
+    for (int k = 0; k < count; ++k) scaled += ScaledCount(s.Species[k].Quantity * f);
+    if (scaled <= kMaxRobs) break;
+    f *= static_cast<double>(kMaxRobs) / scaled * 0.999;
+  }
   const double side = std::sqrt(f);
   for (int k = 0; k < count; ++k) {
     SpeciesRec& sp = s.Species[k];

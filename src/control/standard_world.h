@@ -8,8 +8,9 @@
 struct SettRec;
 struct World;
 
-// Scales the species so that about n robots start; the field and the start regions
-// grow by the square root of the same factor, so the density stays the file's.
+// Scales the species so that about n robots start, at most as many as the robot
+// table holds; the field and the start regions grow by the square root of the same
+// factor, so the density stays the file's.
 void ScaleSettingsToRobots(SettRec& s, int n);
 
 // Reads the settings file into the world and applies it (robots 0: as the file

@@ -39,12 +39,12 @@ inline int16_t Pop(RobotRec& r) {
   return r.stack[r.sp--];
 }
 
-inline void BoolPush(World& w, int16_t v) {
+inline void BoolPush(DnaScratch& w, int16_t v) {
   if (w.condtop < 0) w.condtop = 0;
   if (w.condtop < kStackSize) w.condstack[++w.condtop] = v;
 }
 
-inline int16_t BoolPop(World& w) {
+inline int16_t BoolPop(DnaScratch& w) {
   if (w.condtop <= 0) {
     w.condtop = 0;
     return 0;
@@ -333,7 +333,7 @@ inline void Command(World& w, RobotRec& r, int16_t code) {
   if (code >= 1 && code <= cmd::kCount) kCommands[code].run(w, r);
 }
 
-inline void Logic(World& w, int16_t code) {
+inline void Logic(DnaScratch& w, int16_t code) {
   switch (code) {
     case lgc::and_:
     case lgc::or_:
@@ -354,7 +354,7 @@ inline void Logic(World& w, int16_t code) {
 
 inline int16_t ClampPos(int p) { return static_cast<int16_t>(std::clamp(p, -1, 32767)); }
 
-bool Cond(World& w, RobotRec& r, int position) {
+bool Cond(DnaScratch& w, RobotRec& r, int position) {
   w.condtop = 0;
   const Dna& dna = r.dna;
   const int n = static_cast<int>(dna.size());
@@ -383,8 +383,8 @@ bool Cond(World& w, RobotRec& r, int position) {
   return all != 0;
 }
 
-void Body(World& w, RobotRec& r) {
-  r.mem[cell::rungene] = w.curgene;
+void Body(World& w, const DnaScratch& scratch, RobotRec& r) {
+  r.mem[cell::rungene] = scratch.curgene;
   const Dna& dna = r.dna;
   // dnasize bounds the body; the array bounds it too, should the two ever disagree.
   const int bound = std::min<int>(r.dnasize, static_cast<int>(dna.size()) - 1);
@@ -402,14 +402,28 @@ void Body(World& w, RobotRec& r) {
 
 // The genes of the table in order; `ran` (when given) records whose body ran.
 template <typename OnGene>
-void RunGenes(World& w, int t, OnGene onGene) {
+void RunGenes(World& w, DnaScratch& scratch, int t, OnGene onGene) {
   RobotRec& r = w.rob[t];
   for (int g = 1; g <= kMaxGenes && r.genes[g] >= 1; ++g) {
-    w.curgene = static_cast<int16_t>(g);
-    const bool ran = Cond(w, r, r.genes[g] + 1);
-    if (ran) Body(w, r);
+    scratch.curgene = static_cast<int16_t>(g);
+    const bool ran = Cond(scratch, r, r.genes[g] + 1);
+    if (ran) Body(w, scratch, r);
     onGene(g, ran);
   }
+}
+
+// Whether a robot's DNA can take its turn on any thread, in any order: it draws no
+// random number (the draws must come in the order of the slots) and no window
+// watches it. Such a turn reads the settings and writes only its own record.
+bool TurnStandsAlone(const RobotRec& r, bool watched) {
+  if (r.console || watched) return false;
+  for (const DnaUnit& u : r.dna)
+    if (u.kind == dk::command && u.value == cmd::rnd) return false;
+  return true;
+}
+
+bool HasTurn(const RobotRec& r) {
+  return r.inuse && !r.wall && !r.corpse && r.dna.size() > 1 && r.dna[1].kind == dk::flow;
 }
 
 // Genes in the table (the entries before its 0).
@@ -425,10 +439,33 @@ int TableGenes(const RobotRec& r) {
 
 void RunAllDna(World& w) {
   const int top = std::min<int>(w.TopSlot, static_cast<int>(w.rob.size()) - 1);
+  const int watchedRob = w.host->GeneActivityVisible() ? w.FocusRob : 0;
+  // First every turn that stands alone, on all cores; then, in slot order, the
+  // turns that draw random numbers or that a window watches.
+  if (w.DnaTurnDone.size() != static_cast<size_t>(kRobSlots)) w.DnaTurnDone.assign(kRobSlots, 0);
+  Workers(w).ParallelFor(top, [&w, watchedRob](int begin, int end) {
+    // The calling thread takes the first part and keeps the world's own scratch,
+    // which a single-threaded run leaves as the last turn left it.
+    DnaScratch own;
+    DnaScratch& scratch = begin == 0 ? w.Interp : own;
+    for (int t = begin + 1; t <= end; ++t) {
+      RobotRec& r = w.rob[t];
+      const bool turn = HasTurn(r);
+      if (turn && !TurnStandsAlone(r, t == watchedRob)) {
+        w.DnaTurnDone[t] = 0;
+        continue;
+      }
+      r.pos = 1;
+      if (turn) RunGenes(w, scratch, t, [](int, bool) {});
+      ClearContactSenses(w, t);
+      w.DnaTurnDone[t] = 1;
+    }
+  });
   for (int t = 1; t <= top; ++t) {
+    if (w.DnaTurnDone[t]) continue;
     RobotRec& r = w.rob[t];
     r.pos = 1;
-    if (r.inuse && !r.wall && !r.corpse && r.dna.size() > 1 && r.dna[1].kind == dk::flow) {
+    if (HasTurn(r)) {
       if (!r.console) {
         if (t == w.FocusRob && w.host->GeneActivityVisible())
           ExecGenesWatched(w, t);
@@ -445,13 +482,13 @@ void RunAllDna(World& w) {
 }
 
 void ExecGenes(World& w, int t) {
-  RunGenes(w, t, [](int, bool) {});
+  RunGenes(w, w.Interp, t, [](int, bool) {});
 }
 
 void ExecGenesWatched(World& w, int t) {
   const RobotRec& r = w.rob[t];
   std::vector<bool> ran(static_cast<size_t>(std::max<int>(r.genecount, TableGenes(r))) + 1, false);
-  RunGenes(w, t, [&](int g, bool did) { ran[g] = did; });
+  RunGenes(w, w.Interp, t, [&](int g, bool did) { ran[g] = did; });
   w.host->GeneActivityDraw(ran);
 }
 
@@ -459,21 +496,21 @@ void ExecGenesConsole(World& w, int t) {
   const RobotRec& r = w.rob[t];
   void* console = r.console;
   std::vector<bool> ran(static_cast<size_t>(std::max<int>(r.genecount, TableGenes(r))) + 1, false);
-  RunGenes(w, t, [&](int g, bool did) {
+  RunGenes(w, w.Interp, t, [&](int g, bool did) {
     ran[g] = did;
     w.host->ConsoleTextOut(console, std::to_string(g) + (did ? " executed" : " -"));
   });
   if (w.host->GeneActivityVisible()) w.host->GeneActivityDraw(ran);
 }
 
-bool EvalCond(World& w, int t, int position) { return Cond(w, w.rob[t], position); }
+bool EvalCond(World& w, int t, int position) { return Cond(w.Interp, w.rob[t], position); }
 
-void ExecBody(World& w, int t) { Body(w, w.rob[t]); }
+void ExecBody(World& w, int t) { Body(w, w.Interp, w.rob[t]); }
 
 void PushInt(World& w, int t, int64_t value) { Push(w.rob[t], value); }
 int16_t PopInt(World& w, int t) { return Pop(w.rob[t]); }
-void PushBool(World& w, int16_t value) { BoolPush(w, value); }
-int16_t PopBool(World& w) { return BoolPop(w); }
+void PushBool(World& w, int16_t value) { BoolPush(w.Interp, value); }
+int16_t PopBool(World& w) { return BoolPop(w.Interp); }
 
 void PushOperand(World& w, int t, int position) {
   RobotRec& r = w.rob[t];

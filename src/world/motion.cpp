@@ -8,6 +8,7 @@
 #include "common/numeric.h"
 #include "common/rng.h"
 #include "common/world.h"
+#include "world/aim_trig.h"
 #include "world/collisions.h"
 #include "world/organisms.h"
 #include "world/portals.h"
@@ -62,12 +63,20 @@ float RobotMass(float body, float shell) {
 }
 
 int16_t ForwardComponent(float a, int16_t x1, int16_t x2, int16_t y1, int16_t y2) {
-  const double v = std::cos(static_cast<double>(a)) * Sub16(x1, x2) + std::sin(static_cast<double>(a)) * Sub16(y1, y2);
-  return static_cast<int16_t>(num::RoundClamp(v, -32767, 32767));
+  return ForwardComponent(std::cos(static_cast<double>(a)), std::sin(static_cast<double>(a)), x1, x2, y1, y2);
 }
 
 int16_t SideComponent(float a, int16_t x1, int16_t x2, int16_t y1, int16_t y2) {
-  const double v = -std::sin(static_cast<double>(a)) * Sub16(x1, x2) + std::cos(static_cast<double>(a)) * Sub16(y1, y2);
+  return SideComponent(std::cos(static_cast<double>(a)), std::sin(static_cast<double>(a)), x1, x2, y1, y2);
+}
+
+int16_t ForwardComponent(double ca, double sa, int16_t x1, int16_t x2, int16_t y1, int16_t y2) {
+  const double v = ca * Sub16(x1, x2) + sa * Sub16(y1, y2);
+  return static_cast<int16_t>(num::RoundClamp(v, -32767, 32767));
+}
+
+int16_t SideComponent(double ca, double sa, int16_t x1, int16_t x2, int16_t y1, int16_t y2) {
+  const double v = -sa * Sub16(x1, x2) + ca * Sub16(y1, y2);
   return static_cast<int16_t>(num::RoundClamp(v, -32767, 32767));
 }
 
@@ -117,7 +126,8 @@ void ApplyThrust(World& w, int n) {
   r.ay = Sane(r.ay);
 
   const float aim0 = num::Finite(r.aim, 0.0f);
-  r.backvel = num::ToLong(-std::cos(static_cast<double>(aim0)) * r.vx + std::sin(static_cast<double>(aim0)) * r.vy);
+  const TrigPair t0 = TrigOf(w, n, aim0);
+  r.backvel = num::ToLong(-t0.c * r.vx + t0.s * r.vy);
 
   const int16_t up = r.mem[cell::up];
   const int16_t dn = r.mem[cell::dn];
@@ -162,12 +172,13 @@ void ApplyThrust(World& w, int n) {
   r.aim = static_cast<float>(aim);
   // A turn of more than a whole circle still ends inside the circle.
   if (aim < 0 || aim > kTwoPiApprox) r.aim = NormAngle(r.aim);
-  r.aimx = static_cast<float>(std::cos(static_cast<double>(r.aim)));
-  r.aimy = static_cast<float>(std::sin(static_cast<double>(r.aim)));
+  const TrigPair t1 = TrigOf(w, n, r.aim);
+  r.aimx = static_cast<float>(t1.c);
+  r.aimy = static_cast<float>(t1.s);
 
   // Thrust and speed.
-  const double tx = ForwardComponent(r.aim, up, dn, dx, sx) * static_cast<double>(s.MoveFactor);
-  const double ty = SideComponent(r.aim, up, dn, dx, sx) * static_cast<double>(s.MoveFactor);
+  const double tx = ForwardComponent(t1.c, t1.s, up, dn, dx, sx) * static_cast<double>(s.MoveFactor);
+  const double ty = SideComponent(t1.c, t1.s, up, dn, dx, sx) * static_cast<double>(s.MoveFactor);
   r.ax = Sane(static_cast<float>(r.ax + tx));
   r.ay = Sane(static_cast<float>(r.ay + ty));
   r.mem[cell::mass] = num::ToShort(r.mass);
@@ -269,8 +280,8 @@ void MoveRobot(World& w, int32_t node) {
 
   const double vx = r.vx;
   const double vy = r.vy;
-  const double ca = std::cos(static_cast<double>(r.aim));
-  const double sa = std::sin(static_cast<double>(r.aim));
+  const TrigPair trig = TrigOf(w, t, r.aim);
+  const double ca = trig.c, sa = trig.s;
   StoreIfFits(r, cell::vel, std::sqrt(vy * vy + vx * vx));
   StoreIfFits(r, cell::ownfwdv, ca * vx - sa * vy);
   StoreIfFits(r, cell::ownbackv, -static_cast<double>(r.mem[cell::ownfwdv]));

@@ -39,6 +39,9 @@ float UsableMass(float m);
 int16_t ForwardComponent(float a, int16_t x1, int16_t x2, int16_t y1, int16_t y2);
 // -sin(a)(x1 - x2) + cos(a)(y1 - y2), rounded: the y part of the same vector.
 int16_t SideComponent(float a, int16_t x1, int16_t x2, int16_t y1, int16_t y2);
+// The same with cos(a) and sin(a) given.
+int16_t ForwardComponent(double ca, double sa, int16_t x1, int16_t x2, int16_t y1, int16_t y2);
+int16_t SideComponent(double ca, double sa, int16_t x1, int16_t x2, int16_t y1, int16_t y2);
 
 // +1 when robot a lies at or right of (below) robot b, else -1; the Rev forms
 // compare b with a.

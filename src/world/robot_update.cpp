@@ -6,6 +6,7 @@
 #include "common/numeric.h"
 #include "common/world.h"
 #include "dna/dna_bookkeeping.h"
+#include "world/aim_trig.h"
 #include "world/births.h"
 #include "world/body_stores.h"
 #include "world/corpses.h"
@@ -202,12 +203,15 @@ void ShootingAndVirus(World& w, int t) {
   }
 }
 
-void AimAndBuoyancy(RobotRec& r, const SettRec& s) {
+void AimAndBuoyancy(World& w, int t) {
+  RobotRec& r = w.rob[t];
+  const SettRec& s = w.CurSett;
   // The aim is clamped here, not wrapped; the turning already folded it.
   if (!(r.aim <= 6.28f)) r.aim = std::isnan(r.aim) ? 0.0f : 6.28f;
   if (r.aim < 0) r.aim = 0;
-  r.aimx = std::cos(r.aim);
-  r.aimy = std::sin(r.aim);
+  const TrigPairF trig = TrigOfF(w, t, r.aim);
+  r.aimx = trig.c;
+  r.aimy = trig.s;
   M(r, cell::aim) = num::ToShort(r.aim * 200.0);
   int16_t& boy = M(r, cell::setboy);
   if (boy > 2000) boy = 2000;
@@ -263,7 +267,7 @@ void Metabolism(World& w, int t) {
   MassFloorAndScramble(w, t);
   Ageing(r);
   ShootingAndVirus(w, t);
-  AimAndBuoyancy(r, w.CurSett);
+  AimAndBuoyancy(w, t);
   BodyStores(w, t);
   Anchor(r);
   WasteAndStoreCells(w, t);

@@ -10,7 +10,6 @@
 #include "common/numeric.h"
 #include "common/world.h"
 #include "world/aim_trig.h"
-#include "world/cycle_threads.h"
 #include "world/neighbour_grid.h"
 #include "world/x_index.h"
 

@@ -10,7 +10,6 @@
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
-#include "world/cycle_threads.h"
 #include "support/test_support.h"
 
 namespace {
@@ -199,5 +198,23 @@ TEST(SimLoop, SameWorldAtEveryThreadCount) {
       if (threads == 1) first = sum;
       EXPECT_EQ(sum, first) << "seed " << seed << " threads " << threads;
     }
+  }
+}
+
+// A world scaled past the robot table is scaled to fit it: every species starts
+// with its share and the world runs without restarting.
+TEST(SimLoop, ScaledWorldFitsTheTable) {
+  for (int robots : {5000, 10000, 30000}) {
+    SCOPED_TRACE(robots);
+    auto w = StandardWorld(robots, 1);
+    long total = 0;
+    for (int k = 0; k < w->CurSett.SpeciesCount; ++k) total += w->CurSett.Species[k].Quantity;
+    EXPECT_LE(total, kMaxRobs);
+    EXPECT_GE(total, kMaxRobs - 10);
+    StartSimul(*w);
+    EXPECT_EQ(w->RobList.count(), total);
+    for (int i = 0; i < 3; ++i) SimCycle(*w);
+    EXPECT_GT(w->AnimalCount, 0);
+    EXPECT_EQ(w->RestartCount, 0);
   }
 }

@@ -167,11 +167,11 @@ TEST_F(Interp, BooleanStackOverflowAndUnderflow) {
   std::string trues;
   for (int i = 0; i < 20; ++i) trues += "1 2 < ";
   EXPECT_TRUE(Runs(trues + "2 1 <"));  // the 21st value, false, is dropped
-  EXPECT_EQ(w->condtop, 20);
+  EXPECT_EQ(w->Interp.condtop, 20);
   EXPECT_FALSE(Runs(trues.substr(6) + "2 1 <"));  // 19 + the false one: kept
-  w->condtop = 0;
+  w->Interp.condtop = 0;
   EXPECT_EQ(PopBool(*w), 0);
-  EXPECT_EQ(w->condtop, 0);
+  EXPECT_EQ(w->Interp.condtop, 0);
 }
 
 // ---- conditions and logic ----
