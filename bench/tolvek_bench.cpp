@@ -34,6 +34,7 @@
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
+#include "dna/sysvar_table.h"
 #include "storage/organism_exchange.h"
 #include "storage/sim_file.h"
 
@@ -124,6 +125,11 @@ int main(int argc, char** argv) {
     w->CurSett.SeedValue = static_cast<int32_t>(seed);
     InstallRunHooks(*w);
   }
+  // Without the names file every DNA word means nothing: no run worth measuring.
+  if (w->sysvars[1].name.empty()) {
+    std::fprintf(stderr, "tolvek-bench: the names file %s/%s cannot be read\n", w->MainDir.c_str(), kSysvarFileName);
+    return 1;
+  }
   w->Exchange = std::make_shared<ExchangeState>();
   LoadExchangeSettings(*w, *w->Exchange);
   const auto s0 = std::chrono::steady_clock::now();
@@ -136,6 +142,10 @@ int main(int argc, char** argv) {
     }
   } else if (load.empty()) {
     StartSimul(*w);
+    if (w->NothingPlaced) {
+      std::fprintf(stderr, "tolvek-bench: the settings %s place no robot\n", settings.c_str());
+      return 1;
+    }
   } else {
     if (!LoadSimulation(*w, load, &error)) {
       std::fprintf(stderr, "tolvek-bench: cannot load %s\n", error.c_str());
@@ -155,6 +165,10 @@ int main(int argc, char** argv) {
       break;
     }
     SimCycle(*w);
+    if (w->NothingPlaced) {
+      std::fprintf(stderr, "tolvek-bench: the restart after cycle %ld placed no robot\n", c + 1);
+      return 1;
+    }
     if (tick > 0 && (c + 1) % tick == 0) SecTimerTick(*w);
     robotCycles += w->RobList.count();
   }
@@ -165,9 +179,9 @@ int main(int argc, char** argv) {
   }
   std::printf("started=%d seed=%ld settings=%s\n", started, seed, settings.c_str());
   std::printf("cycles=%ld seconds=%.3f cycles_per_second=%.1f robot_cycles_per_second=%.0f robots=%d checksum=%016llx "
-              "start_ms=%.1f threads=%d%s\n",
+              "start_ms=%.1f threads=%d restarts=%d%s\n",
               cycles, secs, secs > 0 ? cycles / secs : 0.0, secs > 0 ? robotCycles / secs : 0.0,
-              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)), startMs, Workers(*w).threads(),
+              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)), startMs, Workers(*w).threads(), w->RestartCount,
               league.empty() ? "" : w->LeagueOn ? " league=running" : " league=finished");
   return 0;
 }

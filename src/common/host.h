@@ -1,5 +1,6 @@
 // What the core needs from the program around it. The base class is the headless
-// host: it shows nothing and answers "not visible", "no" and "cancel".
+// host: it writes every message, question and file request to stderr with its
+// title, and answers "not visible", "no" and "cancel".
 #pragma once
 #include <array>
 #include <cstdint>
@@ -13,20 +14,15 @@ class Host {
   virtual ~Host() = default;
 
   // Message boxes with an OK button.
-  virtual void ShowMessage(const std::string& /*text*/, const std::string& /*title*/ = "",
-                           MsgIcon /*icon*/ = MsgIcon::None) {}
+  virtual void ShowMessage(const std::string& text, const std::string& title = "", MsgIcon icon = MsgIcon::None);
   // A yes/no question; true for yes.
-  virtual bool AskYesNo(const std::string& /*text*/, const std::string& /*title*/ = "") { return false; }
+  virtual bool AskYesNo(const std::string& text, const std::string& title = "");
   // The open-file dialog; the chosen path, or empty when cancelled.
-  virtual std::string ChooseOpenFile(const std::string& /*title*/, const std::string& /*initialDir*/ = "",
-                                     const std::string& /*filter*/ = "") {
-    return {};
-  }
+  virtual std::string ChooseOpenFile(const std::string& title, const std::string& initialDir = "",
+                                     const std::string& filter = "");
   // The save-file dialog; the chosen path, or empty when cancelled.
-  virtual std::string ChooseSaveFile(const std::string& /*title*/, const std::string& /*initialDir*/ = "",
-                                     const std::string& /*filter*/ = "") {
-    return {};
-  }
+  virtual std::string ChooseSaveFile(const std::string& title, const std::string& initialDir = "",
+                                     const std::string& filter = "");
   // Lets the user interface run between two steps of a long operation.
   virtual void YieldToUserInterface() {}
   // The exchange log.
@@ -73,7 +69,7 @@ class Host {
   virtual void ShowDayNight(bool /*day*/) {}
 };
 
-// A host that does nothing, for tests, the benchmark and tools.
+// The headless host, for tests, the benchmark and tools.
 inline Host& HeadlessHost() {
   static Host h;
   return h;

@@ -132,6 +132,7 @@ struct World {
   float ContestTimer = 0;
   int16_t ContestDecided = 0;
   int32_t RestartCount = 0;
+  bool NothingPlaced = false;  // the last start placed no robot: no automatic restart
   int16_t AutoRestart = 0;
   std::array<ContestEntry, 21> Contestants;  // rows 1..20; row 0 unused
   std::shared_ptr<ContestView> ContestWindow;  // the results display; none when headless

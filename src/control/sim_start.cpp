@@ -143,6 +143,14 @@ void StartSimul(World& w) {
   DrawGrid(w, gridlayer::Waste);
   if (w.LeagueOn) w.host->ShowLeagueWindow();
   w.RepopCount = 0;
+  // A start without a single robot would be restarted every cycle as extinct:
+  // the run pauses instead and says why.
+  w.NothingPlaced = w.RobList.count() == 0;
+  if (w.NothingPlaced) {
+    w.Active = false;
+    w.host->StopSecTick();
+    w.host->ShowMessage(kNothingPlacedMessage, "New simulation", MsgIcon::Warning);
+  }
 }
 
 void PlaceSpecies(World& w) {
@@ -207,5 +215,6 @@ void startloaded(World& w) {
   w.UlWait = 10000;
   w.UlBlockedSince = 1;
   w.JustLoaded = -1;
+  w.NothingPlaced = false;
   w.RepopCount = 0;
 }

@@ -9,6 +9,10 @@ struct World;
 
 // The field window's loading: start values for a field of the given size.
 void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH);
+// What a start that placed no robot says; the run is then paused.
+inline constexpr const char* kNothingPlacedMessage =
+    "No robot could be placed: the species list is empty or none of its robot files could be read. "
+    "The simulation is paused.";
 // A new simulation from CurSett.
 void StartSimul(World& w);
 // Every species' robots into their start regions.

@@ -67,6 +67,8 @@ bool LoadSysvarsFrom(World& w, const std::string& path) {
     w.sysvars.Set(entry, {std::string(name), static_cast<int16_t>(cellno)});
   }
 
+  // A file without a single name would leave every DNA word meaning nothing.
+  if (entry == 0) return false;
   if (skipped > 0 || overflow) {
     std::string msg = "The variables file (" + std::string(kSysvarFileName) + ")";
     if (skipped > 0)

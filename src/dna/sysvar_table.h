@@ -17,7 +17,8 @@ bool ReadSysvarFile(World& w);
 
 // Fills w.sysvars from entry 1 with the pairs of one names file (the entries after
 // the last one read keep what they held). Lines that name no cell 0..1000 are
-// skipped and reported in one message. False when the file cannot be read.
+// skipped and reported in one message. False when the file cannot be read or
+// holds no name at all.
 bool LoadSysvarsFrom(World& w, const std::string& path);
 
 // The value of a word for the robot in slot: ".name" gives the cell of that name

@@ -402,7 +402,7 @@ void Removals(World& w) {
 
 // True when every animal died and a new simulation started in its place.
 bool RestartIfExtinct(World& w) {
-  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || !w.StartSimul) return false;
+  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || w.NothingPlaced || !w.StartSimul) return false;
   w.ContestRound += 1;
   w.AnimalCount = 1;
   w.RestartCount += 1;

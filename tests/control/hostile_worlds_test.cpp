@@ -170,3 +170,66 @@ TEST(HostileWorlds, SimulationFilesAtTheEdgeLoadAndRunOrAreRefused) {
     ExpectSoundRobots(*loaded);
   }
 }
+
+namespace {
+
+// Counts the messages that say a start placed nothing.
+int NothingPlacedMessages(const testsupport::RecordingHost& host) {
+  int n = 0;
+  for (const std::string& m : host.messages) n += m.find(kNothingPlacedMessage) != std::string::npos;
+  return n;
+}
+
+}  // namespace
+
+TEST(HostileWorlds, AStartThatPlacesNoRobotPausesOnceInsteadOfRestartingForever) {
+  struct Case {
+    const char* name;
+    std::function<void(SettRec&)> edit;
+  };
+  const Case cases[] = {
+      {"an empty species list", [](SettRec& s) { s.SpeciesCount = 0; }},
+      {"robot files that are not there",
+       [](SettRec& s) { ForEachSpecies(s, [](SpeciesRec& sp) { sp.dnadir = "&#\\no such folder"; }); }},
+      {"no robot asked for", [](SettRec& s) { ForEachSpecies(s, [](SpeciesRec& sp) { sp.Quantity = 0; }); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = testsupport::MakeWorld();
+    testsupport::RecordingHost host;
+    w->host = &host;
+    std::string error;
+    ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 60, 5, &error)) << error;
+    c.edit(w->CurSett);
+    w->AutoRestart = true;
+    StartSimul(*w);
+    EXPECT_TRUE(w->NothingPlaced);
+    EXPECT_FALSE(w->Active);
+    EXPECT_EQ(NothingPlacedMessages(host), 1);
+    RunCycles(*w, 20);  // as a caller that ignores the pause would
+    EXPECT_EQ(w->RestartCount, 0);
+    EXPECT_EQ(NothingPlacedMessages(host), 1);
+  }
+}
+
+TEST(HostileWorlds, ALoadedEmptyWorldPausesInsteadOfRestartingForever) {
+  // A world saved before any robot lived, loaded where the species list is empty.
+  auto w = testsupport::MakeWorld();
+  testsupport::RecordingHost host;
+  w->host = &host;
+  std::string error;
+  ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 60, 5, &error)) << error;
+  w->CurSett.SpeciesCount = 0;
+  StartSimul(*w);
+  const std::string empty = SimFileBytes(*w);
+  host.messages.clear();
+  w->Active = true;
+  ASSERT_TRUE(ReadSimData(*w, empty, &error)) << error;
+  startloaded(*w);
+  EXPECT_FALSE(w->NothingPlaced);
+  w->AutoRestart = true;
+  RunCycles(*w, 20);
+  EXPECT_EQ(w->RestartCount, 1);
+  EXPECT_FALSE(w->Active);
+  EXPECT_EQ(NothingPlacedMessages(host), 1);
+}

@@ -197,6 +197,18 @@ TEST(NamesFile, ChosenFileMovesTheProgramFolder) {
   EXPECT_EQ(LookupVar(*w, 0, ".nrg"), 310);
 }
 
+TEST(NamesFile, AFileWithoutASingleNameCountsAsMissing) {
+  for (const char* text : {"", "\r\n\r\n", "no numbers here\r\n,5\r\n"}) {
+    SCOPED_TRACE(text);
+    TempDir dir;
+    RecordingHost host;
+    auto w = WorldWithNames(dir, text, host);
+    EXPECT_FALSE(ReadSysvarFile(*w));
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages[0], "Warning!|Cannot locate the variables file (sysvars2.21.txt)");
+  }
+}
+
 TEST(NamesFile, FieldsQuotesAndLineEnds) {
   TempDir dir;
   RecordingHost host;

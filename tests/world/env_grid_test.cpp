@@ -358,6 +358,7 @@ TEST(EnvGridRun, LoopRefreshesOnlyWhenTheFieldIsDrawn) {
     GridHost host;
     w->host = &host;
     StartSimul(*w);
+    w->Active = true;  // an empty world pauses at its start; the loop is what is looked at here
     host.video = video;
     w->GridObj.at(50, 40, 1) = 10;
     SimLoopPass(*w);  // cycle 0

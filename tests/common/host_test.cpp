@@ -1,0 +1,25 @@
+#include "common/host.h"
+
+#include <gtest/gtest.h>
+
+// A headless run has no boxes: what it is told and asked goes to stderr, and the
+// answers stay "no" and "cancel".
+TEST(HeadlessHost, WritesEveryMessageAndQuestionToStderrWithItsTitle) {
+  Host& h = HeadlessHost();
+  testing::internal::CaptureStderr();
+  h.ShowMessage("robots\\Alga.txt is not a valid robot", "", MsgIcon::Warning);
+  h.ShowMessage("Cannot locate the variables file", "Warning!");
+  const bool yes = h.AskYesNo("Change the robot's name?", "Robot DNA saved");
+  const std::string open = h.ChooseOpenFile("Cannot find robots\\Alga.txt", "/x", "DNA text (*.txt)");
+  const std::string save = h.ChooseSaveFile("Select a name for your snapshot file.");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(yes);
+  EXPECT_TRUE(open.empty());
+  EXPECT_TRUE(save.empty());
+  EXPECT_EQ(said,
+            "Message: robots\\Alga.txt is not a valid robot\n"
+            "Warning!: Cannot locate the variables file\n"
+            "Robot DNA saved: Change the robot's name? (answered no)\n"
+            "Open file: Cannot find robots\\Alga.txt (no file chosen)\n"
+            "Save file: Select a name for your snapshot file. (no file chosen)\n");
+}
