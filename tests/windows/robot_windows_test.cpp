@@ -410,8 +410,8 @@ TEST(TrayTest, StealthHidesAndTheTrayBringsTheWindowBack) {
     auto fake = std::make_unique<FakeTray>();
     FakeTray* f = fake.get();
     f->available = c.available;
-    MainWindow mw(*w, [&](World& world, MainWindow& m, FieldWindow& fw, PassDriver& d) {
-      auto h = std::make_unique<testsupport::ScriptedHost>(world, m, fw, d);
+    MainWindow mw(*w, [&](Session& s, MainWindow& m, FieldWindow& fw, PassDriver& d) {
+      auto h = std::make_unique<testsupport::ScriptedHost>(s, m, fw, d);
       host = h.get();
       return h;
     });
