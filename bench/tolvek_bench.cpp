@@ -30,6 +30,8 @@
 
 #include "common/world.h"
 #include "control/league_run.h"
+#include "control/run_host.h"
+#include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
@@ -42,8 +44,9 @@ namespace {
 
 // The headless host with the user's answers of an unattended league: yes to
 // every question, messages on stderr.
-class LeagueHost : public Host {
+class LeagueHost : public RunHost {
  public:
+  using RunHost::RunHost;
   void ShowMessage(const std::string& text, const std::string& title, MsgIcon) override {
     std::fprintf(stderr, "tolvek-bench: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
   }
@@ -108,11 +111,14 @@ int main(int argc, char** argv) {
   }
 
   if (!league.empty() && !load.empty()) return Usage();
-  LeagueHost leagueHost;  // outlives the world
   auto w = std::make_unique<World>();
   w->MainDir = mainDir;
   w->Threads = static_cast<int>(std::min(threads, 256L));
-  if (!league.empty()) w->host = &leagueHost;
+  // The run around the world: restarts, contests and recording as the program has them.
+  Session session(*w);
+  RunHost host(session);
+  LeagueHost leagueHost(session);
+  w->host = league.empty() ? static_cast<Host*>(&host) : &leagueHost;
   std::string error;
   if (load.empty() || settingsGiven) {
     if (!PrepareWorld(*w, settings, static_cast<int>(robots), static_cast<int32_t>(seed), &error)) {
@@ -123,31 +129,29 @@ int main(int argc, char** argv) {
     FieldWindowLoad(*w, 16000, 12000);
     w->CurSett.SeedOn = -1;
     w->CurSett.SeedValue = static_cast<int32_t>(seed);
-    InstallRunHooks(*w);
   }
   // Without the names file every DNA word means nothing: no run worth measuring.
   if (w->sysvars[1].name.empty()) {
     std::fprintf(stderr, "tolvek-bench: the names file %s/%s cannot be read\n", w->MainDir.c_str(), kSysvarFileName);
     return 1;
   }
-  w->Exchange = std::make_shared<ExchangeState>();
-  LoadExchangeSettings(*w, *w->Exchange);
+  LoadExchangeSettings(*w, session.Exchange);
   const auto s0 = std::chrono::steady_clock::now();
   if (!league.empty()) {
     // The cycles are run below, timed like any other run.
-    const LeagueRunResult leagueRun = RunLeague(*w, league, 0);
+    const LeagueRunResult leagueRun = RunLeague(session, league, 0);
     if (!leagueRun.started && !leagueRun.finished) {  // told why on stderr
       std::fprintf(stderr, "tolvek-bench: the league %s could not be started\n", league.c_str());
       return 1;
     }
   } else if (load.empty()) {
-    StartSimul(*w);
+    StartSimul(session);
     if (w->NothingPlaced) {
       std::fprintf(stderr, "tolvek-bench: the settings %s place no robot\n", settings.c_str());
       return 1;
     }
   } else {
-    if (!LoadSimulation(*w, load, &error)) {
+    if (!LoadSimulation(session, load, &error)) {
       std::fprintf(stderr, "tolvek-bench: cannot load %s\n", error.c_str());
       return 1;
     }
@@ -164,12 +168,12 @@ int main(int argc, char** argv) {
       cycles = c;  // the league has finished and the world stands paused
       break;
     }
-    SimCycle(*w);
+    SimCycle(session);
     if (w->NothingPlaced) {
       std::fprintf(stderr, "tolvek-bench: the restart after cycle %ld placed no robot\n", c + 1);
       return 1;
     }
-    if (tick > 0 && (c + 1) % tick == 0) SecTimerTick(*w);
+    if (tick > 0 && (c + 1) % tick == 0) SecTimerTick(session);
     robotCycles += w->RobList.count();
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

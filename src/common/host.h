@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/displays.h"
+
+struct World;
+
 enum class MsgIcon { None, Info, Warning, Critical, Question };
 
 class Host {
@@ -67,6 +71,27 @@ class Host {
 
   // The main window's light picture: the day picture by day, the night picture by night.
   virtual void ShowDayNight(bool /*day*/) {}
+
+  // ---- the displays of the run ----
+  // The contest results; none when nothing shows them.
+  virtual ContestView* ContestDisplay() { return nullptr; }
+  // The graph window of a kind (1..10), made first when make is set and the program
+  // has windows; none otherwise.
+  virtual GraphTarget* GraphDisplay(int /*kind*/, bool /*make*/) { return nullptr; }
+
+  // ---- the run, reached from inside a cycle ----
+  // A robot is leaving the world, its record still whole (the recording file's row).
+  virtual void RobotRemoved(World& /*w*/, int /*slot*/) {}
+  // The contest census, due inside the robot update.
+  virtual void ContestCheck(World& /*w*/) {}
+  // The automatic restart once every animal died; a host that starts no simulations
+  // answers false and the update leaves the world as it is.
+  // The same start begins each further round of a contest.
+  virtual bool StartsSimulations() const { return false; }
+  virtual void StartSimulation(World& /*w*/) {}
+  // A robot's mutation round ended (the user scripts); the round's word lists are
+  // in the world (MutRemovedVars, MutAddedVars).
+  virtual void MutationRoundDone(World& /*w*/, int /*slot*/) {}
 };
 
 // The headless host, for tests, the benchmark and tools.

@@ -1,11 +1,10 @@
 // The one world object: every table the simulation works on. Functions take the
-// world they work on; two worlds never share state.
+// world they work on; two worlds never share state. What belongs to the run of
+// the program rather than to the simulation (the dialog's settings, the recording,
+// pending file work, the displays) is the control layer's Session.
 #pragma once
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,10 +38,7 @@ struct DnaScratch {
 
 struct World;
 inline void SyncPos(World& w, int n);
-struct GraphSet;  // control/population_stats.h
-class ContestView;  // control/contests.h
 struct LeagueState;  // control/league.h
-struct ExchangeState;  // storage/organism_exchange.h
 
 // One contest row: a species, its animals at the last census and its round wins.
 struct ContestEntry {
@@ -135,7 +131,6 @@ struct World {
   bool NothingPlaced = false;  // the last start placed no robot: no automatic restart
   int16_t AutoRestart = 0;
   std::array<ContestEntry, 21> Contestants;  // rows 1..20; row 0 unused
-  std::shared_ptr<ContestView> ContestWindow;  // the results display; none when headless
 
   // ---- field ----
   bool Daytime = true;    // day or night; the senses show it, the vegetable feeding toggles it
@@ -144,7 +139,6 @@ struct World {
   // ---- field window: view, tick, portals ----
   int32_t visiblew = 0, visibleh = 0;  // the part of the field shown
   int32_t MutCyc = 0;                  // cycles since the multiplier last switched phase
-  std::string BackPic;                 // background picture, "" for none
   int16_t BoxSize = 120;
   float TieSpringK = 0.01f;
   struct SecTickState {
@@ -154,13 +148,7 @@ struct World {
     int16_t SwingPhase = 0;
   } SecTick;
   float OutPortX = 0, OutPortY = 0, InPortX = 0, InPortY = 0, PortSize = 480;
-  int32_t UlWait = 10000;
-  int32_t UlBlockedSince = 1;
-  int32_t NetFailures = 0;
-  int16_t IntActive = 0;
-  int32_t IntDlInterval = 0;
-  // The organism exchange's settings and transfer state; none: no sharing.
-  std::shared_ptr<ExchangeState> Exchange;
+  int16_t IntActive = 0;  // the organism exchange is on: the portals take part in the cycle
   int16_t LeagueOn = 0;
   int16_t LeagueTagRef = 0;  // eye reads of slot 11's DNA, the league's DNA tag compares with it
   std::shared_ptr<LeagueState> League;  // the league's table and challengers; made on first use
@@ -175,7 +163,6 @@ struct World {
 
   // ---- settings ----
   SettRec CurSett;
-  SettRec DlgSett;
   ScriptTable ScriptTab{};  // the user scripts, entries 1..9; kept in the settings file
 
   // ---- run ----
@@ -194,37 +181,7 @@ struct World {
   // When set, one pass of the main loop writes the name of each step it takes.
   std::vector<const char*>* PassTrace = nullptr;
 
-  // ---- files of the run: database recording, snapshots, autosave ----
-  std::shared_ptr<std::FILE> DbFile;  // the recording file, open from DbOpen to DbClose
-  std::string DbFilePath;             // its path on this system while open
-  std::string RecFileChosen;          // a recording file the user chose in a dialog: it may lie anywhere
-  std::string SnapPath;               // the snapshot file last chosen
-  std::string DbRowText;              // the row being built, kept for its capacity
-  struct AutoSaveCounters {           // never reset by a start, so file numbers keep rising
-    int16_t SimMinutes = 0, SimFileNumber = 0, RobMinutes = 0, RobFileNumber = 0;
-  } AutoSave;
-  bool DNACheck = false;              // the settings dialog's "DNA Scripts Enabled" box
-  // File work asked for in the middle of a cycle (a snapshot, an autosave), done by the
-  // pass driver between passes, so a file never holds a half-updated world.
-  struct PendingJob {
-    std::string key;  // a job is not queued twice under one key
-    std::function<void(World&)> run;
-  };
-  std::vector<PendingJob> PendingWork;
-
-  // ---- population graphs: the windows by kind; they outlive simulations ----
-  std::shared_ptr<GraphSet> GraphWindows;
-
-  // ---- hooks installed by higher layers ----
-  // A removed robot's database row, called while the record is still whole.
-  std::function<void(World&, int)> RecordRemovedRobot;
-  // The contest census, run from inside the robot update.
-  std::function<void(World&)> CheckContest;
-  // A new simulation from the settings (the automatic restart inside the update).
-  std::function<void(World&)> StartSimul;
-  // The user scripts, called after each mutation round of a robot (slot) with the
-  // round's word lists below; the installer decides whether scripts are enabled.
-  std::function<void(World&, int)> AfterMutationRound;
+  // ---- the last mutation round, for the user scripts ----
   std::string MutRemovedVars;  // the last round's cell names taken out of the DNA, each after a blank
   std::string MutAddedVars;    // the last round's cell names put into the DNA, each after a blank
 };

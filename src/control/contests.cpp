@@ -43,7 +43,7 @@ std::string ContestSpeciesName(const std::string& specfile) {
 
 void ResetContestWins(World& w) {
   w.ContestRound = 0;
-  if (w.ContestWindow) w.ContestWindow->SetWinner("", "");
+  if (ContestView* v = w.host->ContestDisplay()) v->SetWinner("", "");
   for (int k = 1; k <= kRows; ++k) {
     ContestEntry& e = w.Contestants[k];
     e.name.clear();
@@ -59,7 +59,7 @@ void InitContest(World& w) {
     w.Contestants[k].name.clear();
     w.Contestants[k].pop = 0;
   }
-  ContestView* v = w.ContestWindow.get();
+  ContestView* v = w.host->ContestDisplay();
   if (v) {
     v->Show();
     v->SetRound(w.ContestRound);
@@ -119,7 +119,7 @@ void CheckContest(World& w) {
       }
     }
   });
-  ContestView* v = w.ContestWindow.get();
+  ContestView* v = w.host->ContestDisplay();
   if (v) {
     if (w.ContestRound < w.ContestRounds) v->SetRound(w.ContestRound + 1);
     v->SetMaxRounds(w.ContestRounds);
@@ -168,7 +168,7 @@ void CheckContest(World& w) {
   if (v) v->Repaint();
   if (w.ContestRound + 1 <= w.ContestRounds && !w.ContestDecided) {
     w.ContestRound += 1;
-    if (w.StartSimul) w.StartSimul(w);  // the rest of the cycle belongs to the old world
+    if (w.host->StartsSimulations()) w.host->StartSimulation(w);  // the rest of the cycle belongs to the old world
   }
 }
 
@@ -181,6 +181,6 @@ void InstaWin(World& w, int index) {
     if (IsAnimal(r) && ContestSpeciesName(r.specfile) != keep) doomed.push_back(slot);
   });
   for (int16_t slot : doomed) RemoveRobot(w, slot);
-  if (w.ContestWindow) w.ContestWindow->ReleaseInstaWin();
+  if (ContestView* v = w.host->ContestDisplay()) v->ReleaseInstaWin();
   CheckContest(w);
 }

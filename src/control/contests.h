@@ -5,30 +5,9 @@
 #include <cstdint>
 #include <string>
 
-struct World;
+#include "common/displays.h"
 
-// The results display of a contest. The core talks to it only through this
-// interface so it stays free of any window toolkit; rows are numbered 1..5.
-class ContestView {
- public:
-  virtual ~ContestView() = default;
-  virtual void Show() {}
-  virtual void Hide() {}
-  virtual void Repaint() {}
-  virtual void SetRound(int /*round*/) {}
-  virtual void SetMaxRounds(int /*rounds*/) {}
-  // A row with a species (name, wins, pop, InstaWin button) in the given 24-bit colour.
-  virtual void SetRow(int /*row*/, const std::string& /*name*/, int /*wins*/, int /*pop*/) {}
-  virtual void SetRowColour(int /*row*/, int32_t /*colour*/) {}
-  // A row without a species: blank labels and no button.
-  virtual void ClearRow(int /*row*/) {}
-  // The winner labels: the heading ("Winner", "No Winner" or "") and the result text.
-  virtual void SetWinner(const std::string& /*heading*/, const std::string& /*result*/) {}
-  // Lets every InstaWin button pop out again.
-  virtual void ReleaseInstaWin() {}
-  // The main window's contest picture.
-  virtual void HideContestPicture() {}
-};
+struct World;
 
 // A robot's species name: its species file name without the last four characters.
 std::string ContestSpeciesName(const std::string& specfile);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/field_view.h"
+#include "common/field_view.h"
 
 struct World;
 

@@ -229,7 +229,7 @@ void LeagueStep(World& w, const std::string& winner) {
   if (L.View) L.View->EraseHighlights();
   if (w.Active) NextPairing(w);
   if (L.View) L.View->ShowCurrent();
-  if (w.Active && w.StartSimul) w.StartSimul(w);
+  if (w.Active && w.host->StartsSimulations()) w.host->StartSimulation(w);
 }
 
 void NextChallenger(World& w) {

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-struct World;
+struct Session;
 
 struct LeagueRunResult {
   bool started = false;   // the league was set up and its first match began
@@ -16,7 +16,7 @@ struct LeagueRunResult {
 // challengers, through the same "Start new" as the settings dialog's: the league
 // set up, contest rules on, the first match started. False when no match started
 // (the setup was abandoned, or the league finished at once); the world is then paused.
-bool StartLeagueRun(World& w, const std::string& leagueName);
+bool StartLeagueRun(Session& run, const std::string& leagueName);
 
 // StartLeagueRun, then cycles until the league has finished or maxCycles are spent.
-LeagueRunResult RunLeague(World& w, const std::string& leagueName, long maxCycles);
+LeagueRunResult RunLeague(Session& run, const std::string& leagueName, long maxCycles);

@@ -12,11 +12,6 @@ void SpeciesSample::Clear() {
   for (auto& row : values) row.fill(0.0f);
 }
 
-GraphSet& Graphs(World& w) {
-  if (!w.GraphWindows) w.GraphWindows = std::make_shared<GraphSet>();
-  return *w.GraphWindows;
-}
-
 const char* GraphTitle(int kind) {
   static const char* const kTitles[] = {"",
                                         "Population",
@@ -62,38 +57,36 @@ void SpeciesStats(World& w, SpeciesSample& s) {
 }
 
 void UpdateGraphs(World& w) {
-  GraphSet& g = Graphs(w);
-  SpeciesSample& s = g.sample;
-  s.Clear();
+  SpeciesSample s;  // every 200 cycles: a fresh table costs nothing worth keeping one
   SpeciesStats(w, s);
   const int n = CountNames(s.names);
   for (int a = 1; a <= graphkind::Last; ++a) {
-    if (!g.win[a]) continue;
-    for (int i = 1; i <= n; ++i) g.win[a]->SetValues(s.names[i], s.values[i][a]);
+    GraphTarget* g = w.host->GraphDisplay(a, false);
+    if (!g) continue;
+    for (int i = 1; i <= n; ++i) g->SetValues(s.names[i], s.values[i][a]);
   }
   for (int a = 1; a <= graphkind::Last; ++a) {
-    if (!g.win[a]) continue;
-    g.win[a]->NewPoints();
-    if (g.win[a]->GraphVisible()) g.win[a]->RedrawGraph();
+    GraphTarget* g = w.host->GraphDisplay(a, false);
+    if (!g) continue;
+    g->NewPoints();
+    if (g->GraphVisible()) g->RedrawGraph();
   }
 }
 
 void NewGraph(World& w, int n, const std::string& YLab) {
   if (n < 1 || n > graphkind::Last) return;
-  GraphSet& g = Graphs(w);
-  if (!g.win[n]) {
-    if (!g.MakeGraph) return;
-    g.win[n] = g.MakeGraph(n);
-    if (!g.win[n]) return;
-    g.win[n]->ResetGraph();
-    g.win[n]->SetYLabel(YLab);
+  GraphTarget* g = w.host->GraphDisplay(n, false);
+  if (!g) {
+    g = w.host->GraphDisplay(n, true);
+    if (!g) return;
+    g->ResetGraph();
+    g->SetYLabel(YLab);
   }
-  g.win[n]->SetYLabel(YLab);
-  g.win[n]->ShowGraph();
+  g->SetYLabel(YLab);
+  g->ShowGraph();
 }
 
 void ResetGraphs(World& w) {
-  GraphSet& g = Graphs(w);
-  for (auto& win : g.win)
-    if (win) win->ResetGraph();
+  for (int a = 0; a <= graphkind::Last; ++a)
+    if (GraphTarget* g = w.host->GraphDisplay(a, false)) g->ResetGraph();
 }

@@ -2,10 +2,10 @@
 // the graph windows, one window per kind of statistic, one curve per species.
 #pragma once
 #include <array>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "common/displays.h"
 
 struct World;
 
@@ -24,19 +24,6 @@ constexpr int Last = 10;
 
 constexpr int kSpeciesNames = 30;  // name entries 1..30; the last is never filled
 
-// What the statistics need of a graph window; the windows layer supplies it.
-class GraphTarget {
- public:
-  virtual ~GraphTarget() = default;
-  virtual void ResetGraph() = 0;
-  virtual void SetYLabel(const std::string& a) = 0;
-  virtual void SetValues(const std::string& n, float v) = 0;
-  virtual void NewPoints() = 0;
-  virtual void RedrawGraph() = 0;
-  virtual bool GraphVisible() const = 0;
-  virtual void ShowGraph() = 0;
-};
-
 // One sample's tables: rows are species (0 for those that found no free name entry),
 // columns the kinds 1..10.
 struct SpeciesSample {
@@ -44,17 +31,6 @@ struct SpeciesSample {
   std::array<std::array<float, graphkind::Last + 1>, kSpeciesNames + 1> values{};
   void Clear();
 };
-
-// The graph windows by kind, made on first use by MakeGraph, and the sample tables
-// kept for their capacity.
-struct GraphSet {
-  std::array<std::unique_ptr<GraphTarget>, graphkind::Last + 1> win;
-  std::function<std::unique_ptr<GraphTarget>(int kind)> MakeGraph;
-  SpeciesSample sample;
-};
-
-// The world's graph set, made on first use.
-GraphSet& Graphs(World& w);
 
 // The menu title of graph kind 1..8, "" for any other kind.
 const char* GraphTitle(int kind);

@@ -4,8 +4,9 @@
 
 #include "common/numeric.h"
 #include "common/world.h"
-#include "control/pending_work.h"
+#include "common/pending_work.h"
 #include "control/population_stats.h"
+#include "control/session.h"
 #include "dna/dna_interpreter.h"
 #include "storage/organism_exchange.h"
 #include "world/env_grid.h"
@@ -21,9 +22,10 @@ inline void Trace(World& w, const char* phase) {
 
 }  // namespace
 
-bool SimCycle(World& w) {
+bool SimCycle(Session& run) {
+  World& w = run.w;
   SettRec& s = w.CurSett;
-  const uint64_t run = w.RunNumber;
+  const uint64_t runNumber = w.RunNumber;
   if (!w.host->SecTickRunning()) w.host->StartTimers();
   s.CycleCount = num::CountUp(s.CycleCount);
   w.MutCyc += 1;
@@ -34,7 +36,7 @@ bool SimCycle(World& w) {
   StepShots(w);
   Trace(w, "StepRobots");
   StepRobots(w);
-  if (w.RunNumber != run) return false;  // a restart from inside the update
+  if (w.RunNumber != runNumber) return false;  // a restart from inside the update
   if (w.VegCount < s.VegMin) {
     Trace(w, "RegrowVegs");
     RegrowVegs(w);
@@ -57,62 +59,65 @@ bool SimCycle(World& w) {
     Trace(w, "UpdateGraphs");
     UpdateGraphs(w);
   }
-  if (w.IntActive && w.UlBlockedSince == 0) {
+  if (w.IntActive && run.Exchange.UlBlockedSince == 0) {
     Trace(w, "ScanUploadPortal");
-    if (w.Exchange) ScanUploadPortal(w, *w.Exchange);
-    if (w.RunNumber != run) return false;  // a start while a transfer waited
+    ScanUploadPortal(w, run.Exchange);
+    if (w.RunNumber != runNumber) return false;  // a start while a transfer waited
   }
   if (s.CycleCount % 200 == 0 && s.CullFarVegs) {
     Trace(w, "CullLonelyVegs");
     CullLonelyVegs(w, 3600);
   }
-  return w.RunNumber == run;
+  return w.RunNumber == runNumber;
 }
 
-void SimLoopPass(World& w) {
-  if (w.Active) SimCycle(w);
+void SimLoopPass(Session& run) {
+  World& w = run.w;
+  if (w.Active) SimCycle(run);
   Trace(w, "Yield");
   w.host->YieldToUserInterface();
-  RunPendingWork(w);  // saves and snapshots asked for during the pass
+  RunPendingWork(run.Pending, w);  // saves and snapshots asked for during the pass
 }
 
-void SecTimerTick(World& w) {
+void SecTimerTick(Session& run) {
+  World& w = run.w;
+  ExchangeState& net = run.Exchange;
   SettRec& s = w.CurSett;
   auto& t = w.SecTick;
   const int32_t c = s.CycleCount;
   s.SecondsRun = num::CountUp(s.SecondsRun);
   if (s.SecondsRun == 1) {
     t.LastCycleSample = c;
-    t.DlBase = -1 - w.IntDlInterval;
-    w.UlBlockedSince = 1;
+    t.DlBase = -1 - net.IntDlInterval;
+    net.UlBlockedSince = 1;
   }
   if (c < t.LastCycleSample) {
     t.LastCycleSample = c;
-    w.UlBlockedSince = 0;
-    t.DlBase = -1 - w.IntDlInterval;
+    net.UlBlockedSince = 0;
+    t.DlBase = -1 - net.IntDlInterval;
   }
   if (static_cast<int64_t>(c) - t.LastCycleSample > 30000) {
     t.LastCycleSample = c;
-    t.DlBase = -1 - w.IntDlInterval;
-    w.UlBlockedSince = c;
+    t.DlBase = -1 - net.IntDlInterval;
+    net.UlBlockedSince = c;
   }
-  if (static_cast<int64_t>(c) - w.UlBlockedSince > w.UlWait) w.UlBlockedSince = 0;
+  if (static_cast<int64_t>(c) - net.UlBlockedSince > net.UlWait) net.UlBlockedSince = 0;
   w.host->CycCaption(static_cast<float>((static_cast<int64_t>(c) - t.PrevCycleSample) / 2.0));
   t.PrevCycleSample = t.LastCycleSample;
   t.LastCycleSample = c;
   if (w.host->LogVisible()) {
     w.host->SetLogCaption("Log window  ---  Cycles to: next d/l: " +
-                          std::to_string(static_cast<int64_t>(t.DlBase) + w.IntDlInterval - c) +
+                          std::to_string(static_cast<int64_t>(t.DlBase) + net.IntDlInterval - c) +
                           "  next u/l: " + std::to_string(static_cast<int64_t>(t.DlBase) - c + 50000));
   }
   // A tick that comes while a transfer waits leaves the schedule as it is.
-  if (w.IntActive && w.Exchange && !w.Exchange->busy) {
+  if (w.IntActive && !net.busy) {
     const float px = w.InPortX + w.PortSize / 4, py = w.InPortY + w.PortSize / 4;
     if (w.AnimalCount == 0) {
       // An empty world asks at once; a failure tries again 5000 cycles later.
-      t.DlBase = DownloadOrganism(w, *w.Exchange, px, py) ? c : c - w.IntDlInterval + 5000;
-    } else if (static_cast<int64_t>(c) - t.DlBase > w.IntDlInterval) {
-      DownloadOrganism(w, *w.Exchange, px, py);
+      t.DlBase = DownloadOrganism(w, net, px, py) ? c : c - net.IntDlInterval + 5000;
+    } else if (static_cast<int64_t>(c) - t.DlBase > net.IntDlInterval) {
+      DownloadOrganism(w, net, px, py);
       t.DlBase = c;
     }
   }

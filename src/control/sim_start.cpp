@@ -11,11 +11,12 @@
 #include "common/stored_paths.h"
 #include "common/world.h"
 #include "control/contests.h"
+#include "control/session.h"
 #include "dna/dna_reader.h"
 #include "dna/sysvar_table.h"
 #include "settings/settings_defaults.h"
 #include "storage/database.h"
-#include "storage/user_scripts.h"
+#include "storage/sim_file.h"
 #include "world/env_grid.h"
 #include "world/x_index.h"
 
@@ -31,10 +32,7 @@ void PlacePortals(World& w) {
   w.InPortY = static_cast<float>(w.CurSett.FieldH - 480);
 }
 
-void ShowField(World& w) {
-  w.host->SetBackground(w.BackPic);
-  w.host->SetFieldScale(w.CurSett.FieldW, w.CurSett.FieldH);
-}
+void ShowField(World& w) { w.host->SetFieldScale(w.CurSett.FieldW, w.CurSett.FieldH); }
 
 // Cells that mean "no value set" when they hold 32000.
 void ClearAngleRequests(RobotRec& r) {
@@ -60,18 +58,10 @@ void ReseedForStart(World& w) {
   w.rng.Seed(seed);
 }
 
-void InstallRunHooks(World& w) {
-  w.StartSimul = [](World& world) { StartSimul(world); };
-  w.CheckContest = [](World& world) { ::CheckContest(world); };
-  InstallScriptsHook(w);
-  InstallDatabaseHook(w);
-}
-
 void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
   w.BoxSize = 120;
   // later: window texts, the console relay and the script choice lists.
   ReadSysvarFile(w);
-  w.host->SetBackground(w.BackPic);
   w.CurSett.FieldW = fieldW;
   w.CurSett.FieldH = fieldH;
   w.visiblew = fieldW;
@@ -91,8 +81,13 @@ void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
   w.OutPortY = fieldH / 2.0f - 240;
   w.InPortX = fieldW - 480.0f;
   w.InPortY = w.OutPortY;
-  w.UlWait = 10000;
-  w.UlBlockedSince = 1;
+}
+
+void FieldWindowLoad(Session& s, int32_t fieldW, int32_t fieldH) {
+  FieldWindowLoad(s.w, fieldW, fieldH);
+  s.w.host->SetBackground(s.BackPic);
+  s.Exchange.UlWait = 10000;
+  s.Exchange.UlBlockedSince = 1;
 }
 
 void StartSimul(World& w) {
@@ -131,9 +126,7 @@ void StartSimul(World& w) {
   s.SecondsRun = 0;
   w.host->DrawAllRobs();
   w.host->EnableSimMenus();
-  DbStartRecording(w);
   PlacePortals(w);
-  w.NetFailures = 0;
   s.TieDrawMode = -1;
   if (w.F1On) {
     InitContest(w);
@@ -151,6 +144,13 @@ void StartSimul(World& w) {
     w.host->StopSecTick();
     w.host->ShowMessage(kNothingPlacedMessage, "New simulation", MsgIcon::Warning);
   }
+}
+
+void StartSimul(Session& s) {
+  s.w.host->SetBackground(s.BackPic);
+  StartSimul(s.w);
+  DbStartRecording(s.w, s.Rec);
+  s.Exchange.NetFailures = 0;
 }
 
 void PlaceSpecies(World& w) {
@@ -212,9 +212,20 @@ void startloaded(World& w) {
   w.host->EnableSimMenus();
   w.host->ShowFieldWindow();
   PlacePortals(w);
-  w.UlWait = 10000;
-  w.UlBlockedSince = 1;
   w.JustLoaded = -1;
   w.NothingPlaced = false;
   w.RepopCount = 0;
+}
+
+void startloaded(Session& s) {
+  s.w.host->SetBackground(s.BackPic);
+  startloaded(s.w);
+  s.Exchange.UlWait = 10000;
+  s.Exchange.UlBlockedSince = 1;
+}
+
+bool LoadSimulation(Session& s, const std::string& path, std::string* error) {
+  if (!ReadSimFile(s.w, path, error)) return false;
+  startloaded(s);
+  return true;
 }

@@ -47,15 +47,15 @@ bool PrepareWorld(World& w, const std::string& settingsPath, int robots, int32_t
   FieldWindowLoad(w, 16000, 12000);
   std::string path = settingsPath;
   std::string why;
-  if (!ReadSett(w, path, {}, &why)) {
+  SettRec read;
+  if (!ReadSett(w, read, path, {}, &why)) {
     if (error) *error = why.empty() ? "the file cannot be read" : why;
     return false;
   }
-  w.CurSett = w.DlgSett;
+  w.CurSett = read;
   ScaleSettingsToRobots(w.CurSett, robots);
   w.CurSett.SeedOn = -1;
   w.CurSett.SeedValue = seed;
   w.AutoRestart = w.CurSett.RestartOnDeath;
-  InstallRunHooks(w);
   return true;
 }

@@ -4,6 +4,7 @@
 #include "common/settings_rec.h"
 #include "common/world.h"
 #include "control/league.h"
+#include "control/session.h"
 #include "control/sim_start.h"
 #include "settings/species_list.h"
 #include "storage/database.h"
@@ -15,9 +16,10 @@ void StartNewResetCounters(World& w) {
   w.host->HideVideoOffNotice();
 }
 
-void StartNew(World& w, int32_t regionW, int32_t regionH, const std::string& leagueName) {
-  DbClose(w);
-  SettRec& d = w.DlgSett;
+void StartNew(Session& run, int32_t regionW, int32_t regionH, const std::string& leagueName) {
+  World& w = run.w;
+  DbClose(w, run.Rec);
+  SettRec& d = run.DlgSett;
   d.SpeciesCount = static_cast<int16_t>(SpeciesListLength(d));
   // A league needs a third contestant: the second species once more.
   if (d.LeagueStart && d.SpeciesCount == 2) {
@@ -34,5 +36,5 @@ void StartNew(World& w, int32_t regionW, int32_t regionH, const std::string& lea
   w.F1On = s.F1Rules;
   w.AutoRestart = s.RestartOnDeath;
   s.SpeciesCount = static_cast<int16_t>(SpeciesListLength(s));
-  StartSimul(w);
+  StartSimul(run);
 }

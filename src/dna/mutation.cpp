@@ -171,9 +171,9 @@ void MutateDna(World& w, int slot, int rateDivisor) {
   r.mutcount = SatShort(static_cast<int64_t>(r.mutcount) + n);
 
   // The user scripts; they may kill or highlight the robot, or pause the run.
-  if (w.AfterMutationRound) {
+  {
     const uint64_t run = w.RunNumber;
-    w.AfterMutationRound(w, slot);
+    w.host->MutationRoundDone(w, slot);
     if (w.RunNumber != run) return;
   }
 

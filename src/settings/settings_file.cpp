@@ -277,8 +277,7 @@ void ScriptsLoad(SettReader& f, ScriptTable& tab) {
 }
 
 // Everything after the marker.
-void ReadSettFields(World& w, SettReader& f, const SettNameHandler& names) {
-  SettRec& d = w.DlgSett;
+void ReadSettFields(World& w, SettRec& d, SettReader& f, const SettNameHandler& names) {
   const int last = f.Int16("species count");
   if (last < -1 || last >= kSpeciesSlots)
     f.Fail("species count", "there cannot be " + std::to_string(last + 1) + " species");
@@ -286,7 +285,7 @@ void ReadSettFields(World& w, SettReader& f, const SettNameHandler& names) {
 
   auto name = [&](SettName which, std::string value) {
     if (names) {
-      names(w, which, value);
+      names(d, which, value);
       return;
     }
     switch (which) {
@@ -357,7 +356,7 @@ void ReadSettFields(World& w, SettReader& f, const SettNameHandler& names) {
 }
 
 // Steps from opening the file to the end of the fields; an empty text on success.
-std::string ReadSettOnce(World& w, const std::string& path, const SettNameHandler& names) {
+std::string ReadSettOnce(World& w, SettRec& into, const std::string& path, const SettNameHandler& names) {
   namespace fs = std::filesystem;
   const std::string file = NativePath(w, path);
   std::error_code ec;
@@ -373,7 +372,7 @@ std::string ReadSettOnce(World& w, const std::string& path, const SettNameHandle
   try {
     SettReader f(buf.str());
     f.Int16("marker");  // its value tells nothing; it only has to be there
-    ReadSettFields(w, f, names);
+    ReadSettFields(w, into, f, names);
   } catch (const SettError& e) {
     return file + ", " + e.what;
   }
@@ -388,8 +387,8 @@ void ClearSpecNames(SettRec& d) {
 
 }  // namespace
 
-bool savesett(World& w, const std::string& path) {
-  const std::string content = SettText(w.DlgSett, w.ScriptTab, w.MainDir);
+bool savesett(World& w, SettRec& d, const std::string& path) {
+  const std::string content = SettText(d, w.ScriptTab, w.MainDir);
   if (path.empty() || !WriteFileAtomic(NativePath(w, path), content, nullptr)) {
     w.host->ShowMessage(kSaveFailed, "");
     return false;
@@ -397,17 +396,17 @@ bool savesett(World& w, const std::string& path) {
   return true;
 }
 
-bool ReadSett(World& w, std::string& path, const SettNameHandler& names, std::string* error) {
-  ClearSpecNames(w.DlgSett);
-  std::string err = ReadSettOnce(w, path, names);
+bool ReadSett(World& w, SettRec& into, std::string& path, const SettNameHandler& names, std::string* error) {
+  ClearSpecNames(into);
+  std::string err = ReadSettOnce(w, into, path, names);
   if (!err.empty()) {
     w.host->ShowMessage(kCannotLocate, kWarningTitle);
     const std::string other = w.host->ChooseOpenFile("", NativePath(w, w.MainDir) + "/settings", kSettFilter);
     if (!other.empty()) {
       path = other;
       // The first file's species must not mix into the second's list.
-      ClearSpecNames(w.DlgSett);
-      err = ReadSettOnce(w, path, names);
+      ClearSpecNames(into);
+      err = ReadSettOnce(w, into, path, names);
       if (!err.empty()) w.host->ShowMessage(kCannotLocate, kWarningTitle);
     }
   }

@@ -11,7 +11,7 @@
 #include "common/atomic_file.h"
 #include "common/stored_paths.h"
 #include "common/world.h"
-#include "control/pending_work.h"
+#include "common/pending_work.h"
 #include "dna/sysvar_table.h"
 
 namespace {
@@ -114,15 +114,15 @@ int ErrorNumber() { return errno != 0 ? errno : EIO; }
 bool HeldByAnother(int e) { return e == EBUSY || e == ETXTBSY; }
 
 // Stops a recording that cannot go on, after one message.
-void StopRecording(World& w, const std::string& message) {
-  DbClose(w);
+void StopRecording(World& w, Recording& rec, const std::string& message) {
+  DbClose(w, rec);
   w.CurSett.RecOn = 0;
   w.host->ShowMessage(message, "", MsgIcon::Warning);
 }
 
-bool RecFileAllowed(const World& w, const std::string& path) {
+bool RecFileAllowed(const World& w, const Recording& rec, const std::string& path) {
   if (IsUnderMainDir(w, path)) return true;
-  return !w.RecFileChosen.empty() && NativePath(w, w.RecFileChosen) == NativePath(w, path);
+  return !rec.RecFileChosen.empty() && NativePath(w, rec.RecFileChosen) == NativePath(w, path);
 }
 
 }  // namespace
@@ -193,8 +193,8 @@ bool DbWriteHeader(World& w, const std::string& path, std::string* err) {
   return false;
 }
 
-bool DbOpen(World& w, const std::string& path, std::string* err) {
-  if (w.DbFile) DbClose(w);
+bool DbOpen(World& w, Recording& rec, const std::string& path, std::string* err) {
+  if (rec.DbFile) DbClose(w, rec);
   const std::string native = NativePath(w, path);
   std::string why;
   std::FILE* f = OpenRegularForAppend(native, &why, nullptr);
@@ -202,71 +202,67 @@ bool DbOpen(World& w, const std::string& path, std::string* err) {
     if (err) *err = why;
     return false;
   }
-  w.DbFile = std::shared_ptr<std::FILE>(f, [](std::FILE* p) { std::fclose(p); });
-  w.DbFilePath = native;
+  rec.DbFile = std::shared_ptr<std::FILE>(f, [](std::FILE* p) { std::fclose(p); });
+  rec.DbFilePath = native;
   w.host->DBOptsEnable(false);
   return true;
 }
 
-void DbClose(World& w) {
-  if (!w.DbFile) return;
-  w.DbFile.reset();
-  w.DbFilePath.clear();
+void DbClose(World& w, Recording& rec) {
+  if (!rec.DbFile) return;
+  rec.DbFile.reset();
+  rec.DbFilePath.clear();
   w.host->DBOptsEnable(true);
 }
 
-void DbCloseOnQuit(World& w) {
-  if (!w.DbFile) return;
-  std::fflush(w.DbFile.get());
-  w.DbFile.reset();
-  w.DbFilePath.clear();
+void DbCloseOnQuit(Recording& rec) {
+  if (!rec.DbFile) return;
+  std::fflush(rec.DbFile.get());
+  rec.DbFile.reset();
+  rec.DbFilePath.clear();
 }
 
-void DbRecordRobot(World& w, int slot) {
-  if (!w.DbFile || slot < 1 || slot > kMaxRobs) return;
-  std::string& row = w.DbRowText;
+void DbRecordRobot(World& w, Recording& rec, int slot) {
+  if (!rec.DbFile || slot < 1 || slot > kMaxRobs) return;
+  std::string& row = rec.DbRowText;
   row.clear();
   AppendDbRow(w, slot, false, row);
-  std::FILE* f = w.DbFile.get();
+  std::FILE* f = rec.DbFile.get();
   errno = 0;
   // Flushed at once, so the rows are there for a reader while the run goes on.
   const bool ok = std::fwrite(row.data(), 1, row.size(), f) == row.size() && std::fflush(f) == 0;
   if (ok) return;
   const int e = ErrorNumber();
-  StopRecording(w, HeldByAnother(e) ? std::string("The Database file is already open in another program")
+  StopRecording(w, rec, HeldByAnother(e) ? std::string("The Database file is already open in another program")
                                     : "File error  " + NumText(e));
 }
 
-void DbStartRecording(World& w) {
-  DbClose(w);  // a file the previous run left open
+void DbStartRecording(World& w, Recording& rec) {
+  DbClose(w, rec);  // a file the previous run left open
   if (w.CurSett.RecOn == 0) return;
   const std::string& path = w.CurSett.RecFile;
   if (path.empty()) {
-    StopRecording(w, "No database file is named: recording is off.");
+    StopRecording(w, rec, "No database file is named: recording is off.");
     return;
   }
   // The name may come from a settings or simulation file, which must not make the
   // program write outside its own folder.
-  if (!RecFileAllowed(w, path)) {
-    StopRecording(w, "The database file " + path + " is outside the program folder: recording is off.");
+  if (!RecFileAllowed(w, rec, path)) {
+    StopRecording(w, rec, "The database file " + path + " is outside the program folder: recording is off.");
     return;
   }
   std::string err;
-  if (!DbWriteHeader(w, path, &err) || !DbOpen(w, path, &err))
-    StopRecording(w, "Cannot open the database file " + path + " (" + err + "): recording is off.");
+  if (!DbWriteHeader(w, path, &err) || !DbOpen(w, rec, path, &err))
+    StopRecording(w, rec, "Cannot open the database file " + path + " (" + err + "): recording is off.");
 }
 
-void DbUserChoseRecFile(World& w, const std::string& path) { w.RecFileChosen = path; }
+void DbUserChoseRecFile(Recording& rec, const std::string& path) { rec.RecFileChosen = path; }
 
-void InstallDatabaseHook(World& w) {
-  w.RecordRemovedRobot = [](World& world, int n) { DbRecordRobot(world, n); };
-}
-
-std::string SnapshotAskName(World& w) {
+std::string SnapshotAskName(World& w, Recording& rec) {
   const std::string chosen = w.host->ChooseSaveFile("Select a name for your snapshot file.",
                                                     NativePath(w, w.MainDir) + "/database",
                                                     "Snapshot Database (*.snp)|*.snp");
-  if (!chosen.empty()) w.SnapPath = chosen;
+  if (!chosen.empty()) rec.SnapPath = chosen;
   return chosen;
 }
 
@@ -288,10 +284,12 @@ bool WriteSnapshot(World& w, const std::string& path) {
   return false;
 }
 
-void TakeSnapshot(World& w) {
-  const std::string path = SnapshotAskName(w);
+void TakeSnapshot(World& w, Recording& rec) {
+  const std::string path = SnapshotAskName(w, rec);
   if (path.empty()) return;
   if (WriteSnapshot(w, path)) w.host->ShowMessage("Saved snapshot successfully.", "", MsgIcon::Info);
 }
 
-void RequestSnapshot(World& w) { QueuePendingWork(w, "snapshot", [](World& world) { TakeSnapshot(world); }); }
+void RequestSnapshot(Recording& rec, PendingWork& pending) {
+  QueuePendingWork(pending, "snapshot", [&rec](World& world) { TakeSnapshot(world, rec); });
+}

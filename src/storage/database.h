@@ -7,9 +7,22 @@
 // message per removed robot.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 
+#include "common/pending_work.h"
+
 struct World;
+
+// The recording of a run: the open recording file and the snapshot file last chosen.
+struct Recording {
+  std::shared_ptr<std::FILE> DbFile;  // open from DbOpen to DbClose
+  std::string DbFilePath;             // its path on this system while open
+  std::string RecFileChosen;          // a recording file the user chose in a dialog: it may lie anywhere
+  std::string SnapPath;               // the snapshot file last chosen
+  std::string DbRowText;              // the row being built, kept for its capacity
+};
 
 // The header line, without its line end.
 const std::string& DbHeaderLine();
@@ -29,35 +42,33 @@ void AppendDbRow(const World& w, int slot, bool snapshot, std::string& out);
 bool DbWriteHeader(World& w, const std::string& path, std::string* err = nullptr);
 // Opens path for appending as the recording file (closing one still open) and
 // disables the settings dialog's database options. False when it cannot be opened.
-bool DbOpen(World& w, const std::string& path, std::string* err = nullptr);
+bool DbOpen(World& w, Recording& rec, const std::string& path, std::string* err = nullptr);
 // Closes the recording file, if one is open, and enables the database options again.
-void DbClose(World& w);
+void DbClose(World& w, Recording& rec);
 // For the program's quit: closes an open recording file, so every row written is
 // on disk before the program goes.
-void DbCloseOnQuit(World& w);
+void DbCloseOnQuit(Recording& rec);
 // Appends the robot's row to the recording file; nothing when no file is open.
 // A row that cannot be written is reported, and recording stops (RecOn off).
-void DbRecordRobot(World& w, int slot);
+void DbRecordRobot(World& w, Recording& rec, int slot);
 
 // The start of a run: closes a recording file left open, then, when RecOn is set,
 // opens CurSett.RecFile (header first when new). The file must lie in the program
 // folder unless the user chose it in a dialog (DbUserChoseRecFile); a file that is
 // refused or cannot be opened is reported once, RecOn goes off and the run starts.
-void DbStartRecording(World& w);
+void DbStartRecording(World& w, Recording& rec);
 // The settings dialog tells the recording that the user picked or typed this
 // recording file himself, so it may lie outside the program folder.
-void DbUserChoseRecFile(World& w, const std::string& path);
-// Installs the hook through which a removed robot reaches the recording file.
-void InstallDatabaseHook(World& w);
+void DbUserChoseRecFile(Recording& rec, const std::string& path);
 
 // The snapshot file's Save dialog; the chosen path (also kept in SnapPath), empty
 // when cancelled.
-std::string SnapshotAskName(World& w);
+std::string SnapshotAskName(World& w, Recording& rec);
 // Writes a snapshot of every robot alive to path (through a temporary file beside
 // it); false after reporting a failure.
 bool WriteSnapshot(World& w, const std::string& path);
 // Asks for a name and writes the snapshot, then says so.
-void TakeSnapshot(World& w);
+void TakeSnapshot(World& w, Recording& rec);
 // A snapshot asked for from inside a cycle (a user script, the toolbar): taken
 // after the pass, once however many times it was asked.
-void RequestSnapshot(World& w);
+void RequestSnapshot(Recording& rec, PendingWork& pending);

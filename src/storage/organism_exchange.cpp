@@ -26,7 +26,7 @@ std::string TransfersDir(const World& w) { return w.MainDir + "/Transfers"; }
 void ApplyExchangeSettings(World& w, ExchangeState& ex, const ExchangeSettings& s) {
   ex.set = s;
   w.IntActive = s.IntActive ? -1 : 0;
-  w.IntDlInterval = s.IntDlInterval;
+  ex.IntDlInterval = s.IntDlInterval;
 }
 
 void LoadExchangeSettings(World& w, ExchangeState& ex) {
@@ -35,9 +35,9 @@ void LoadExchangeSettings(World& w, ExchangeState& ex) {
   ApplyExchangeSettings(w, ex, s);
 }
 
-void CountNetFailure(World& w) {
-  w.NetFailures += 1;
-  if (w.NetFailures > 2 && w.IntActive != 0) {
+void CountNetFailure(World& w, ExchangeState& ex) {
+  ex.NetFailures += 1;
+  if (ex.NetFailures > 2 && w.IntActive != 0) {
     w.IntActive = 0;
     w.host->AddLog("Server unreachable: turning off internet sharing");
   }
@@ -67,12 +67,12 @@ void ScanUploadPortal(World& w, ExchangeState& ex) {
     if (UploadOrganism(w, ex, n)) {
       // The robot may have been removed while the transfer waited.
       if (w.RunNumber == run && LiveRobot(w, n) && w.rob[n].serial == serial) RemoveOrganism(w, n);
-      w.UlBlockedSince = w.CurSett.CycleCount;
+      ex.UlBlockedSince = w.CurSett.CycleCount;
       if (ex.set.IntDlOnUpload) DownloadOrganism(w, ex, w.InPortX + w.PortSize / 3, w.InPortY + w.PortSize / 3);
-      w.UlWait = 10000;
+      ex.UlWait = 10000;
     } else {
-      w.UlBlockedSince = w.CurSett.CycleCount;
-      w.UlWait = 5000;
+      ex.UlBlockedSince = w.CurSett.CycleCount;
+      ex.UlWait = 5000;
     }
   }
 }
@@ -93,17 +93,17 @@ bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
   std::string err;
   if (!WriteOrganismFile(w, path, robot, &err)) {
     w.host->AddLog("Unable to upload organism: " + err);
-    CountNetFailure(w);
+    CountNetFailure(w, ex);
     return false;
   }
   FtpConnection ftp(*w.host, ex.set.IntServer, ex.timeouts);
   if (!ftp.Open()) {
-    CountNetFailure(w);
+    CountNetFailure(w, ex);
     return false;
   }
   const bool stored = ftp.FtpPutFile(path, name);
   ftp.FtpClose();
-  w.NetFailures = 0;
+  ex.NetFailures = 0;
   return stored;
 }
 
@@ -113,14 +113,14 @@ bool DownloadOrganism(World& w, ExchangeState& ex, float x, float y) {
   FtpConnection ftp(*w.host, ex.set.IntServer, ex.timeouts);
   std::string listing;
   if (!ftp.Open() || !ftp.FtpListDir(listing)) {
-    CountNetFailure(w);
+    CountNetFailure(w, ex);
     return false;
   }
   std::vector<std::string> names = ParseTransferList(listing, ex.set.MinCells);
   if (names.size() > 99) {
     PurgeOldTransfers(ftp, names);
     if (!ftp.FtpListDir(listing)) {
-      CountNetFailure(w);
+      CountNetFailure(w, ex);
       return false;
     }
     names = ParseTransferList(listing, ex.set.MinCells);
@@ -131,7 +131,7 @@ bool DownloadOrganism(World& w, ExchangeState& ex, float x, float y) {
     placed = FetchAndPlace(w, ftp, names[static_cast<size_t>(k - 1)], x, y);
   }
   ftp.FtpClose();
-  w.NetFailures = 0;
+  ex.NetFailures = 0;
   return placed;
 }
 

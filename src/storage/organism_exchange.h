@@ -20,13 +20,20 @@ class FtpConnection;
 // The exchange's state for the run of the program. Sharing on (IntActive), the
 // download period, the portals, the upload closure and the failure count are in
 // the world, which the cycle reads.
+// Where the exchange stands in this run (the session's): its settings, the upload
+// pause after a start or a jump of the cycle count, the download period and the
+// failures so far. Its switch, IntActive, is the world's: the cycle's portals read it.
 struct ExchangeState {
   ExchangeSettings set;
   FtpTimeouts timeouts;
-  bool busy = false;  // a transfer waits for the server
+  bool busy = false;           // a transfer waits for the server
+  int32_t IntDlInterval = 0;   // cycles between two downloads
+  int32_t UlWait = 10000;      // cycles an upload waits after a block
+  int32_t UlBlockedSince = 1;  // the cycle uploads were blocked at; 0 when they may go
+  int32_t NetFailures = 0;
 };
 
-// Takes settings into the exchange (and sharing on and the period into the world).
+// Takes settings into the exchange (and sharing on into the world).
 void ApplyExchangeSettings(World& w, ExchangeState& ex, const ExchangeSettings& s);
 // Reads the program folder's intsett.ini into the exchange, as the program does at start.
 void LoadExchangeSettings(World& w, ExchangeState& ex);
@@ -46,7 +53,7 @@ bool FetchAndPlace(World& w, FtpConnection& ftp, const std::string& name, float 
 // deletion succeeded.
 bool PurgeOldTransfers(FtpConnection& ftp, const std::vector<std::string>& list);
 // One more failed connection in a row; the third switches sharing off.
-void CountNetFailure(World& w);
+void CountNetFailure(World& w, ExchangeState& ex);
 
 // The local folder of every file sent or received.
 std::string TransfersDir(const World& w);

@@ -1,5 +1,6 @@
 #include "storage/organism_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/field_view.h"
+#include "common/field_view.h"
 #include "world/organisms.h"
 
 struct World;

@@ -10,7 +10,6 @@
 #include "common/numeric.h"
 #include "common/stored_paths.h"
 #include "common/world.h"
-#include "control/sim_start.h"
 #include "storage/binary_io.h"
 #include "storage/robot_record.h"
 #include "world/ties.h"
@@ -295,8 +294,3 @@ bool ReadSimFile(World& w, const std::string& path, std::string* error) {
   return ok;
 }
 
-bool LoadSimulation(World& w, const std::string& path, std::string* error) {
-  if (!ReadSimFile(w, path, error)) return false;
-  startloaded(w);
-  return true;
-}

@@ -17,7 +17,7 @@ bool WriteSimFile(World& w, const std::string& path, std::string* error = nullpt
 
 // Replaces the world by the file's robots, in the slots they had, and overwrites
 // the stored fields of CurSett; the run's shots go, the robot list and x-index are
-// rebuilt. The caller then resumes the run with startloaded (LoadSimulation does
+// rebuilt. The caller then resumes the run with startloaded (control's LoadSimulation does
 // both). The whole file is read and checked first: a file that cannot be read or
 // holds anything out of bounds changes nothing, is reported through the host and
 // its reason left in error. Names of files that arrive in the settings are kept
@@ -26,5 +26,3 @@ bool WriteSimFile(World& w, const std::string& path, std::string* error = nullpt
 bool ReadSimFile(World& w, const std::string& path, std::string* error = nullptr);
 // The same from bytes already in memory; nothing is shown.
 bool ReadSimData(World& w, std::string_view data, std::string* error = nullptr);
-// ReadSimFile, then startloaded when it succeeded.
-bool LoadSimulation(World& w, const std::string& path, std::string* error = nullptr);

@@ -1,7 +1,6 @@
 #include "storage/user_scripts.h"
 
 #include "common/world.h"
-#include "storage/database.h"
 
 namespace {
 
@@ -109,8 +108,8 @@ bool DnaHasSysvar(const World& w, int robot, int slot) {
   return false;
 }
 
-void RunScripts(World& w, int robot, const std::string& removed, const std::string& added) {
-  if (robot < 1 || robot > kMaxRobs) return;
+bool RunScripts(World& w, int robot, const std::string& removed, const std::string& added) {
+  if (robot < 1 || robot > kMaxRobs) return false;
   bool kill = false, pause = false, snapshot = false;
   for (int i = 1; i <= kScriptSlots; ++i) {
     if (!SlotHolds(w, robot, i, removed, added)) continue;
@@ -126,12 +125,5 @@ void RunScripts(World& w, int robot, const std::string& removed, const std::stri
     w.host->StopSecTick();
   }
   if (kill) r.dead = -1;
-  // The population is half updated here: the snapshot waits for the end of the pass.
-  if (snapshot) RequestSnapshot(w);
-}
-
-void InstallScriptsHook(World& w) {
-  w.AfterMutationRound = [](World& world, int slot) {
-    if (world.DNACheck) RunScripts(world, slot, world.MutRemovedVars, world.MutAddedVars);
-  };
+  return snapshot;
 }

@@ -36,9 +36,9 @@ std::string ScriptLine(const World& w, int pos);
 // Tests every slot against the robot's mutation round (removed and added hold the
 // cell names the round took out of and put into the DNA, each after a blank) and
 // acts: pause with the robot highlighted, mark it dead, or ask for a snapshot
-// (taken after the pass). Each action at most once per call.
-void RunScripts(World& w, int robot, const std::string& removed, const std::string& added);
+// (taken after the pass). Each action at most once per call. True when a script
+// asks for a snapshot: the population is half updated here, so the caller queues
+// it for the end of the pass.
+bool RunScripts(World& w, int robot, const std::string& removed, const std::string& added);
 // Whether the robot's DNA reads or names the sysvar of the slot.
 bool DnaHasSysvar(const World& w, int robot, int slot);
-// Installs the scripts after every mutation round, while w.DNACheck is set.
-void InstallScriptsHook(World& w);

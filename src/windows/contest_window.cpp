@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 
 #include "common/world.h"
+#include "windows/qt_host.h"
 
 namespace {
 
@@ -139,8 +140,8 @@ void Contest_Form::OptionClicked(int index) {
   if (index > 0 && index <= 5 && Option1[index]->isChecked()) InstaWin(w_, index);
 }
 
-std::shared_ptr<Contest_Form> InstallContestWindow(World& w) {
+std::shared_ptr<Contest_Form> InstallContestWindow(World& w, QtHost& host) {
   auto form = std::make_shared<Contest_Form>(w);
-  w.ContestWindow = form;
+  host.SetContestDisplay(form);
   return form;
 }

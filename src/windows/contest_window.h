@@ -13,6 +13,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
+class QtHost;
 struct World;
 
 class Contest_Form : public QWidget, public ContestView {
@@ -56,5 +57,5 @@ class Contest_Form : public QWidget, public ContestView {
   QButtonGroup* group_ = nullptr;
 };
 
-// Makes the contest window the world's contest display.
-std::shared_ptr<Contest_Form> InstallContestWindow(World& w);
+// Makes the contest window the host's contest display.
+std::shared_ptr<Contest_Form> InstallContestWindow(World& w, QtHost& host);

@@ -8,6 +8,7 @@
 
 #include "common/numeric.h"
 #include "common/world.h"
+#include "storage/organism_exchange.h"
 #include "windows/field_canvas.h"
 
 namespace {
@@ -374,7 +375,8 @@ void FieldRenderer::DrawPortals(const World& w, const FieldView& view, QImage& i
   QPainter painter(&img);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const double side = m.R(w.PortSize);
-  const QImage& out = w.UlBlockedSince != 0 ? grata_ : vortice_;
+  const bool blocked = !opt.exchange || opt.exchange->UlBlockedSince != 0;
+  const QImage& out = blocked ? grata_ : vortice_;
   painter.drawImage(QRectF(m.X(w.OutPortX), m.Y(w.OutPortY), side, w.PortSize * m.sy), out);
   painter.drawImage(QRectF(m.X(w.InPortX), m.Y(w.InPortY), side, w.PortSize * m.sy), arrows_);
 }

@@ -10,13 +10,16 @@
 #include <QString>
 #include <cstdint>
 
-#include "control/field_view.h"
+#include "common/field_view.h"
 
+struct ExchangeState;
 struct World;
 
 struct FieldDrawOptions {
   bool dispskin = false;   // draw the skins in the detail view
   bool Smileys = false;    // polygon bodies instead of circles
+  // The exchange's state, for the upload portal's picture (the run's; none: blocked).
+  const ExchangeState* exchange = nullptr;
 };
 
 class FieldRenderer {

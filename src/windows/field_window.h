@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "control/field_mouse.h"
-#include "control/field_view.h"
+#include "common/field_view.h"
 #include "control/lineage.h"
 #include "windows/field_renderer.h"
 

@@ -190,9 +190,3 @@ void GraphWindowTarget::ShowGraph() {
   g_->raise();
 }
 
-void InstallGraphWindows(World& w, QWidget* parent) {
-  QPointer<QWidget> owner(parent);
-  Graphs(w).MakeGraph = [owner](int) -> std::unique_ptr<GraphTarget> {
-    return std::make_unique<GraphWindowTarget>(new GraphWindow(owner.data()));
-  };
-}

@@ -76,5 +76,3 @@ class GraphWindowTarget : public GraphTarget {
   QPointer<GraphWindow> g_;
 };
 
-// Makes the world's graph windows on first use, owned by `parent` (they close with it).
-void InstallGraphWindows(World& w, QWidget* parent);

@@ -33,6 +33,7 @@
 #include "storage/user_scripts.h"
 #include "windows/about_box.h"
 #include "windows/colour_picker.h"
+#include "windows/console_window.h"
 #include "windows/dna_help_window.h"
 #include "windows/field_window.h"
 #include "windows/graph_window.h"
@@ -81,17 +82,19 @@ QString WithMnemonic(const QWidget* owner, const QString& caption) {
 
 }  // namespace
 
-MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) : QMainWindow(parent), w_(w) {
+MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) : QMainWindow(parent), w_(w), session_(w) {
   setObjectName(QStringLiteral("MDIForm1"));
   SetTag(this, 1000);
   setWindowIcon(ProgramIcon());
   resize(1024, 768);
 
-  driver_ = std::make_unique<PassDriver>(w_);
+  driver_ = std::make_unique<PassDriver>(session_);
   field_ = new FieldWindow(w_, this);
   field_->setObjectName(QStringLiteral("Form1"));
   setCentralWidget(field_);
-  host_ = makeHost ? makeHost(w_, *this, *field_, *driver_) : std::make_unique<QtHost>(w_, *this, *field_, *driver_);
+  field_->Options().exchange = &session_.Exchange;
+  host_ = makeHost ? makeHost(session_, *this, *field_, *driver_)
+                   : std::make_unique<QtHost>(session_, *this, *field_, *driver_);
   w_.host = host_.get();
   zoom_ = std::make_unique<ZoomHold>(w_, *field_);
   // The world waits while a zoom button is held, as it waits for any handler.
@@ -308,9 +311,8 @@ void MainWindow::BuildToolbar() {
     const char* caption;
     const char* key;
   };
-  InstallGraphWindows(w_, this);
   // The contest results window, shown by the contest code itself.
-  if (auto form = InstallContestWindow(w_)) form->HideContestPictureHook = [this] { ShowContestPicture(false); };
+  if (auto form = InstallContestWindow(w_, *host_)) form->HideContestPictureHook = [this] { ShowContestPicture(false); };
   // The league window, shown by the league code itself. Its Reset is the settings
   // dialog's "Start new", which sets the league up again from the settings and the file.
   if (auto form = InstallLeagueWindow(w_))
@@ -416,8 +418,7 @@ void MainWindow::StartUp() {
 
   Trace("MainDir");
   w_.MainDir = QCoreApplication::applicationDirPath().toStdString();
-  w_.Exchange = std::make_shared<ExchangeState>();
-  LoadExchangeSettings(w_, *w_.Exchange);
+  LoadExchangeSettings(w_, session_.Exchange);
 
   Trace("disablesim");
   disablesim();
@@ -449,10 +450,7 @@ void MainWindow::LoadFieldWindow() {
   const int32_t fieldH = num::ToLong(static_cast<double>(field_->height()) * kTwipsPerPixel);
   // The console event relay lives with the robot windows, made with the main window.
   LocalizeForm(field_);
-  FieldWindowLoad(w_, fieldW, fieldH);
-  InstallRunHooks(w_);
-  InstallDatabaseHook(w_);
-  InstallScriptsHook(w_);
+  FieldWindowLoad(session_, fieldW, fieldH);
   field_->SetFieldScale(w_.CurSett.FieldW, w_.CurSett.FieldH);
   setWindowTitle(QString::fromLatin1(kCaption));
   visualize = -1;
@@ -618,7 +616,7 @@ void MainWindow::LoadSimDialog() {
       w_.host->ChooseOpenFile(LocalTexts().MsgLoadSim, Folder("saves"), "Simulation(*.sim)|*.sim");
   if (name.empty()) return;
   if (!ReadSimFile(w_, name)) return;  // reported by the reader; the running world is untouched
-  startloaded(w_);
+  startloaded(session_);
   // A loaded world runs with video on and shows at once, also when video was off
   // and when the file holds no robot at all.
   visualize = -1;
@@ -674,7 +672,7 @@ void MainWindow::LoadPictureDialog() {
   const std::string name = w_.host->ChooseOpenFile("Load a Background picture file", QDir::homePath().toStdString(),
                                                    "Pictures (*.bmp, *.jpg)|*.bmp;*.jpg");
   if (!name.empty()) {
-    w_.BackPic = name;
+    session_.BackPic = name;
     field_->BackPic = Q(name);
   }
   // A cancelled dialog reloads the picture there was; with none there is nothing to load.
@@ -686,7 +684,7 @@ void MainWindow::LoadPictureDialog() {
 }
 
 void MainWindow::RemovePicture() {
-  w_.BackPic.clear();
+  session_.BackPic.clear();
   field_->SetBackground(QString());
   field_->PiccyMode = false;
   RedrawIfPaused(w_, *field_);
@@ -761,7 +759,7 @@ void MainWindow::FindBest() {
 }
 
 void MainWindow::TakeSnapshotCmd() {
-  driver_->RunBetweenPasses("snapshot", [](World& w) { TakeSnapshot(w); });
+  driver_->RunBetweenPasses("snapshot", [this](World& w) { TakeSnapshot(w, session_.Rec); });
 }
 
 void MainWindow::KillRobot() {
@@ -853,8 +851,9 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   }
   quitting_ = true;
   // The field window's and the details window's unloads do nothing that outlives the program.
-  DbCloseOnQuit(w_);  // every recorded row on disk before the program goes
+  DbCloseOnQuit(session_.Rec);  // every recorded row on disk before the program goes
   driver_->Stop();
+  robotWin_->Consoles().Stepper().remaining = 0;  // a console's run of cycles ends too
   host_->SecTimer().stop();
   host_->AutosaveTimer().stop();
   if (startWindow_) startWindow_->hide();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "control/session.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -34,7 +36,7 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
   // Makes the host the window answers the core with; tests give their own.
-  using HostFactory = std::function<std::unique_ptr<QtHost>(World&, MainWindow&, FieldWindow&, PassDriver&)>;
+  using HostFactory = std::function<std::unique_ptr<QtHost>(Session&, MainWindow&, FieldWindow&, PassDriver&)>;
 
   explicit MainWindow(World& w, const HostFactory& makeHost = {}, QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -117,6 +119,7 @@ class MainWindow : public QMainWindow {
   ZoomHold& Zoom() { return *zoom_; }
   RobotWindows& RobotWin() { return *robotWin_; }
   World& world() { return w_; }
+  Session& session() { return session_; }
   OptionsForm* Options() { return options_; }
   bool SimulationExists() const { return simExists_; }  // a simulation was started or loaded
 
@@ -143,6 +146,7 @@ class MainWindow : public QMainWindow {
   void SyncToggles();
 
   World& w_;
+  Session session_;  // the run of the program around the world
   bool simExists_ = false;  // a simulation was started or loaded
   bool fieldLoaded_ = false;  // the field window's loading has run
   bool quitting_ = false;

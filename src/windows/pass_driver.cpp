@@ -3,11 +3,12 @@
 #include <utility>
 
 #include "common/world.h"
-#include "control/pending_work.h"
+#include "common/pending_work.h"
+#include "control/session.h"
 #include "control/sim_loop.h"
 #include "storage/organism_exchange.h"
 
-PassDriver::PassDriver(World& w, QObject* parent) : QObject(parent), w_(w) {
+PassDriver::PassDriver(Session& s, QObject* parent) : QObject(parent), s_(s), w_(s.w) {
   timer_.setInterval(0);
   connect(&timer_, &QTimer::timeout, this, &PassDriver::Tick);
 }
@@ -19,11 +20,11 @@ void PassDriver::Start() {
 void PassDriver::RunBetweenPasses(const std::string& key, std::function<void(World&)> job) {
   if (!job) return;
   if (inPass_) {
-    QueuePendingWork(w_, key, std::move(job));
+    QueuePendingWork(s_.Pending, key, std::move(job));
     return;
   }
   job(w_);
-  RunPendingWork(w_);  // what the job itself asked to have done between passes
+  RunPendingWork(s_.Pending, w_);  // what the job itself asked to have done between passes
 }
 
 bool PassDriver::RunAsPass(const std::function<void()>& work) {
@@ -31,18 +32,18 @@ bool PassDriver::RunAsPass(const std::function<void()>& work) {
   inPass_ = true;
   work();
   inPass_ = false;
-  RunPendingWork(w_);
+  RunPendingWork(s_.Pending, w_);
   return true;
 }
 
 void PassDriver::Tick() {
   // A transfer that waits for the server holds the world where it is.
-  if (inPass_ || holds_ > 0 || (w_.Exchange && w_.Exchange->busy)) return;
+  if (inPass_ || holds_ > 0 || s_.Exchange.busy) return;
   QElapsedTimer clock;
   clock.start();
   do {
     inPass_ = true;
-    SimLoopPass(w_);
+    SimLoopPass(s_);
     inPass_ = false;
     ++passes_;
     // A pause, a hold or a stop that came in during the pass ends the run of passes.

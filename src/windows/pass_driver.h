@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+struct Session;
 struct World;
 
 class PassDriver : public QObject {
@@ -20,7 +21,7 @@ class PassDriver : public QObject {
   // While paused a pass only yields, so it is run at this pace instead of spinning.
   static constexpr int kPausedIntervalMs = 10;
 
-  explicit PassDriver(World& w, QObject* parent = nullptr);
+  explicit PassDriver(Session& s, QObject* parent = nullptr);
 
   // Starts running passes (the first start of a simulation); harmless when running.
   void Start();
@@ -51,6 +52,7 @@ class PassDriver : public QObject {
   int64_t PassCount() const { return passes_; }
 
  private:
+  Session& s_;
   World& w_;
   QTimer timer_;
   bool inPass_ = false;

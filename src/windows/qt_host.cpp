@@ -10,7 +10,9 @@
 #include "common/world.h"
 #include "control/league.h"
 #include "control/sim_loop.h"
-#include "storage/autosave.h"
+#include "control/autosave_timer.h"
+#include "control/session.h"
+#include "windows/graph_window.h"
 #include "windows/field_window.h"
 #include "windows/log_window.h"
 #include "windows/main_window.h"
@@ -64,14 +66,14 @@ QString QtFileFilter(const std::string& filter) {
   return out.join(QStringLiteral(";;"));
 }
 
-QtHost::QtHost(World& w, MainWindow& main, FieldWindow& field, PassDriver& driver)
-    : w_(w), main_(main), field_(field), driver_(driver) {
+QtHost::QtHost(Session& s, MainWindow& main, FieldWindow& field, PassDriver& driver)
+    : RunHost(s), w_(s.w), main_(main), field_(field), driver_(driver) {
   secTimer_.setInterval(kSecTickMs);
   autosaveTimer_.setInterval(kAutosaveMs);
   // Both ticks may come during a yield in the middle of a cycle; what they do waits
   // for the end of the pass.
   QObject::connect(&secTimer_, &QTimer::timeout, [this] {
-    driver_.RunBetweenPasses("SecTimerTick", [](World& world) { SecTimerTick(world); });
+    driver_.RunBetweenPasses("SecTimerTick", [this](World&) { SecTimerTick(session()); });
   });
   QObject::connect(&autosaveTimer_, &QTimer::timeout, [this] { AutosaveTick(); });
 }
@@ -204,7 +206,15 @@ void QtHost::CycCaption(float cyclesPerSecond) { main_.cyccaption(cyclesPerSecon
 void QtHost::ShowDayNight(bool day) { main_.ShowDayNight(day); }
 
 void QtHost::AutosaveTick() {
-  driver_.RunBetweenPasses("AutoSaveTick", [](World& world) { AutoSaveTick(world); });
+  driver_.RunBetweenPasses("AutoSaveTick", [this](World& world) {
+    AutoSaveTick(world, session().AutoSave, session().Pending);
+  });
+}
+
+GraphTarget* QtHost::GraphDisplay(int kind, bool make) {
+  if (kind < 0 || kind > graphkind::Last) return nullptr;
+  if (!graphs_[kind] && make) graphs_[kind] = std::make_unique<GraphWindowTarget>(new GraphWindow(&main_));
+  return graphs_[kind].get();
 }
 
 bool QtHost::DetailsVisible() { return main_.RobotWin().DetailsVisible(); }

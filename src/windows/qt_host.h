@@ -8,7 +8,11 @@
 #include <deque>
 #include <string>
 
-#include "common/host.h"
+#include <array>
+#include <memory>
+
+#include "control/population_stats.h"
+#include "control/run_host.h"
 
 class MainWindow;
 class FieldWindow;
@@ -19,7 +23,7 @@ struct World;
 // pattern pairs joined by bars) in the form of Qt's file dialogs.
 QString QtFileFilter(const std::string& filter);
 
-class QtHost : public Host {
+class QtHost : public RunHost {
  public:
   // The event loop runs at a yield only when this long has passed since it last did,
   // so a fast run pays nothing for its yields and the window still answers.
@@ -28,7 +32,7 @@ class QtHost : public Host {
   static constexpr int kAutosaveMs = 60001;
   static constexpr size_t kLogLines = 1000;
 
-  QtHost(World& w, MainWindow& main, FieldWindow& field, PassDriver& driver);
+  QtHost(Session& s, MainWindow& main, FieldWindow& field, PassDriver& driver);
   ~QtHost() override;
 
   // ---- messages and dialogs ----
@@ -88,6 +92,12 @@ class QtHost : public Host {
 
   int64_t EventRuns() const { return eventRuns_; }  // times a yield let the event loop run
 
+  // ---- the displays of the run ----
+  ContestView* ContestDisplay() override { return contest_.get(); }
+  void SetContestDisplay(std::shared_ptr<ContestView> view) { contest_ = std::move(view); }
+  // Graph windows are made on first use, children of the main window; they outlive simulations.
+  GraphTarget* GraphDisplay(int kind, bool make) override;
+
  protected:
   World& w_;
   MainWindow& main_;
@@ -104,4 +114,6 @@ class QtHost : public Host {
   std::chrono::steady_clock::time_point lastEvents_{};
   int64_t eventRuns_ = 0;
   std::deque<std::string> log_;
+  std::shared_ptr<ContestView> contest_;
+  std::array<std::unique_ptr<GraphTarget>, graphkind::Last + 1> graphs_;
 };

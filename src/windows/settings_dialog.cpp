@@ -12,6 +12,7 @@
 #include "common/settings_rec.h"
 #include "common/string_table.h"
 #include "common/world.h"
+#include "control/session.h"
 #include "control/start_new.h"
 #include "settings/settings_file.h"
 #include "settings/species_list.h"
@@ -46,7 +47,7 @@ UpDown::UpDown(int lo, int hi, int step, QWidget* parent) : QSpinBox(parent) {
   setFocusPolicy(Qt::NoFocus);
 }
 
-OptionsForm::OptionsForm(World& w, MainWindow& main, QWidget* parent) : QDialog(parent), w_(w), main_(main) {
+OptionsForm::OptionsForm(World& w, MainWindow& main, QWidget* parent) : QDialog(parent), w_(w), main_(main), s_(main.session()) {
   setObjectName(QStringLiteral("OptionsForm"));
   setWindowTitle(QStringLiteral("Simulation Settings"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -99,13 +100,13 @@ OptionsForm::~OptionsForm() = default;
 
 void OptionsForm::Load() {
   LocalizeForm(this);
-  SettRec& d = w_.DlgSett;
+  SettRec& d = s_.DlgSett;
   if (d.FieldW == 0) d.FieldW = 16000;
   if (d.FieldH == 0) d.FieldH = 12000;
   // Until settings were applied once, the default file; then the last one read.
   if (w_.CurSett.VegPopCap == 0) SettingsPath = w_.MainDir + "/settings/default.set";
   loaded_ = true;
-  ReadSett(w_, SettingsPath, [this](World&, SettName which, const std::string& value) {
+  ReadSett(w_, s_.DlgSett, SettingsPath, [this](SettRec&, SettName which, const std::string& value) {
     if (which == SettName::AutoSimName) SetText(AutoSimPath, value);
     if (which == SettName::AutoRobName) SetText(AutoRobPath, value);
     if (which == SettName::RecFile) SetText(DBName, value);
@@ -120,7 +121,7 @@ void OptionsForm::Load() {
 
 void OptionsForm::Activate() {
   main_.Host().SetSecTick(false);
-  if (main_.SimulationExists()) w_.DlgSett = w_.CurSett;
+  if (main_.SimulationExists()) s_.DlgSett = w_.CurSett;
   // The list shows the species of the record it now holds.
   FillSpecList();
   EnableSpecProps(false);
@@ -181,7 +182,7 @@ bool OptionsForm::NicknameMissing(bool blanksCount) {
 
 void OptionsForm::OKButton_Click() {
   if (NicknameMissing(true)) return;
-  if (w_.DlgSett.F1Rules) {
+  if (s_.DlgSett.F1Rules) {
     w_.host->ShowMessage(kContestText, "", MsgIcon::None);
     return;
   }
@@ -189,7 +190,7 @@ void OptionsForm::OKButton_Click() {
   main_.Driver().RunBetweenPasses("OKButton", [this](World& w) {
     w.ContestRound = 0;
     w.RestartCount = 0;
-    w.CurSett = w.DlgSett;
+    w.CurSett = s_.DlgSett;
     SettRec& s = w.CurSett;
     s.VegFeed = num::ToLong(Num(MaxNRGText));
     s.VegMin = Short(MinVegText);
@@ -219,7 +220,7 @@ void OptionsForm::OKButton_Click() {
     s.SpeciesCount = static_cast<int16_t>(SpecList->count());
     main_.FillSpeciesChoice();
     Canc = false;
-    w.NetFailures = 0;
+    s_.Exchange.NetFailures = 0;
     SaveInternetSettings(true);
   });
   HideDialog(QDialog::Accepted);
@@ -246,7 +247,7 @@ void OptionsForm::StartNew_Click() {
   NewRegionSize(rw, rh);
   const std::string league = Leaguename->text().toStdString();
   main_.Driver().RunBetweenPasses("StartNew", [this, rw, rh, league](World& w) {
-    ::StartNew(w, rw, rh, league);
+    ::StartNew(s_, rw, rh, league);
     main_.FillSpeciesChoice();
     main_.ShowContestPicture(w.F1On != 0);
     FillSpecList();
@@ -258,7 +259,7 @@ void OptionsForm::LoadSettings_Click() {
       w_.host->ChooseOpenFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
   SettingsPath = name;
-  ReadSett(w_, SettingsPath, [this](World&, SettName which, const std::string& value) {
+  ReadSett(w_, s_.DlgSett, SettingsPath, [this](SettRec&, SettName which, const std::string& value) {
     if (which == SettName::AutoSimName) SetText(AutoSimPath, value);
     if (which == SettName::AutoRobName) SetText(AutoRobPath, value);
     if (which == SettName::RecFile) SetText(DBName, value);
@@ -272,13 +273,13 @@ void OptionsForm::SaveSettings_Click() {
       w_.host->ChooseSaveFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
   CollectSettings();
-  savesett(w_, name);
+  savesett(w_, s_.DlgSett, name);
 }
 
 // ---------------------------------------------------------------- record and controls
 
 void OptionsForm::CollectSettings() {
-  SettRec& d = w_.DlgSett;
+  SettRec& d = s_.DlgSett;
   d.VegFeed = num::ToLong(Num(MaxNRGText));
   d.VegPopCap = Short(MaxPopText);
   d.RegrowCount = Short(Text2);
@@ -310,7 +311,7 @@ void OptionsForm::CollectSettings() {
 }
 
 void OptionsForm::DispSettings() {
-  SettRec& d = w_.DlgSett;
+  SettRec& d = s_.DlgSett;
   auto quiet = [](QSlider* s, int64_t v) {
     const bool was = s->blockSignals(true);
     s->setValue(static_cast<int>(std::clamp<int64_t>(v, s->minimum(), s->maximum())));
@@ -425,7 +426,7 @@ void OptionsForm::DispSettings() {
 }
 
 void OptionsForm::FillSpecList() {
-  SettRec& d = w_.DlgSett;
+  SettRec& d = s_.DlgSett;
   const bool was = SpecList->blockSignals(true);
   SpecList->clear();
   ReadSpecComments(d, w_.MainDir);

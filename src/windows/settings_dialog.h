@@ -21,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+struct Session;
 class QTabWidget;
 class QWidget;
 class MainWindow;
@@ -197,6 +198,7 @@ class OptionsForm : public QDialog {
 
   World& w_;
   MainWindow& main_;
+  Session& s_;  // the run: the working copy DlgSett, the recording, the scripts' switch
   bool loaded_ = false;
   bool modal_ = false;
   std::string SettNameBox(int which) const;

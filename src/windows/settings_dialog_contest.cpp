@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "control/session.h"
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/world.h"
@@ -87,7 +88,7 @@ QWidget* OptionsForm::BuildRestartTab() {
 }
 
 void OptionsForm::ConnectRestartTab() {
-  SettRec& d = w_.DlgSett;
+  SettRec& d = s_.DlgSett;
   connect(F1Check, &QCheckBox::toggled, this, [this, &d](bool on) {
     if (!on) {
       d.F1Rules = num::kFalse;

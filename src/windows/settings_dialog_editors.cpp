@@ -1,5 +1,6 @@
 // The settings dialog's use of its two editors: the start-region mini-map and the
 // mutation-rates dialog.
+#include "control/session.h"
 #include "common/settings_rec.h"
 #include "common/world.h"
 #include "windows/settings_dialog.h"
@@ -8,11 +9,11 @@
 
 QWidget* OptionsForm::MakeRegionEditor() { return new RegionEditor; }
 
-void OptionsForm::ShowRegion(int k) { static_cast<RegionEditor*>(RegionEditorW)->ShowSpecies(&w_.DlgSett, k); }
+void OptionsForm::ShowRegion(int k) { static_cast<RegionEditor*>(RegionEditorW)->ShowSpecies(&s_.DlgSett, k); }
 
 void OptionsForm::MutRatesBut_Click() {
   if (SelSpec < 0 || SelSpec >= kSpeciesSlots) return;
-  SpeciesRec& sp = w_.DlgSett.Species[SelSpec];
+  SpeciesRec& sp = s_.DlgSett.Species[SelSpec];
   MutationRatesDialog& rates = MutationRatesDialog::Instance();
   for (int i = 0; i < 15; ++i) rates.uload(i, sp.Rates[i]);
   rates.mut = sp.MutEnabled;

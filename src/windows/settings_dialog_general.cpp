@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "control/session.h"
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/world.h"
@@ -162,14 +163,14 @@ QWidget* OptionsForm::BuildGeneralTab() {
 }
 
 void OptionsForm::DrawLightStrata() {
-  const SettRec& d = w_.DlgSett;
+  const SettRec& d = s_.DlgSett;
   double e = Num(EnergyScalingFactor);
   if (e == 0) e = 1;
   LightStrata->SetColours(LightStrataColours(d.LightLevel, d.LightGradient, d.FieldH, e));
 }
 
 void OptionsForm::ConnectGeneralTab() {
-  SettRec& d = w_.DlgSett;
+  SettRec& d = s_.DlgSett;
   connect(FieldSizeSlide, &QSlider::valueChanged, this, [this, &d](int v) {
     FieldSizeChange(d, v);
     FWidthLab->setText(QString::number(d.FieldW));

@@ -2,6 +2,7 @@
 // options, kept in intsett.ini apart from the simulation settings.
 #include <QVBoxLayout>
 
+#include "control/session.h"
 #include "common/numeric.h"
 #include "common/world.h"
 #include "windows/settings_dialog.h"
@@ -83,16 +84,15 @@ void OptionsForm::LoadInternetSettings() {
   IntNick = s.IntNick;
   IntServer = s.IntServer;
   w_.IntActive = num::Flag(s.IntActive);
-  w_.IntDlInterval = s.IntDlInterval;
-  if (w_.Exchange) ApplyExchangeSettings(w_, *w_.Exchange, s);
+  ApplyExchangeSettings(w_, s_.Exchange, s);
 }
 
 void OptionsForm::SaveInternetSettings(bool trimNick) {
   IntNick = S(trimNick ? IntName->text().trimmed() : IntName->text());
   IntServer = S(FtpSrv->text());
-  if (w_.Exchange) {
-    w_.Exchange->set.IntNick = IntNick;
-    w_.Exchange->set.IntServer = IntServer;
+  {
+    s_.Exchange.set.IntNick = IntNick;
+    s_.Exchange.set.IntServer = IntServer;
   }
   const std::string why = IntSettSave(w_.MainDir, FrameTexts(*this));
   if (!why.empty()) w_.host->ShowMessage("Internet settings not saved\n" + why, "", MsgIcon::Warning);
@@ -105,7 +105,7 @@ void OptionsForm::ConnectInternetTab() {
     int16_t cells = 0;
     SetText(IntMinCellsDownl, NormMinCellsText(S(IntMinCellsDownl->text()), &cells));
     MinCells = cells;
-    if (w_.Exchange) w_.Exchange->set.MinCells = cells;
+    s_.Exchange.set.MinCells = cells;
   });
   connect(IntActiveCheck, &QCheckBox::toggled, this, [this](bool on) { w_.IntActive = num::Flag(on); });
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control/session.h"
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/world.h"
@@ -92,7 +93,7 @@ void OptionsForm::CostLostFocus(QLineEdit* box, UpDown* spin, double divisor) {
   const int before = spin->value();
   const int v = static_cast<int>(num::FloorClamp(x * 100, spin->minimum(), spin->maximum()));
   // The field first takes the typed value; a changed spinner then puts it on its step.
-  SettRec& d = w_.DlgSett;
+  SettRec& d = s_.DlgSett;
   const float field = static_cast<float>(x / divisor);
   if (spin == ActUpDn) d.CostCond = field;
   if (spin == StoreUpDn) d.CostStore = field;
@@ -103,7 +104,7 @@ void OptionsForm::CostLostFocus(QLineEdit* box, UpDown* spin, double divisor) {
 }
 
 void OptionsForm::ConnectPhysicsTab() {
-  SettRec& d = w_.DlgSett;
+  SettRec& d = s_.DlgSett;
   struct SliderField {
     QSlider* slider;
     QLabel* label;
@@ -150,7 +151,7 @@ void OptionsForm::ConnectPhysicsTab() {
 
 void OptionsForm::Fixed_Lostfocus() {
   const double x = std::clamp(Num(Fixed), 0.0, 10000.0);
-  w_.DlgSett.ExchangeFixed = num::ToShort(x);
+  s_.DlgSett.ExchangeFixed = num::ToShort(x);
 }
 
 // ---------------------------------------------------------------- mutations
@@ -229,11 +230,11 @@ void OptionsForm::ScriptsShow() {
   fill(Action, lists.Action, kActionCaption);
   Scripts->clear();
   for (const std::string& line : ScriptsToList(w_)) Scripts->addItem(Q(line));
-  SetCheck(DNACheck, w_.DNACheck);
+  SetCheck(DNACheck, s_.DNACheck);
 }
 
 void OptionsForm::ConnectMutationsTab() {
-  SettRec& d = w_.DlgSett;
+  SettRec& d = s_.DlgSett;
   connect(MutSlide, &QSlider::valueChanged, this, [this, &d](int v) {
     d.MutFactor = static_cast<float>(std::ldexp(1.0, v));
     MutLab->setText(Q(MutLabel(d.MutFactor)));
@@ -243,7 +244,7 @@ void OptionsForm::ConnectMutationsTab() {
   connect(CyclesLo, &QLineEdit::textChanged, this, [this, &d] { d.SwingLowCycles = Long(CyclesLo); });
   connect(CyclesHiUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(CyclesHi, v); });
   connect(CyclesLoUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(CyclesLo, v); });
-  connect(DNACheck, &QCheckBox::toggled, this, [this](bool on) { w_.DNACheck = on; });
+  connect(DNACheck, &QCheckBox::toggled, this, [this](bool on) { s_.DNACheck = on; });
   connect(AddScript, &QPushButton::clicked, this, [this] {
     if (ScriptAdd(w_, S(Condition->currentText()), S(Item->currentText()), S(Action->currentText())))
       ScriptsShow();

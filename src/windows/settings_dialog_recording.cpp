@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
+#include "control/session.h"
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/stored_paths.h"
@@ -59,7 +60,7 @@ QWidget* OptionsForm::BuildRecordingTab() {
 }
 
 void OptionsForm::ConnectRecordingTab() {
-  SettRec& d = w_.DlgSett;
+  SettRec& d = s_.DlgSett;
   connect(AutoSimTxt, &QLineEdit::textChanged, this, [this, &d] { d.AutoSimEvery = Short(AutoSimTxt); });
   connect(AutoRobTxt, &QLineEdit::textChanged, this, [this, &d] { d.AutoRobEvery = Short(AutoRobTxt); });
   connect(AutoSimUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(AutoSimTxt, v); });
@@ -73,7 +74,7 @@ void OptionsForm::ConnectRecordingTab() {
                                                      "Text Database (*.txt)|*.txt");
     if (name.empty()) return;
     // The user's own choice in a dialog may lie outside the program folder.
-    DbUserChoseRecFile(w_, name);
+    DbUserChoseRecFile(s_.Rec, name);
     DBName->setText(Q(name));
   });
   connect(DBName, &QLineEdit::textChanged, this, [this, &d] {
@@ -88,10 +89,10 @@ void OptionsForm::ConnectRecordingTab() {
   });
   // A name the user typed is his own choice, as one picked with "Browse" is.
   connect(DBName, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (!text.isEmpty()) DbUserChoseRecFile(w_, S(text));
+    if (!text.isEmpty()) DbUserChoseRecFile(s_.Rec, S(text));
   });
   connect(StopDBRec, &QPushButton::clicked, this, [this] {
-    DbClose(w_);
+    DbClose(w_, s_.Rec);
     w_.CurSett.RecOn = num::kFalse;
   });
 }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "control/session.h"
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/string_table.h"
@@ -116,7 +117,7 @@ void OptionsForm::ConnectSpeciesTab() {
   connect(MutRatesBut, &QPushButton::clicked, this, &OptionsForm::MutRatesBut_Click);
   connect(SpecCol, qOverload<int>(&QComboBox::activated), this, &OptionsForm::SpecCol_Click);
   auto sel = [this]() -> SpeciesRec* {
-    return SelSpec >= 0 && SelSpec < kSpeciesSlots ? &w_.DlgSett.Species[SelSpec] : nullptr;
+    return SelSpec >= 0 && SelSpec < kSpeciesSlots ? &s_.DlgSett.Species[SelSpec] : nullptr;
   };
   connect(SpecQty, &QLineEdit::textChanged, this, [this, sel] {
     if (SpeciesRec* s = sel()) s->Quantity = Short(SpecQty);
@@ -141,7 +142,7 @@ void OptionsForm::ConnectSpeciesTab() {
 }
 
 void OptionsForm::AddSpec_Click() {
-  SettRec& d = w_.DlgSett;
+  SettRec& d = s_.DlgSett;
   if (SpeciesListFull(d)) return;
   const std::string path = w_.host->ChooseOpenFile(LocalTexts().MsgChooseDna, w_.MainDir + "/robots", kAddFilter);
   if (path.empty()) return;
@@ -156,7 +157,7 @@ void OptionsForm::AddSpec_Click() {
 }
 
 void OptionsForm::DuplicaButt_Click() {
-  SettRec& d = w_.DlgSett;
+  SettRec& d = s_.DlgSett;
   const int from = SpecList->currentRow();
   if (from < 0 || !SpecList->currentItem() || !SpecList->currentItem()->isSelected() || SpeciesListFull(d)) return;
   const std::string path = w_.host->ChooseOpenFile(LocalTexts().MsgChooseDna, w_.MainDir + "/robots", kDupFilter);
@@ -175,7 +176,7 @@ void OptionsForm::DuplicaButt_Click() {
 void OptionsForm::DelSpec_Click() {
   const int s = SpecList->currentRow();
   if (s < 0 || !SpecList->currentItem()->isSelected()) return;
-  if (!DeleteSpecies(w_.DlgSett, s)) return;
+  if (!DeleteSpecies(s_.DlgSett, s)) return;
   const bool was = SpecList->blockSignals(true);
   delete SpecList->takeItem(s);
   SpecList->clearSelection();
@@ -185,11 +186,11 @@ void OptionsForm::DelSpec_Click() {
 }
 
 void OptionsForm::ClearSpec_Click() {
-  ClearSpecList(w_.DlgSett);
+  ClearSpecList(s_.DlgSett);
   const bool was = SpecList->blockSignals(true);
   SpecList->clear();
   SpecList->blockSignals(was);
-  w_.DlgSett.SpeciesCount = 0;
+  s_.DlgSett.SpeciesCount = 0;
   EnableSpecProps(false);
 }
 
@@ -204,7 +205,7 @@ void OptionsForm::SpecList_Click() {
 }
 
 void OptionsForm::ShowSpecies(int k) {
-  SpeciesRec& sp = w_.DlgSett.Species[k];
+  SpeciesRec& sp = s_.DlgSett.Species[k];
   DrawSkin(k);
   Frame1->setTitle(Q(LocalTexts().MsgPropsFor.empty() ? std::string("Properties for:") : LocalTexts().MsgPropsFor) +
                    Q(sp.dnafile));
@@ -220,7 +221,7 @@ void OptionsForm::ShowSpecies(int k) {
 
 void OptionsForm::SpecCol_Click(int index) {
   if (SelSpec < 0 || SelSpec >= kSpeciesSlots || index < 0) return;
-  SpeciesRec& sp = w_.DlgSett.Species[SelSpec];
+  SpeciesRec& sp = s_.DlgSett.Species[SelSpec];
   int32_t colour = SpecColourPreset(index);
   if (index == static_cast<int>(SpecColour::Random)) colour = RandomColour(w_.rng);
   if (index == static_cast<int>(SpecColour::Custom)) {
@@ -239,11 +240,11 @@ void OptionsForm::SpecCol_Click(int index) {
 void OptionsForm::SkinChange_Click() {
   const int k = SpecList->currentRow();
   if (k < 0 || !SpecList->currentItem()->isSelected()) return;
-  RandomSkin(w_.DlgSett.Species[k], w_.rng, w_.BoxSize);
+  RandomSkin(s_.DlgSett.Species[k], w_.rng, w_.BoxSize);
   DrawSkin(k);
 }
 
 void OptionsForm::DrawSkin(int k) {
   if (k < 0 || k >= kSpeciesSlots) return;
-  Skin->SetSkin(w_.DlgSett.Species[k].Skin);
+  Skin->SetSkin(s_.DlgSett.Species[k].Skin);
 }

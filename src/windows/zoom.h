@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "control/field_view.h"
+#include "common/field_view.h"
 
 struct World;
 class FieldWindow;

@@ -41,17 +41,14 @@ bool HasFreeSlot(const World& w) {
 
 int16_t PlusOne(int16_t v) { return v < INT16_MAX ? static_cast<int16_t>(v + 1) : v; }
 
-// The child's box corner 156 units along the parent's aim. On a side that does not
-// wrap the edge step would only push the child back next cycle, so it is placed
-// inside the field at once; on a side that wraps SpotOccupied refuses a box that
+// The child's box corner 156 units along the parent's aim, as it is: on a side that
+// does not wrap, a spot beyond the edge is kept and the next movement's edge step
+// moves the child back; on a side that wraps SpotOccupied refuses a box that
 // crosses the edge.
-Spot SpotAhead(const World& w, const RobotRec& p) {
+Spot SpotAhead(const RobotRec& p) {
   const float aim = num::Finite(p.aim, 0.0f);
   int64_t sx = static_cast<int64_t>(p.x) + ForwardComponent(aim, kBirthDistance, 0, 0, 0);
   int64_t sy = static_cast<int64_t>(p.y) + SideComponent(aim, kBirthDistance, 0, 0, 0);
-  const SettRec& s = w.CurSett;
-  if (s.WrapLeftRight != -1) sx = std::clamp<int64_t>(sx, 0, std::max<int64_t>(int64_t{s.FieldW} - kSpotClearance, 0));
-  if (s.WrapTopBottom != -1) sy = std::clamp<int64_t>(sy, 0, std::max<int64_t>(int64_t{s.FieldH} - kSpotClearance, 0));
   sx = std::clamp<int64_t>(sx, INT32_MIN, INT32_MAX);
   sy = std::clamp<int64_t>(sy, INT32_MIN, INT32_MAX);
   return {static_cast<int32_t>(sx), static_cast<int32_t>(sy)};
@@ -171,7 +168,7 @@ int16_t SplitRobot(World& w, int n, int per) {
   const int16_t bshare = num::ToShort(per * static_cast<double>(p.body) / 100);
   if (!(p.nrg > 0)) return 0;
 
-  const Spot spot = SpotAhead(w, p);
+  const Spot spot = SpotAhead(p);
   if (SpotOccupied(w, spot.x, spot.y, n)) return 0;
   if (p.fixed != 0 && InDownloadZone(w, static_cast<float>(spot.x), static_cast<float>(spot.y))) return 0;
 
@@ -288,7 +285,7 @@ int16_t MateRobots(World& w, int a, int b) {
   rb.nrg -= static_cast<float>(rb.dnasize * 1.5);
   if (!(ra.nrg > 0) || !(rb.nrg > 0)) return 0;  // the cost stays paid
 
-  const Spot spot = SpotAhead(w, ra);
+  const Spot spot = SpotAhead(ra);
   if (ra.fixed != 0 && InDownloadZone(w, static_cast<float>(spot.x), static_cast<float>(spot.y))) return 0;
 
   const int16_t c = FreeRobSlot(w);

@@ -63,8 +63,7 @@ void Prepare(World& w) {
 void ContestClock(World& w) {
   if (!w.F1On) return;
   w.ContestTimer += 1;
-  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds && w.CheckContest)
-    w.CheckContest(w);
+  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host->ContestCheck(w);
 }
 
 // ---- tie pass: what flows through the ties before anything moves ----
@@ -402,11 +401,12 @@ void Removals(World& w) {
 
 // True when every animal died and a new simulation started in its place.
 bool RestartIfExtinct(World& w) {
-  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || w.NothingPlaced || !w.StartSimul) return false;
+  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || w.NothingPlaced || !w.host->StartsSimulations())
+    return false;
   w.ContestRound += 1;
   w.AnimalCount = 1;
   w.RestartCount += 1;
-  w.StartSimul(w);
+  w.host->StartSimulation(w);
   return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include "common/world.h"
 #include "control/contests.h"
+#include "control/run_host.h"
+#include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
@@ -37,18 +39,25 @@ class FakeView : public ContestView {
   void HideContestPicture() override { ++pictureHidden; }
 };
 
+// Shows the contest on the fake display and counts the starts of further rounds.
+struct ContestHost : testsupport::RecordingHost {
+  std::shared_ptr<FakeView> view;
+  int restarts = 0;
+  ContestView* ContestDisplay() override { return view.get(); }
+  bool StartsSimulations() const override { return true; }
+  void StartSimulation(World&) override { ++restarts; }
+};
+
 struct Contests : ::testing::Test {
   std::unique_ptr<World> w = testsupport::MakeWorld();
-  testsupport::RecordingHost host;
+  ContestHost host;
   std::shared_ptr<FakeView> view = std::make_shared<FakeView>();
-  int restarts = 0;
   int next = 0;
 
   void SetUp() override {
     w->host = &host;
-    w->ContestWindow = view;
+    host.view = view;
     w->F1On = -1;
-    w->StartSimul = [this](World&) { ++restarts; };
   }
   int Add(const std::string& specfile, int16_t isveg = 0, int16_t corpse = 0, int16_t wall = 0,
           int32_t colour = 0) {
@@ -143,7 +152,7 @@ TEST_F(Contests, CensusWithTwoAliveAwardsNothing) {
   EXPECT_EQ(w->Contestants[1].wins + w->Contestants[2].wins, 0);
   EXPECT_EQ(w->ContestTimer, 0);
   EXPECT_EQ(w->ContestRound, 0);
-  EXPECT_EQ(restarts, 0);
+  EXPECT_EQ(host.restarts, 0);
   EXPECT_EQ(view->round, 1);
   EXPECT_EQ(view->maxRounds, 5);
 }
@@ -156,7 +165,7 @@ TEST_F(Contests, AllDeadAwardsNothing) {
   Kill(b);
   CheckContest(*w);
   EXPECT_EQ(w->Contestants[1].wins + w->Contestants[2].wins, 0);
-  EXPECT_EQ(restarts, 0);
+  EXPECT_EQ(host.restarts, 0);
 }
 
 TEST_F(Contests, LastSpeciesAliveWinsTheRoundAndTheNextStarts) {
@@ -168,7 +177,7 @@ TEST_F(Contests, LastSpeciesAliveWinsTheRoundAndTheNextStarts) {
   EXPECT_EQ(w->Contestants[1].wins, 1);
   EXPECT_EQ(w->Contestants[2].wins, 0);
   EXPECT_EQ(w->ContestRound, 1);
-  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(host.restarts, 1);
   EXPECT_EQ(view->rows[1], "Alpha 1 1");
   EXPECT_EQ(view->heading, "");  // no decision yet
 }
@@ -193,7 +202,7 @@ TEST_F(Contests, WinnerAfterPlannedRoundsOrExtension) {
     view = std::make_shared<FakeView>();
     next = 0;
     SetUp();
-    restarts = 0;
+    host.restarts = 0;
     Add("Alpha.txt");
     Add("Beta.txt");
     InitContest(*w);
@@ -203,7 +212,7 @@ TEST_F(Contests, WinnerAfterPlannedRoundsOrExtension) {
     EXPECT_EQ(view->heading, c.heading) << c.wins;
     EXPECT_EQ(view->result, c.result) << c.wins;
     EXPECT_EQ(w->ContestRound, c.finished) << c.wins;
-    EXPECT_EQ(restarts, static_cast<int>(c.wins.size()) - (c.decided ? 1 : 0)) << c.wins;
+    EXPECT_EQ(host.restarts, static_cast<int>(c.wins.size()) - (c.decided ? 1 : 0)) << c.wins;
   }
 }
 
@@ -215,7 +224,7 @@ TEST_F(Contests, AfterTheWinnerNothingMoreIsAwarded) {
   ASSERT_TRUE(w->ContestDecided);
   PlayRoundWonBy("Beta.txt");
   EXPECT_EQ(w->Contestants[2].wins, 0);
-  EXPECT_EQ(restarts, 4);
+  EXPECT_EQ(host.restarts, 4);
 }
 
 TEST_F(Contests, SixthRowTakesPartInTheWinnerTest) {
@@ -239,15 +248,15 @@ TEST_F(Contests, InstaWinRemovesTheOtherSpeciesAndAwardsTheRound) {
   EXPECT_NE(w->rob[veg].inuse, 0);
   EXPECT_EQ(w->Contestants[2].wins, 1);
   EXPECT_EQ(view->releases, 1);
-  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(host.restarts, 1);
   // Indexes without a row do nothing.
   for (int bad : {0, -1, 3, 6}) InstaWin(*w, bad);
   EXPECT_EQ(view->releases, 1);
-  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(host.restarts, 1);
 }
 
 TEST_F(Contests, WorksWithoutADisplay) {
-  w->ContestWindow.reset();
+  host.view.reset();
   Add("Alpha.txt");
   const int b = Add("Beta.txt");
   InitContest(*w);
@@ -263,7 +272,8 @@ TEST_F(Contests, WorksWithoutADisplay) {
 
 TEST(ContestRun, CensusOnTheClockAwardsAndRestarts) {
   auto w = testsupport::MakeWorld();
-  testsupport::RecordingHost host;
+  Session session(*w);
+  RunHost host(session);
   w->host = &host;
   std::string error;
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 80, 3, &error)) << error;
@@ -277,7 +287,7 @@ TEST(ContestRun, CensusOnTheClockAwardsAndRestarts) {
     if (r.inuse && !r.isveg && ContestSpeciesName(r.specfile) != keep) RemoveRobot(*w, n);
   }
   const uint64_t run = w->RunNumber;
-  SimLoopPass(*w);
+  SimLoopPass(session);
   EXPECT_EQ(w->Contestants[1].wins, 1);
   EXPECT_EQ(w->ContestRound, 1);
   EXPECT_GT(w->RunNumber, run);

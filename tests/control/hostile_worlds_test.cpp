@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/world.h"
+#include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
@@ -21,7 +22,8 @@ namespace {
 constexpr int kCycles = 300;
 
 void RunCycles(World& w, int cycles) {
-  for (int c = 0; c < cycles; ++c) SimCycle(w);
+  Session run(w);
+  for (int c = 0; c < cycles; ++c) SimCycle(run);
 }
 
 // Every live robot is somewhere an int can hold with room to spare.
@@ -87,11 +89,12 @@ TEST(HostileWorlds, SettingsAtTheEdgeStartAndRun) {
     testsupport::TempDir dir;
     {
       auto w = testsupport::MakeWorld();
-      std::string error;
-      ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 0, 3, &error)) << error;
-      ScaleSettingsToRobots(w->DlgSett, 60);
-      c.edit(w->DlgSett);
-      ASSERT_TRUE(savesett(*w, dir.file("edge.set")));
+      SettRec d;
+      std::string path = testsupport::BinDir() + "/settings/default.set";
+      ASSERT_TRUE(ReadSett(*w, d, path));
+      ScaleSettingsToRobots(d, 60);
+      c.edit(d);
+      ASSERT_TRUE(savesett(*w, d, dir.file("edge.set")));
     }
     auto w = testsupport::MakeWorld();
     std::string error;
@@ -219,6 +222,7 @@ TEST(HostileWorlds, ALoadedEmptyWorldPausesInsteadOfRestartingForever) {
   w->host = &host;
   std::string error;
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 60, 5, &error)) << error;
+  host.onStartSimulation = [](World& world) { StartSimul(world); };  // the automatic restart
   w->CurSett.SpeciesCount = 0;
   StartSimul(*w);
   const std::string empty = SimFileBytes(*w);

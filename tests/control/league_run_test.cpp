@@ -3,6 +3,7 @@
 // it. The table that is left follows from the ladder's rules.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,15 +11,20 @@
 #include "common/world.h"
 #include "control/league.h"
 #include "control/league_run.h"
+#include "control/run_host.h"
+#include "control/session.h"
 #include "control/sim_start.h"
+#include "settings/settings_file.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class YesHost : public testsupport::RecordingHost {
+// The run's host (restarts and the league's next matches as in the program), saying yes.
+class YesHost : public RunHost {
  public:
+  using RunHost::RunHost;
   std::vector<std::string> questions;
   bool AskYesNo(const std::string&, const std::string& title) override {
     questions.push_back(title);
@@ -35,8 +41,9 @@ std::string Burning(int conds) {
 
 struct LeagueRun : ::testing::Test {
   testsupport::TempDir dir;
-  YesHost host;
   std::unique_ptr<World> w = std::make_unique<World>();
+  std::unique_ptr<Session> run;
+  std::unique_ptr<YesHost> host;
 
   void SetUp() override {
     dir.write("robots/Plant.txt", Burning(0));
@@ -48,9 +55,10 @@ struct LeagueRun : ::testing::Test {
                   fs::copy_options::overwrite_existing);
     fs::create_directories(dir.path() / "Leagues");
     w->MainDir = dir.path().string();
-    w->host = &host;
+    run = std::make_unique<Session>(*w);
+    host = std::make_unique<YesHost>(*run);
+    w->host = host.get();
     FieldWindowLoad(*w, 4000, 3000);
-    InstallRunHooks(*w);
     SettRec& s = w->CurSett;
     s.SeedOn = -1;
     s.SeedValue = 7;
@@ -85,11 +93,11 @@ struct LeagueRun : ::testing::Test {
 
 TEST_F(LeagueRun, MatchesThatEndGiveTheLaddersOrder) {
   Species({"Plant", "FastBurner", "Burner", "Keeper"});
-  const LeagueRunResult r = RunLeague(*w, "Test", 50000);
+  const LeagueRunResult r = RunLeague(*run, "Test", 50000);
   ASSERT_TRUE(r.started);
   EXPECT_TRUE(r.finished) << r.cycles;
   EXPECT_FALSE(w->Active);
-  EXPECT_EQ(host.questions, (std::vector<std::string>{"League Undetected", "League Finished."}));
+  EXPECT_EQ(host->questions, (std::vector<std::string>{"League Undetected", "League Finished."}));
   const std::string text = TableFile("Test");
   EXPECT_NE(text.find("'New league created by program.\r\n#F1\r\n1 - Keeper\r\n2 - Burner\r\n3 - FastBurner\r\n4 - EMPTY"),
             std::string::npos)
@@ -102,14 +110,33 @@ TEST_F(LeagueRun, MatchesThatEndGiveTheLaddersOrder) {
   std::swap(w, again);
   SetUp();
   Species({"Plant", "FastBurner", "Burner", "Keeper"});
-  const LeagueRunResult r2 = RunLeague(*w, "Second", 50000);
+  const LeagueRunResult r2 = RunLeague(*run, "Second", 50000);
   EXPECT_EQ(r2.cycles, r.cycles);
   EXPECT_EQ(TableFile("Second"), text);
 }
 
+TEST_F(LeagueRun, TheBenchmarkRunsALeagueToItsEndInItsProgramFolder) {
+  const fs::path bench = fs::path(testsupport::BinDir()) / "tolvek-bench";
+  if (!fs::exists(bench)) GTEST_SKIP() << "the benchmark is not built";
+  Species({"Plant", "FastBurner", "Burner", "Keeper"});
+  run->DlgSett = w->CurSett;
+  fs::create_directories(dir.path() / "settings");
+  ASSERT_TRUE(savesett(*w, run->DlgSett, dir.file("settings/league.set")));
+  fs::copy_file(bench, dir.path() / "tolvek-bench");
+  const std::string cmd = "'" + dir.file("tolvek-bench") + "' --settings '" + dir.file("settings/league.set") +
+                          "' --league Bench --cycles 100000 --threads 1 >'" + dir.file("out.txt") + "' 2>'" +
+                          dir.file("err.txt") + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream out(dir.path() / "out.txt");
+  std::string line, last;
+  while (std::getline(out, line)) last = line;
+  EXPECT_NE(last.find(" league=finished"), std::string::npos) << last;
+  EXPECT_NE(TableFile("Bench").find("#F1\r\n1 - Keeper\r\n2 - Burner\r\n3 - FastBurner\r\n"), std::string::npos);
+}
+
 TEST_F(LeagueRun, AMatchOfTwoSurvivorsRunsUntilTheCyclesAreSpent) {
   Species({"Plant", "Keeper", "Keeper2"});
-  const LeagueRunResult r = RunLeague(*w, "Long", 300);
+  const LeagueRunResult r = RunLeague(*run, "Long", 300);
   EXPECT_TRUE(r.started);
   EXPECT_FALSE(r.finished);
   EXPECT_EQ(r.cycles, 300);

@@ -52,7 +52,7 @@ struct League : ::testing::Test {
     w->MainDir = dir.path().string();
     std::filesystem::create_directories(dir.path() / "Leagues");
     w->host = &host;
-    w->StartSimul = [this](World&) { ++starts; };
+    host.onStartSimulation = [this](World&) { ++starts; };
     L = &LeagueOf(*w);
   }
   // The settings' species: a vegetable first, then the named challengers.
@@ -303,7 +303,7 @@ TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   w->ContestRound = 4;
   w->ContestRounds = 5;
   // The next match restarts the world: nothing of the old contest goes on after it.
-  w->StartSimul = [this](World& world) {
+  host.onStartSimulation = [this](World& world) {
     ++starts;
     ++world.RunNumber;
     world.ContestDecided = 0;

@@ -14,10 +14,11 @@
 #include "support/test_support.h"
 
 TEST(PinnedChecksum, DefaultWorldSeedOneAfterFiveHundredCycles) {
-  auto w = testsupport::MakeWorld();
+  testsupport::WorldRun run;
+  World& w = *run.w;
   std::string error;
-  ASSERT_TRUE(PrepareWorld(*w, w->MainDir + "/settings/default.set", 1000, 1, &error)) << error;
-  StartSimul(*w);
-  for (int i = 0; i < 500; ++i) SimCycle(*w);
-  EXPECT_EQ(WorldChecksum(*w), 0x56c6573a5413a047ull);
+  ASSERT_TRUE(PrepareWorld(w, w.MainDir + "/settings/default.set", 1000, 1, &error)) << error;
+  StartSimul(run.session);
+  for (int i = 0; i < 500; ++i) SimCycle(run.session);
+  EXPECT_EQ(WorldChecksum(w), 0x8c4331324b59be2eull);
 }

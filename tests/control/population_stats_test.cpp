@@ -1,11 +1,15 @@
 // Per-species statistics and how they reach the graph windows.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 
 #include "common/world.h"
 #include "control/population_stats.h"
+#include "control/session.h"
 #include "control/sim_loop.h"
+#include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "dna/dna_bookkeeping.h"
 #include "support/test_support.h"
@@ -29,12 +33,25 @@ struct FakeGraph : GraphTarget {
   }
 };
 
+// Keeps the graph windows by kind, made on first use, as the program's host does.
+struct GraphHost : Host {
+  std::function<std::unique_ptr<GraphTarget>(int)> make;
+  std::array<std::unique_ptr<GraphTarget>, graphkind::Last + 1> win;
+  GraphTarget* GraphDisplay(int kind, bool mk) override {
+    if (kind < 0 || kind > graphkind::Last) return nullptr;
+    if (!win[kind] && mk && make) win[kind] = make(kind);
+    return win[kind].get();
+  }
+};
+
 struct PopulationStats : ::testing::Test {
   std::unique_ptr<World> w = testsupport::MakeWorld();
+  GraphHost host;
   std::array<std::vector<std::string>, graphkind::Last + 1> logs;
   int made = 0;
   void SetUp() override {
-    Graphs(*w).MakeGraph = [this](int kind) {
+    w->host = &host;
+    host.make = [this](int kind) {
       ++made;
       return std::make_unique<FakeGraph>(&logs[kind]);
     };
@@ -109,7 +126,7 @@ TEST_F(PopulationStats, SamplesFeedOpenWindowsEvery200Cycles) {
   Add("hunter").age = 5;
   NewGraph(*w, graphkind::AvgAge, "Avg. age");
   NewGraph(*w, graphkind::Population, "Population");
-  static_cast<FakeGraph*>(Graphs(*w).win[1].get())->visible = false;  // hidden: fed but not redrawn
+  static_cast<FakeGraph*>(host.win[1].get())->visible = false;  // hidden: fed but not redrawn
   for (auto& l : logs) l.clear();
   UpdateGraphs(*w);
   EXPECT_EQ(logs[3], (std::vector<std::string>{"alga=200.000000", "hunter=5.000000", "new", "redraw"}));
@@ -129,7 +146,11 @@ TEST(PopulationStatsLoop, TheLoopSamplesAtMultiplesOf200) {
   std::string error;
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 10, 7, &error)) << error;
   std::vector<std::string> log;
-  Graphs(*w).MakeGraph = [&log](int) { return std::make_unique<FakeGraph>(&log); };
+  GraphHost host;
+  w->host = &host;
+  host.make = [&log](int) { return std::make_unique<FakeGraph>(&log); };
+  Session run(*w);
+  StartSimul(*w);
   NewGraph(*w, graphkind::Population, "Population");
   auto samples = [&] {
     int n = 0;
@@ -137,11 +158,11 @@ TEST(PopulationStatsLoop, TheLoopSamplesAtMultiplesOf200) {
     return n;
   };
   w->CurSett.CycleCount = 198;
-  SimCycle(*w);  // 199
+  SimCycle(run);  // 199
   EXPECT_EQ(samples(), 0);
-  SimCycle(*w);  // 200
+  SimCycle(run);  // 200
   EXPECT_EQ(samples(), 1);
-  SimCycle(*w);  // 201
+  SimCycle(run);  // 201
   EXPECT_EQ(samples(), 1);
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& e) { return e.find('=') != std::string::npos; }));
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/world.h"
+#include "control/run_host.h"
+#include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
@@ -32,9 +34,10 @@ class ViewHost : public testsupport::RecordingHost {
   bool SecTickRunning() override { return true; }
 };
 
-// Remembers how deep the stack was at every yield.
-class StackHost : public Host {
+// Remembers how deep the stack was at every yield; the run restarts as in the program.
+class StackHost : public RunHost {
  public:
+  using RunHost::RunHost;
   std::vector<uintptr_t> depths;
   void YieldToUserInterface() override {
     volatile int here = 0;
@@ -49,11 +52,12 @@ TEST(SimLoop, PassRunsItsStepsInOrder) {
   ViewHost host;
   w->host = &host;
   w->CurSett.CullFarVegs = -1;
+  Session run(*w);
   StartSimul(*w);
   w->CurSett.VegMin = 30000;  // below the minimum: vegetables are regrown
   std::vector<const char*> trace;
   w->PassTrace = &trace;
-  SimLoopPass(*w);  // cycle 0: the graphs are sampled and the lonely vegetables culled
+  SimLoopPass(run);  // cycle 0: the graphs are sampled and the lonely vegetables culled
   const std::vector<std::string> want = {"RunAllDna",     "StepShots",  "StepRobots",   "RegrowVegs",
                                          "Redraw",        "LightFeedVegs", "InfoUpdate", "UpdateGraphs",
                                          "CullLonelyVegs", "Yield"};
@@ -61,7 +65,7 @@ TEST(SimLoop, PassRunsItsStepsInOrder) {
   EXPECT_EQ(w->CurSett.CycleCount, 0);
 
   trace.clear();
-  SimLoopPass(*w);  // cycle 1: no sampling, no cull
+  SimLoopPass(run);  // cycle 1: no sampling, no cull
   EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.end()),
             (std::vector<std::string>{"RunAllDna", "StepShots", "StepRobots", "RegrowVegs", "Redraw",
                                       "LightFeedVegs", "InfoUpdate", "Yield"}));
@@ -72,13 +76,14 @@ TEST(SimLoop, PausedPassOnlyYields) {
   auto w = StandardWorld(40, 3);
   testsupport::RecordingHost host;
   w->host = &host;
+  Session run(*w);
   StartSimul(*w);
-  SimLoopPass(*w);
+  SimLoopPass(run);
   const int32_t cycles = w->CurSett.CycleCount;
   const uint64_t sum = WorldChecksum(*w);
   w->Active = false;
   const int yields = host.yields;
-  SimLoopPass(*w);
+  SimLoopPass(run);
   EXPECT_EQ(w->CurSett.CycleCount, cycles);
   EXPECT_EQ(WorldChecksum(*w), sum);
   EXPECT_EQ(host.yields, yields + 1);
@@ -87,8 +92,9 @@ TEST(SimLoop, PausedPassOnlyYields) {
 TEST(SimLoop, SameSeedSameWorld) {
   auto run = [](int32_t seed) {
     auto w = StandardWorld(300, seed);
+    Session run(*w);
     StartSimul(*w);
-    for (int i = 0; i < 500; ++i) SimCycle(*w);
+    for (int i = 0; i < 500; ++i) SimCycle(run);
     EXPECT_GT(w->RobList.count(), 0);
     return WorldChecksum(*w);
   };
@@ -116,7 +122,8 @@ TEST(SimLoop, StartPlacesSpeciesFromTheSeed) {
 
 TEST(SimLoop, RestartsFromInsideAPassNeverDeepenTheStack) {
   auto w = testsupport::MakeWorld();
-  StackHost host;
+  Session run(*w);
+  StackHost host(run);
   w->host = &host;
   FieldWindowLoad(*w, 4000, 3000);
   SpeciesRec& sp = w->CurSett.Species[0];
@@ -129,10 +136,9 @@ TEST(SimLoop, RestartsFromInsideAPassNeverDeepenTheStack) {
   w->CurSett.SpeciesCount = 1;
   w->CurSett.SeedOn = -1;
   w->AutoRestart = -1;
-  InstallRunHooks(*w);
   StartSimul(*w);
   const uint64_t first = w->RunNumber;
-  for (int i = 0; i < 600; ++i) SimLoopPass(*w);
+  for (int i = 0; i < 600; ++i) SimLoopPass(run);
   // Every other pass empties the world and starts it again from inside the update.
   EXPECT_GE(w->RunNumber - first, 250u);
   EXPECT_EQ(w->RestartCount, static_cast<int32_t>(w->RunNumber - first));
@@ -149,6 +155,7 @@ TEST(SecTick, CyclesPerSecondAndMultiplierSwing) {
   } host;
   auto w = testsupport::MakeWorld();
   w->host = &host;
+  Session run(*w);
   w->CurSett.MutSwing = -1;
   w->CurSett.SwingHighCycles = 5;
   w->CurSett.SwingLowCycles = 3;
@@ -157,13 +164,13 @@ TEST(SecTick, CyclesPerSecondAndMultiplierSwing) {
   for (int sec = 0; sec < 3; ++sec) {
     w->CurSett.CycleCount += 100;
     w->MutCyc += 2;
-    SecTimerTick(*w);
+    SecTimerTick(run);
   }
   ASSERT_EQ(host.speeds.size(), 3u);
   EXPECT_FLOAT_EQ(host.speeds[2], 100.0f);  // (300 - 100) / 2
   EXPECT_FLOAT_EQ(w->CurSett.MutFactor, 1.0f / 16.0f);  // MutCyc 6 > 5: the low phase
   w->MutCyc = 4;
-  SecTimerTick(*w);
+  SecTimerTick(run);
   EXPECT_FLOAT_EQ(w->CurSett.MutFactor, 16.0f);
   EXPECT_EQ(w->CurSett.SecondsRun, 4);
 }
@@ -176,11 +183,14 @@ TEST(LongRun, DefaultWorldKeepsLiving) {
 #else
   const int cycles = 100000;
 #endif
-  auto w = StandardWorld(0, 7);
-  StartSimul(*w);
-  for (int i = 0; i < cycles; ++i) SimCycle(*w);
-  EXPECT_GT(w->RobList.count(), 0);
-  EXPECT_GT(w->AnimalCount + w->VegCount, 0);
+  testsupport::WorldRun run;  // restarts as in the program
+  World& w = *run.w;
+  std::string error;
+  ASSERT_TRUE(PrepareWorld(w, DefaultSettings(), 0, 7, &error)) << error;
+  StartSimul(run.session);
+  for (int i = 0; i < cycles; ++i) SimCycle(run.session);
+  EXPECT_GT(w.RobList.count(), 0);
+  EXPECT_GT(w.AnimalCount + w.VegCount, 0);
 }
 
 // No thread count changes a result: the same world and seed, stepped with 1, 2, 4
@@ -191,8 +201,9 @@ TEST(SimLoop, SameWorldAtEveryThreadCount) {
     for (int threads : {1, 2, 4, 8}) {
       auto w = StandardWorld(400, seed);
       w->Threads = threads;
+      Session run(*w);
       StartSimul(*w);
-      for (int i = 0; i < 300; ++i) SimCycle(*w);
+      for (int i = 0; i < 300; ++i) SimCycle(run);
       EXPECT_EQ(Workers(*w).threads(), threads);
       const uint64_t sum = WorldChecksum(*w);
       if (threads == 1) first = sum;
@@ -211,9 +222,12 @@ TEST(SimLoop, ScaledWorldFitsTheTable) {
     for (int k = 0; k < w->CurSett.SpeciesCount; ++k) total += w->CurSett.Species[k].Quantity;
     EXPECT_LE(total, kMaxRobs);
     EXPECT_GE(total, kMaxRobs - 10);
+    Session run(*w);
+    RunHost restarts(run);  // a restart would show in RestartCount
+    w->host = &restarts;
     StartSimul(*w);
     EXPECT_EQ(w->RobList.count(), total);
-    for (int i = 0; i < 3; ++i) SimCycle(*w);
+    for (int i = 0; i < 3; ++i) SimCycle(run);
     EXPECT_GT(w->AnimalCount, 0);
     EXPECT_EQ(w->RestartCount, 0);
   }

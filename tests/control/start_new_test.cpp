@@ -6,13 +6,17 @@
 
 #include "common/numeric.h"
 #include "common/world.h"
+#include "control/run_host.h"
+#include "control/session.h"
 #include "control/sim_start.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
 
 namespace {
 
-struct VideoHost : testsupport::RecordingHost {
+// The run's host, as the program's: restarts and recording go through the session.
+struct VideoHost : RunHost {
+  using RunHost::RunHost;
   int videoOn = 0;
   bool leagueShown = false;
   void SwitchVideoOn() override { ++videoOn; }
@@ -23,13 +27,13 @@ struct VideoHost : testsupport::RecordingHost {
 
 struct StartNewTest : ::testing::Test {
   std::unique_ptr<World> w = testsupport::MakeWorld();
-  VideoHost host;
+  Session run{*w};
+  VideoHost host{run};
   void SetUp() override {
     w->host = &host;
     FieldWindowLoad(*w, 16000, 12000);
-    InstallRunHooks(*w);
     std::string path = w->MainDir + "/settings/default.set";
-    ASSERT_TRUE(ReadSett(*w, path));
+    ASSERT_TRUE(ReadSett(*w, run.DlgSett, path));
   }
   int Live() const {
     int n = 0;
@@ -41,38 +45,38 @@ struct StartNewTest : ::testing::Test {
 TEST_F(StartNewTest, TheWorkingCopyStartsWithItsSwitches) {
   w->ContestRound = 3;
   w->RestartCount = 9;
-  w->DlgSett.F1Rules = num::kTrue;
-  w->DlgSett.RestartOnDeath = num::kTrue;
-  w->DlgSett.Species[0].Quantity = 7;
+  run.DlgSett.F1Rules = num::kTrue;
+  run.DlgSett.RestartOnDeath = num::kTrue;
+  run.DlgSett.Species[0].Quantity = 7;
   StartNewResetCounters(*w);
   EXPECT_EQ(w->ContestRound, 0);
   EXPECT_EQ(w->RestartCount, 0);
   EXPECT_EQ(host.videoOn, 1);
-  StartNew(*w, 1000, 800);
+  StartNew(run, 1000, 800);
   EXPECT_EQ(w->F1On, num::kTrue);
   EXPECT_EQ(w->AutoRestart, num::kTrue);
   EXPECT_EQ(w->CurSett.Species[0].Quantity, 7);
-  EXPECT_EQ(w->CurSett.SpeciesCount, SpeciesListLength(w->DlgSett));
+  EXPECT_EQ(w->CurSett.SpeciesCount, SpeciesListLength(run.DlgSett));
   EXPECT_EQ(w->CurSett.CycleCount, -1);
   EXPECT_GT(Live(), 0);
   // The live record is a copy: later edits of the working copy stay out of it.
-  w->DlgSett.Species[0].dnafile = "other.txt";
+  run.DlgSett.Species[0].dnafile = "other.txt";
   EXPECT_NE(w->CurSett.Species[0].dnafile, "other.txt");
 
-  w->DlgSett.F1Rules = 0;
-  w->DlgSett.RestartOnDeath = 0;
-  StartNew(*w, 1000, 800);
+  run.DlgSett.F1Rules = 0;
+  run.DlgSett.RestartOnDeath = 0;
+  StartNew(run, 1000, 800);
   EXPECT_EQ(w->F1On, 0);
   EXPECT_EQ(w->AutoRestart, 0);
 }
 
 TEST_F(StartNewTest, ALeagueOfTwoSpeciesGetsAThirdAndRunsUnderContestRules) {
-  SettRec& d = w->DlgSett;
+  SettRec& d = run.DlgSett;
   ASSERT_GE(SpeciesListLength(d), 2);
   for (int k = 2; k < kSpeciesSlots; ++k) d.Species[k].dnafile.clear();
   d.SpeciesCount = 2;
   d.LeagueStart = num::kTrue;
-  StartNew(*w, 1000, 800, "T");
+  StartNew(run, 1000, 800, "T");
   EXPECT_EQ(SpeciesListLength(w->CurSett), 3);
   EXPECT_EQ(w->CurSett.SpeciesCount, 3);
   EXPECT_EQ(w->CurSett.Species[2].dnafile, w->CurSett.Species[1].dnafile);

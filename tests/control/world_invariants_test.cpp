@@ -63,10 +63,11 @@ std::string CheckWorld(const World& w) {
 }  // namespace
 
 TEST(WorldInvariants, HoldAfterEveryCycleOfALongSeededRun) {
-  auto w = testsupport::MakeWorld();
+  testsupport::WorldRun run;  // restarts as in the program
+  World* w = run.w.get();
   std::string error;
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 600, 5, &error)) << error;
-  StartSimul(*w);
+  StartSimul(run.session);
   int tied = 0;
 #if defined(TOLVEK_SANITIZED) || !defined(NDEBUG)
   const int cycles = 800;
@@ -74,7 +75,7 @@ TEST(WorldInvariants, HoldAfterEveryCycleOfALongSeededRun) {
   const int cycles = 3000;
 #endif
   for (int c = 0; c < cycles; ++c) {
-    SimCycle(*w);
+    SimCycle(run.session);
     const std::string why = CheckWorld(*w);
     ASSERT_TRUE(why.empty()) << "cycle " << c << ": " << why;
     for (int r = 1; r <= w->TopSlot; ++r) tied += w->rob[r].inuse && w->rob[r].ties[1].partner > 0;

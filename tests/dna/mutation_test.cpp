@@ -854,7 +854,7 @@ TEST(MutateDna, ScriptsHookSeesTheRoundAndARestartEndsIt) {
   m.Rate(mr::Var, 1);
   int calls = 0;
   std::string removed;
-  m.w->AfterMutationRound = [&](World& w, int slot) {
+  m.host.onMutationRound = [&](World& w, int slot) {
     ++calls;
     EXPECT_EQ(slot, 1);
     removed = w.MutRemovedVars;
@@ -868,7 +868,7 @@ TEST(MutateDna, ScriptsHookSeesTheRoundAndARestartEndsIt) {
   MutWorld r;
   r.SetDna("cond 5 1 > start stop end");
   r.Rate(mr::Value, 1);
-  r.w->AfterMutationRound = [](World& w, int) { ++w.RunNumber; };
+  r.host.onMutationRound = [](World& w, int) { ++w.RunNumber; };
   const int32_t colour = r.rob().robcol;
   MutateDna(*r.w, 1);
   EXPECT_EQ(r.host.yields, 0);

@@ -168,6 +168,7 @@ void ExpectSameScripts(const ScriptTable& a, const ScriptTable& b) {
 struct Fixture {
   std::unique_ptr<World> w = testsupport::MakeWorld();
   RecordingHost host;
+  SettRec dlg;  // the dialog's working copy
   Fixture() {
     w->host = &host;
     SetSettingsStartValues(w->CurSett, 16000, 12000);
@@ -178,9 +179,9 @@ struct Fixture {
 std::vector<std::string> SavedLines(int species) {
   Fixture f;
   TempDir dir;
-  Fill(f.w->DlgSett, species);
+  Fill(f.dlg, species);
   FillScripts(f.w->ScriptTab);
-  EXPECT_TRUE(savesett(*f.w, dir.file("a.set")));
+  EXPECT_TRUE(savesett(*f.w, f.dlg, dir.file("a.set")));
   return Lines(Slurp(dir.file("a.set")));
 }
 
@@ -191,11 +192,11 @@ TEST(SettingsFile, RoundTripKeepsEveryStoredField) {
     SCOPED_TRACE(species);
     Fixture a, b;
     TempDir dir;
-    Fill(a.w->DlgSett, species);
-    a.w->DlgSett.SpeciesCount = 9;  // written as the length of the list, whatever it held
+    Fill(a.dlg, species);
+    a.dlg.SpeciesCount = 9;  // written as the length of the list, whatever it held
     FillScripts(a.w->ScriptTab);
-    ASSERT_TRUE(savesett(*a.w, dir.file("run.set")));
-    EXPECT_EQ(a.w->DlgSett.SpeciesCount, species);
+    ASSERT_TRUE(savesett(*a.w, a.dlg, dir.file("run.set")));
+    EXPECT_EQ(a.dlg.SpeciesCount, species);
     EXPECT_FALSE(dir.HasTempFiles());
 
     const std::string text = Slurp(dir.file("run.set"));
@@ -207,14 +208,14 @@ TEST(SettingsFile, RoundTripKeepsEveryStoredField) {
     EXPECT_EQ(lines[1], std::to_string(species - 1));
 
     // The reader starts from another record: everything stored must be replaced.
-    Fill(b.w->DlgSett, kSpeciesSlots);
-    b.w->DlgSett.FieldW = 1;
-    b.w->DlgSett.CostMove = 9;
-    b.w->DlgSett.OptText = "old";
+    Fill(b.dlg, kSpeciesSlots);
+    b.dlg.FieldW = 1;
+    b.dlg.CostMove = 9;
+    b.dlg.OptText = "old";
     std::string path = dir.file("run.set");
-    ASSERT_TRUE(ReadSett(*b.w, path));
+    ASSERT_TRUE(ReadSett(*b.w, b.dlg, path));
     EXPECT_TRUE(b.host.messages.empty());
-    ExpectSameStored(a.w->DlgSett, b.w->DlgSett);
+    ExpectSameStored(a.dlg, b.dlg);
     ExpectSameScripts(a.w->ScriptTab, b.w->ScriptTab);
   }
 }
@@ -240,35 +241,35 @@ TEST(SettingsFile, FormsOfTheValues) {
 TEST(SettingsFile, EmptyListAndFieldsNotStored) {
   Fixture a, b;
   TempDir dir;
-  Fill(a.w->DlgSett, 0);
-  a.w->DlgSett.CycleCount = 77;
-  ASSERT_TRUE(savesett(*a.w, dir.file("e.set")));
+  Fill(a.dlg, 0);
+  a.dlg.CycleCount = 77;
+  ASSERT_TRUE(savesett(*a.w, a.dlg, dir.file("e.set")));
   const auto lines = Lines(Slurp(dir.file("e.set")));
   EXPECT_EQ(lines[1], "-1");
   EXPECT_EQ(lines[3], "0");  // SpeciesCount
 
-  b.w->DlgSett.Species[0].dnafile = "was here";
-  b.w->DlgSett.Species[0].Rates[14] = 0;
-  b.w->DlgSett.Species[2].Rates[14] = 66;
-  b.w->DlgSett.Species[2].MutEnabled = -1;
-  b.w->DlgSett.TieDrawMode = -1;
-  b.w->DlgSett.SeedValue = 42;
+  b.dlg.Species[0].dnafile = "was here";
+  b.dlg.Species[0].Rates[14] = 0;
+  b.dlg.Species[2].Rates[14] = 66;
+  b.dlg.Species[2].MutEnabled = -1;
+  b.dlg.TieDrawMode = -1;
+  b.dlg.SeedValue = 42;
   std::string path = dir.file("e.set");
-  ASSERT_TRUE(ReadSett(*b.w, path));
-  EXPECT_EQ(SpeciesListLength(b.w->DlgSett), 0);
-  EXPECT_EQ(b.w->DlgSett.SpeciesCount, 0);
+  ASSERT_TRUE(ReadSett(*b.w, b.dlg, path));
+  EXPECT_EQ(SpeciesListLength(b.dlg), 0);
+  EXPECT_EQ(b.dlg.SpeciesCount, 0);
   // Neither is stored, so a read leaves them as they were.
-  EXPECT_EQ(b.w->DlgSett.Species[2].Rates[14], 66);
-  EXPECT_EQ(b.w->DlgSett.Species[2].MutEnabled, -1);
-  EXPECT_EQ(b.w->DlgSett.TieDrawMode, -1);
-  EXPECT_EQ(b.w->DlgSett.SeedValue, 42);
-  EXPECT_EQ(b.w->DlgSett.CycleCount, 0);
+  EXPECT_EQ(b.dlg.Species[2].Rates[14], 66);
+  EXPECT_EQ(b.dlg.Species[2].MutEnabled, -1);
+  EXPECT_EQ(b.dlg.TieDrawMode, -1);
+  EXPECT_EQ(b.dlg.SeedValue, 42);
+  EXPECT_EQ(b.dlg.CycleCount, 0);
 }
 
 TEST(SettingsFile, AFileWithoutTailOrScriptsIsReadWithoutMessage) {
   Fixture f;
   FillScripts(f.w->ScriptTab);
-  SettRec& d = f.w->DlgSett;
+  SettRec& d = f.dlg;
   d.LightLevel = 33;
   d.DayLength = 444;
   d.CorpsesOn = -1;
@@ -276,7 +277,7 @@ TEST(SettingsFile, AFileWithoutTailOrScriptsIsReadWithoutMessage) {
   f.w->CurSett.CostMove = 0.5f;
   // A file in the old style: LF line ends, reals such as .5 and 1.5E-02.
   std::string path = testsupport::TestData("settings/no_tail.set");
-  ASSERT_TRUE(ReadSett(*f.w, path));
+  ASSERT_TRUE(ReadSett(*f.w, f.dlg, path));
   EXPECT_TRUE(f.host.messages.empty());
   EXPECT_EQ(SpeciesListLength(d), 1);
   EXPECT_EQ(d.Species[0].dnafile, "Alga_Minimalis.txt");
@@ -321,17 +322,17 @@ TEST(SettingsFile, PartialTailsAndScripts) {
     TempDir dir;
     dir.write("t.set", JoinLines(lines, c.keep, "\n"));  // LF ends are read the same
     FillScripts(f.w->ScriptTab);
-    f.w->DlgSett.DecayEvery = 1;
-    f.w->DlgSett.RestartOnDeath = 0;
+    f.dlg.DecayEvery = 1;
+    f.dlg.RestartOnDeath = 0;
     f.w->CurSett.CostMove = 0.5f;
     std::string path = dir.file("t.set");
-    ASSERT_TRUE(ReadSett(*f.w, path));
+    ASSERT_TRUE(ReadSett(*f.w, f.dlg, path));
     EXPECT_TRUE(f.host.messages.empty());
-    EXPECT_EQ(f.w->DlgSett.PondActive, c.pondRead ? -1 : 0);
-    EXPECT_EQ(f.w->DlgSett.CorpsesOn, -1);  // tail line 4
-    EXPECT_EQ(f.w->DlgSett.DecayEvery, c.costMoveRead ? 9 : 1);
-    EXPECT_EQ(f.w->DlgSett.CostMove, c.costMoveRead ? 0.75f : 0.5f);
-    EXPECT_EQ(f.w->DlgSett.RestartOnDeath, c.keep >= tail + 13 ? -1 : 0);
+    EXPECT_EQ(f.dlg.PondActive, c.pondRead ? -1 : 0);
+    EXPECT_EQ(f.dlg.CorpsesOn, -1);  // tail line 4
+    EXPECT_EQ(f.dlg.DecayEvery, c.costMoveRead ? 9 : 1);
+    EXPECT_EQ(f.dlg.CostMove, c.costMoveRead ? 0.75f : 0.5f);
+    EXPECT_EQ(f.dlg.RestartOnDeath, c.keep >= tail + 13 ? -1 : 0);
     for (int i = 1; i <= kScriptSlots; ++i) {
       EXPECT_EQ(f.w->ScriptTab[i].slot, i <= c.scriptsRead ? i : 0) << i;
       if (i > c.scriptsRead + 1) {
@@ -357,51 +358,51 @@ TEST(SettingsFile, ZeroCostMoveAndFieldSizeAreReplaced) {
   dir.write("z.set", JoinLines(lines, lines.size()));
   f.w->CurSett.CostMove = 0.25f;
   std::string path = dir.file("z.set");
-  ASSERT_TRUE(ReadSett(*f.w, path));
-  EXPECT_EQ(f.w->DlgSett.FieldW, 16000);
-  EXPECT_EQ(f.w->DlgSett.FieldH, 12000);
-  EXPECT_EQ(f.w->DlgSett.CostMove, 0.25f);
+  ASSERT_TRUE(ReadSett(*f.w, f.dlg, path));
+  EXPECT_EQ(f.dlg.FieldW, 16000);
+  EXPECT_EQ(f.dlg.FieldH, 12000);
+  EXPECT_EQ(f.dlg.CostMove, 0.25f);
 }
 
 TEST(SettingsFile, NamesGoThroughTheDialogsBoxes) {
   Fixture a, b;
   TempDir dir;
-  Fill(a.w->DlgSett, 1);
-  ASSERT_TRUE(savesett(*a.w, dir.file("n.set")));
+  Fill(a.dlg, 1);
+  ASSERT_TRUE(savesett(*a.w, a.dlg, dir.file("n.set")));
   std::vector<std::string> seen;
-  SettNameHandler boxes = [&](World& w, SettName which, const std::string& v) {
+  SettNameHandler boxes = [&](SettRec& d, SettName which, const std::string& v) {
     seen.push_back(std::to_string(static_cast<int>(which)) + "=" + v);
-    if (which == SettName::RecFile) w.DlgSett.RecFile = "kept by the box";
+    if (which == SettName::RecFile) d.RecFile = "kept by the box";
   };
   std::string path = dir.file("n.set");
-  ASSERT_TRUE(ReadSett(*b.w, path, boxes));
+  ASSERT_TRUE(ReadSett(*b.w, b.dlg, path, boxes));
   EXPECT_EQ(seen, (std::vector<std::string>{"0=AutoSavedSim", "1=BestRob", "2=&#\\database\\run.txt"}));
-  EXPECT_EQ(b.w->DlgSett.RecFile, "kept by the box");
-  EXPECT_TRUE(b.w->DlgSett.AutoSimName.empty());  // the handler chose not to store it
+  EXPECT_EQ(b.dlg.RecFile, "kept by the box");
+  EXPECT_TRUE(b.dlg.AutoSimName.empty());  // the handler chose not to store it
 }
 
 TEST(SettingsFile, TextsThatTheFormCannotCarry) {
   Fixture a, b;
   TempDir dir;
-  Fill(a.w->DlgSett, 1);
-  a.w->DlgSett.OptText = "say \"hi\"\r\nbye";
-  ASSERT_TRUE(savesett(*a.w, dir.file("q.set")));
+  Fill(a.dlg, 1);
+  a.dlg.OptText = "say \"hi\"\r\nbye";
+  ASSERT_TRUE(savesett(*a.w, a.dlg, dir.file("q.set")));
   std::string path = dir.file("q.set");
-  ASSERT_TRUE(ReadSett(*b.w, path));
-  EXPECT_EQ(b.w->DlgSett.OptText, "say 'hi'  bye");
-  EXPECT_EQ(b.w->DlgSett.FieldH, 24000);  // nothing after it shifted
+  ASSERT_TRUE(ReadSett(*b.w, b.dlg, path));
+  EXPECT_EQ(b.dlg.OptText, "say 'hi'  bye");
+  EXPECT_EQ(b.dlg.FieldH, 24000);  // nothing after it shifted
 }
 
 TEST(SettingsFile, AFolderUnderTheProgramFolderIsStoredWithTheMarker) {
   Fixture a, b;
   TempDir dir;
-  Fill(a.w->DlgSett, 1);
-  a.w->DlgSett.Species[0].dnadir = a.w->MainDir + "/robots/algae";  // as a start leaves it
-  ASSERT_TRUE(savesett(*a.w, dir.file("m.set")));
-  EXPECT_EQ(a.w->DlgSett.Species[0].dnadir, a.w->MainDir + "/robots/algae");  // the record is not changed
+  Fill(a.dlg, 1);
+  a.dlg.Species[0].dnadir = a.w->MainDir + "/robots/algae";  // as a start leaves it
+  ASSERT_TRUE(savesett(*a.w, a.dlg, dir.file("m.set")));
+  EXPECT_EQ(a.dlg.Species[0].dnadir, a.w->MainDir + "/robots/algae");  // the record is not changed
   std::string path = dir.file("m.set");
-  ASSERT_TRUE(ReadSett(*b.w, path));
-  EXPECT_EQ(b.w->DlgSett.Species[0].dnadir, "&#\\robots\\algae");
+  ASSERT_TRUE(ReadSett(*b.w, b.dlg, path));
+  EXPECT_EQ(b.dlg.Species[0].dnadir, "&#\\robots\\algae");
 }
 
 TEST(SettingsFile, DamagedFilesKeepWhatWasReadBeforeTheFault) {
@@ -436,18 +437,18 @@ TEST(SettingsFile, DamagedFilesKeepWhatWasReadBeforeTheFault) {
     Fixture f;
     TempDir dir;
     dir.write("d.set", JoinLines(c.text, c.text.size()));
-    for (int i = 0; i <= 4; ++i) f.w->DlgSett.Species[i].dnafile = "stale";
+    for (int i = 0; i <= 4; ++i) f.dlg.Species[i].dnafile = "stale";
     std::string path = dir.file("d.set");
     std::string err;
-    EXPECT_FALSE(ReadSett(*f.w, path, {}, &err));
+    EXPECT_FALSE(ReadSett(*f.w, f.dlg, path, {}, &err));
     EXPECT_EQ(f.host.messages, std::vector<std::string>{kCannotLocate});
     EXPECT_EQ(f.host.dialogs.size(), 1u);  // the user is offered another file
     EXPECT_EQ(path, dir.file("d.set"));
     EXPECT_NE(err.find("line "), std::string::npos) << err;
     // The values read before the fault stay; the old list was emptied first.
-    EXPECT_EQ(SpeciesListLength(f.w->DlgSett), c.listLength);
-    EXPECT_EQ(f.w->DlgSett.Species[0].Skin[12], 12 * 17);
-    EXPECT_TRUE(f.w->DlgSett.Species[4].dnafile.empty());
+    EXPECT_EQ(SpeciesListLength(f.dlg), c.listLength);
+    EXPECT_EQ(f.dlg.Species[0].Skin[12], 12 * 17);
+    EXPECT_TRUE(f.dlg.Species[4].dnafile.empty());
   }
 }
 
@@ -475,7 +476,7 @@ TEST(SettingsFile, ForeignFilesGetTheMessageAndNeverReachPastTheTable) {
     Fixture f;
     dir.write("f.set", c.content);
     std::string path = dir.file("f.set");
-    EXPECT_FALSE(ReadSett(*f.w, path));
+    EXPECT_FALSE(ReadSett(*f.w, f.dlg, path));
     EXPECT_EQ(f.host.messages, std::vector<std::string>{kCannotLocate});
   }
   // A SpeciesCount that the table cannot hold is refused too.
@@ -484,8 +485,8 @@ TEST(SettingsFile, ForeignFilesGetTheMessageAndNeverReachPastTheTable) {
   Fixture f;
   dir.write("c.set", JoinLines(lines, lines.size()));
   std::string path = dir.file("c.set");
-  EXPECT_FALSE(ReadSett(*f.w, path));
-  EXPECT_LE(f.w->DlgSett.SpeciesCount, kSpeciesSlots);
+  EXPECT_FALSE(ReadSett(*f.w, f.dlg, path));
+  EXPECT_LE(f.dlg.SpeciesCount, kSpeciesSlots);
 }
 
 TEST(SettingsFile, AfterAFailureTheUserMayChooseAnotherFile) {
@@ -498,22 +499,22 @@ TEST(SettingsFile, AfterAFailureTheUserMayChooseAnotherFile) {
   Fixture f;
   f.host.fileReplies = {dir.file("good.set")};
   std::string path = dir.file("bad.set");
-  EXPECT_TRUE(ReadSett(*f.w, path));
+  EXPECT_TRUE(ReadSett(*f.w, f.dlg, path));
   EXPECT_EQ(path, dir.file("good.set"));
   EXPECT_EQ(f.host.messages, std::vector<std::string>{kCannotLocate});
   // Only the chosen file's species: none of the bad file's second and third.
-  EXPECT_EQ(SpeciesListLength(f.w->DlgSett), 1);
+  EXPECT_EQ(SpeciesListLength(f.dlg), 1);
 
   Fixture missing;
   std::string nowhere = dir.file("no such.set");
-  EXPECT_FALSE(ReadSett(*missing.w, nowhere));
+  EXPECT_FALSE(ReadSett(*missing.w, missing.dlg, nowhere));
   EXPECT_EQ(missing.host.messages, std::vector<std::string>{kCannotLocate});
 
   // A second failure gets the message once more and ends the reading.
   Fixture twice;
   twice.host.fileReplies = {dir.file("bad.set")};
   std::string p2 = dir.file("bad.set");
-  EXPECT_FALSE(ReadSett(*twice.w, p2));
+  EXPECT_FALSE(ReadSett(*twice.w, twice.dlg, p2));
   EXPECT_EQ(twice.host.messages.size(), 2u);
   EXPECT_EQ(twice.host.dialogs.size(), 1u);
 }
@@ -521,19 +522,19 @@ TEST(SettingsFile, AfterAFailureTheUserMayChooseAnotherFile) {
 TEST(SettingsFile, AFailedSaveLeavesTheOldFileWhole) {
   Fixture f;
   TempDir dir;
-  Fill(f.w->DlgSett, 1);
-  EXPECT_FALSE(savesett(*f.w, dir.file("no folder/x.set")));
+  Fill(f.dlg, 1);
+  EXPECT_FALSE(savesett(*f.w, f.dlg, dir.file("no folder/x.set")));
   EXPECT_EQ(f.host.messages, std::vector<std::string>{"|Unable to save settings: some error occurred"});
 
   // A target that cannot be replaced (a folder of that name) is not harmed.
   std::filesystem::create_directories(dir.file("taken.set"));
   dir.write("taken.set/inside.txt", "keep");
-  EXPECT_FALSE(savesett(*f.w, dir.file("taken.set")));
+  EXPECT_FALSE(savesett(*f.w, f.dlg, dir.file("taken.set")));
   EXPECT_EQ(Slurp(dir.file("taken.set/inside.txt")), "keep");
   EXPECT_FALSE(dir.HasTempFiles());
 
   // Saving over an existing file replaces it whole.
   dir.write("old.set", "old contents");
-  EXPECT_TRUE(savesett(*f.w, dir.file("old.set")));
+  EXPECT_TRUE(savesett(*f.w, f.dlg, dir.file("old.set")));
   EXPECT_EQ(Lines(Slurp(dir.file("old.set")))[0], "-2");
 }

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "common/robot_table.h"
+#include "control/autosave_timer.h"
+#include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "dna/dna_build.h"
@@ -31,6 +33,7 @@ std::string ReadAll(const fs::path& path) {
 
 struct AutoSave : ::testing::Test {
   std::unique_ptr<World> w = MakeWorld();
+  Session run{*w};
   RecordingHost host;
   TempDir dir;
   fs::path saves;
@@ -59,8 +62,8 @@ struct AutoSave : ::testing::Test {
   }
   // A minute of the fake clock, then the pass that follows it.
   void Minute() {
-    AutoSaveTick(*w);
-    SimLoopPass(*w);
+    AutoSaveTick(*w, run.AutoSave, run.Pending);
+    SimLoopPass(run);
   }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
@@ -95,38 +98,38 @@ TEST_F(AutoSave, FilesAreWrittenAfterThePassNotAtTheTick) {
   AddRobot(1, 0);
   w->CurSett.AutoSimEvery = 1;
   w->CurSett.AutoRobEvery = 1;
-  AutoSaveTick(*w);
+  AutoSaveTick(*w, run.AutoSave, run.Pending);
   EXPECT_TRUE(Files().empty());
-  ASSERT_EQ(w->PendingWork.size(), 2u);
+  ASSERT_EQ(run.Pending.size(), 2u);
   // The simulation first, then the organism.
-  EXPECT_NE(w->PendingWork[0].key.find("AutoSavedSim1.sim"), std::string::npos);
-  EXPECT_NE(w->PendingWork[1].key.find("BestRob1.zmf"), std::string::npos);
-  SimLoopPass(*w);
+  EXPECT_NE(run.Pending[0].key.find("AutoSavedSim1.sim"), std::string::npos);
+  EXPECT_NE(run.Pending[1].key.find("BestRob1.zmf"), std::string::npos);
+  SimLoopPass(run);
   EXPECT_EQ(Files(), (std::vector<std::string>{"AutoSavedSim1.sim", "BestRob1.zmf"}));
 }
 
 TEST_F(AutoSave, OffPeriodsAndALoweredPeriod) {
   w->CurSett.AutoSimEvery = 10;
-  for (int i = 0; i < 4; ++i) AutoSaveTick(*w);
-  EXPECT_EQ(w->AutoSave.SimMinutes, 4);
+  for (int i = 0; i < 4; ++i) AutoSaveTick(*w, run.AutoSave, run.Pending);
+  EXPECT_EQ(run.AutoSave.SimMinutes, 4);
   w->CurSett.AutoSimEvery = 0;  // off: the count stays
-  AutoSaveTick(*w);
-  EXPECT_EQ(w->AutoSave.SimMinutes, 4);
-  EXPECT_EQ(w->AutoSave.SimFileNumber, 0);
+  AutoSaveTick(*w, run.AutoSave, run.Pending);
+  EXPECT_EQ(run.AutoSave.SimMinutes, 4);
+  EXPECT_EQ(run.AutoSave.SimFileNumber, 0);
   w->CurSett.AutoSimEvery = 3;  // below the count: saved at the next tick
-  AutoSaveTick(*w);
-  EXPECT_EQ(w->AutoSave.SimMinutes, 0);
-  EXPECT_EQ(w->AutoSave.SimFileNumber, 1);
-  EXPECT_EQ(w->AutoSave.RobMinutes, 0);
+  AutoSaveTick(*w, run.AutoSave, run.Pending);
+  EXPECT_EQ(run.AutoSave.SimMinutes, 0);
+  EXPECT_EQ(run.AutoSave.SimFileNumber, 1);
+  EXPECT_EQ(run.AutoSave.RobMinutes, 0);
 }
 
 TEST_F(AutoSave, FileNumbersDoNotOverflow) {
   AddRobot(1, 0);
   w->CurSett.AutoSimEvery = 1;
-  w->AutoSave.SimFileNumber = INT16_MAX - 1;
+  run.AutoSave.SimFileNumber = INT16_MAX - 1;
   Minute();
   Minute();
-  EXPECT_EQ(w->AutoSave.SimFileNumber, 1);
+  EXPECT_EQ(run.AutoSave.SimFileNumber, 1);
   EXPECT_EQ(Files(), (std::vector<std::string>{"AutoSavedSim1.sim", "AutoSavedSim32767.sim"}));
 }
 
@@ -151,7 +154,7 @@ TEST_F(AutoSave, NoAnimalNoOrganismFile) {
   w->CurSett.AutoRobEvery = 1;
   Minute();
   EXPECT_TRUE(Files().empty());
-  EXPECT_EQ(w->AutoSave.RobFileNumber, 1);  // the number moved on all the same
+  EXPECT_EQ(run.AutoSave.RobFileNumber, 1);  // the number moved on all the same
   AddRobot(2, 0);
   Minute();
   EXPECT_EQ(Files(), std::vector<std::string>{"BestRob2.zmf"});

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "common/robot_table.h"
-#include "control/pending_work.h"
+#include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "dna/dna_build.h"
@@ -34,6 +34,11 @@ class DbHost : public RecordingHost {
     return r;
   }
   void DBOptsEnable(bool enab) override { optsEnabled.push_back(enab); }
+  // Removed robots reach the recording, as through the program's host.
+  Recording* rec = nullptr;
+  void RobotRemoved(World& w, int slot) override {
+    if (rec) DbRecordRobot(w, *rec, slot);
+  }
 };
 
 std::string ReadAll(const std::string& path) {
@@ -45,6 +50,7 @@ std::string ReadAll(const std::string& path) {
 
 struct Db : ::testing::Test {
   std::unique_ptr<World> w = MakeWorld();
+  Session run{*w};
   DbHost host;
   TempDir dir;
 
@@ -55,7 +61,7 @@ struct Db : ::testing::Test {
     fs::create_directories(dir.path() / "database");
     w->sysvars.Set(1, {"up", 1});
     w->sysvars.Set(2, {"eye5", 505});
-    InstallDatabaseHook(*w);
+    host.rec = &run.Rec;
   }
   int AddRobot(const std::string& dna, bool veg = false) {
     const int n = FreeRobSlot(*w);
@@ -164,8 +170,8 @@ TEST(DbText, CsvTextOfTextsOthersControl) {
 TEST_F(Db, RecordingWritesHeaderToANewFileAndARowPerRemovedRobot) {
   w->CurSett.RecOn = -1;
   w->CurSett.RecFile = "&#\\database\\rec.txt";
-  DbStartRecording(*w);
-  ASSERT_TRUE(w->DbFile);
+  DbStartRecording(*w, run.Rec);
+  ASSERT_TRUE(run.Rec.DbFile);
   EXPECT_EQ(host.optsEnabled, std::vector<bool>{false});
   const int a = AddRobot("start 1 store stop end");
   const int v = AddRobot("start 2 1 store stop end", true);
@@ -177,8 +183,8 @@ TEST_F(Db, RecordingWritesHeaderToANewFileAndARowPerRemovedRobot) {
   const std::string text = ReadAll(path);  // rows are on disk as soon as they are written
   EXPECT_EQ(text, Header() + "11,0,Hunter.txt,0,0,0,0,0,0,0,0,0,0,0, start  .up  store stop,end\r\n" +
                       "12,0,Alga.txt,0,0,0,0,0,0,0,0,0,0,0, start  2  .up  store stop,end\r\n");
-  DbClose(*w);
-  EXPECT_FALSE(w->DbFile);
+  DbClose(*w, run.Rec);
+  EXPECT_FALSE(run.Rec.DbFile);
   EXPECT_EQ(host.optsEnabled, (std::vector<bool>{false, true}));
   EXPECT_TRUE(host.messages.empty());
 }
@@ -196,11 +202,11 @@ TEST_F(Db, ExistingRecordsAreKeptAndGetNoSecondHeader) {
     w->CurSett.RecOn = -1;
     w->CurSett.RecFile = "&#\\database\\append.txt";
     // Two starts in a row, as an automatic restart makes them: one header at most.
-    DbStartRecording(*w);
+    DbStartRecording(*w, run.Rec);
     RemoveRobot(*w, AddRobot("start 1 store stop end"));
-    DbStartRecording(*w);
+    DbStartRecording(*w, run.Rec);
     RemoveRobot(*w, AddRobot("start 1 store stop end"));
-    DbClose(*w);
+    DbClose(*w, run.Rec);
     const std::string row = "0,0,Hunter.txt,0,0,0,0,0,0,0,0,0,0,0, start  .up  store stop,end\r\n";
     EXPECT_EQ(ReadAll(path), (c.header ? Header() : std::string(c.before)) + row + row) << (c.before ? c.before : "-");
   }
@@ -210,22 +216,22 @@ TEST_F(Db, AFailingRowIsReportedOnceAndRecordingStops) {
   w->CurSett.RecOn = -1;
   const std::string path = dir.file("database/full.csv");
   dir.write("database/full.csv", "header\r\n");
-  DbUserChoseRecFile(*w, path);
-  ASSERT_TRUE(DbOpen(*w, path));
+  DbUserChoseRecFile(run.Rec, path);
+  ASSERT_TRUE(DbOpen(*w, run.Rec, path));
   {
     testsupport::FileSizeLimit full(20);  // the disk fills up during the first row
     for (int i = 0; i < 3; ++i) RemoveRobot(*w, AddRobot("start 1 store stop end"));
   }
   EXPECT_EQ(host.messages, std::vector<std::string>{"|File error  " + NumText(EFBIG)});
   EXPECT_EQ(w->CurSett.RecOn, 0);
-  EXPECT_FALSE(w->DbFile);
+  EXPECT_FALSE(run.Rec.DbFile);
 }
 
 TEST_F(Db, AFileThatCannotBeOpenedAtTheStartIsReportedAndTheRunGoesOn) {
   w->CurSett.RecOn = -1;
   w->CurSett.RecFile = "&#\\no such folder\\rec.txt";
-  DbStartRecording(*w);
-  EXPECT_FALSE(w->DbFile);
+  DbStartRecording(*w, run.Rec);
+  EXPECT_FALSE(run.Rec.DbFile);
   EXPECT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(w->CurSett.RecOn, 0);
   RemoveRobot(*w, AddRobot("start stop end"));  // no row, no second message
@@ -257,15 +263,15 @@ TEST_F(Db, RecordingFilesFromSettingsStayInsideTheProgramFolder) {
   };
   for (const Case& c : cases) {
     host.messages.clear();
-    w->RecFileChosen.clear();
-    if (!c.chosen.empty()) DbUserChoseRecFile(*w, c.chosen);
+    run.Rec.RecFileChosen.clear();
+    if (!c.chosen.empty()) DbUserChoseRecFile(run.Rec, c.chosen);
     w->CurSett.RecOn = -1;
     w->CurSett.RecFile = c.recFile;
-    DbStartRecording(*w);
-    EXPECT_EQ(static_cast<bool>(w->DbFile), c.opened) << c.recFile;
+    DbStartRecording(*w, run.Rec);
+    EXPECT_EQ(static_cast<bool>(run.Rec.DbFile), c.opened) << c.recFile;
     EXPECT_EQ(host.messages.size(), c.opened ? 0u : 1u) << c.recFile;
     EXPECT_EQ(w->CurSett.RecOn != 0, c.opened) << c.recFile;
-    DbClose(*w);
+    DbClose(*w, run.Rec);
   }
   EXPECT_FALSE(fs::exists(dir.path().parent_path() / "escape.txt"));
   EXPECT_FALSE(fs::exists(other.file("linked.txt")));
@@ -277,13 +283,13 @@ TEST_F(Db, RecordingFilesFromSettingsStayInsideTheProgramFolder) {
 TEST_F(Db, QuittingClosesTheRecordingFile) {
   w->CurSett.RecOn = -1;
   w->CurSett.RecFile = "&#\\database\\quit.txt";
-  DbStartRecording(*w);
+  DbStartRecording(*w, run.Rec);
   RemoveRobot(*w, AddRobot("start 1 store stop end"));
-  DbCloseOnQuit(*w);
-  EXPECT_FALSE(w->DbFile);
+  DbCloseOnQuit(run.Rec);
+  EXPECT_FALSE(run.Rec.DbFile);
   EXPECT_EQ(ReadAll(dir.file("database/quit.txt")),
             Header() + "0,0,Hunter.txt,0,0,0,0,0,0,0,0,0,0,0, start  .up  store stop,end\r\n");
-  DbCloseOnQuit(*w);  // nothing open: nothing happens
+  DbCloseOnQuit(run.Rec);  // nothing open: nothing happens
 }
 
 TEST_F(Db, SnapshotOfEveryLivingRobot) {
@@ -296,7 +302,7 @@ TEST_F(Db, SnapshotOfEveryLivingRobot) {
     host.messages.clear();
     w->CurSett.RecSkipVegs = skipVegs ? -1 : 0;
     host.fileReplies = {path};
-    TakeSnapshot(*w);
+    TakeSnapshot(*w, run.Rec);
     std::string expect = Header() + "1,0,Hunter.txt,0,0,0,0,0,0,0,0,0,0,0, start  1  2  addstore and stop,end\r\n";
     if (!skipVegs) expect += "2,0,Alga.txt,0,0,0,0,0,0,0,0,0,0,0, start  .up  store stop,end\r\n";
     EXPECT_EQ(ReadAll(path), expect);
@@ -304,19 +310,19 @@ TEST_F(Db, SnapshotOfEveryLivingRobot) {
   }
   EXPECT_EQ(host.saveDialogs.back(), "Select a name for your snapshot file.|" + w->MainDir +
                                          "/database|Snapshot Database (*.snp)|*.snp");
-  EXPECT_EQ(w->SnapPath, path);
+  EXPECT_EQ(run.Rec.SnapPath, path);
   EXPECT_FALSE(dir.HasTempFiles());
 }
 
 TEST_F(Db, SnapshotCancelledOrFailing) {
   AddRobot("start stop end");
   host.fileReplies = {};
-  TakeSnapshot(*w);
+  TakeSnapshot(*w, run.Rec);
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(host.saveDialogs.size(), 1u);
 
   host.fileReplies = {dir.file("no such folder/pop.snp")};
-  TakeSnapshot(*w);
+  TakeSnapshot(*w, run.Rec);
   EXPECT_EQ(host.messages, std::vector<std::string>{"|File error " + NumText(ENOENT)});
 }
 
@@ -325,31 +331,27 @@ TEST_F(Db, SnapshotsAskedDuringAPassAreTakenOnceAfterIt) {
   w->Active = false;  // a paused run still runs the pass driver
   const std::string path = dir.file("database/later.snp");
   host.fileReplies = {path, path};
-  RequestSnapshot(*w);
-  RequestSnapshot(*w);
+  RequestSnapshot(run.Rec, run.Pending);
+  RequestSnapshot(run.Rec, run.Pending);
   EXPECT_TRUE(host.saveDialogs.empty());
   EXPECT_FALSE(fs::exists(path));
-  SimLoopPass(*w);
+  SimLoopPass(run);
   EXPECT_EQ(host.saveDialogs.size(), 1u);
   EXPECT_TRUE(fs::exists(path));
-  EXPECT_TRUE(w->PendingWork.empty());
-  SimLoopPass(*w);
+  EXPECT_TRUE(run.Pending.empty());
+  SimLoopPass(run);
   EXPECT_EQ(host.saveDialogs.size(), 1u);
 }
 
-TEST_F(Db, EveryStartReopensTheRecordingAndTheHooksReachIt) {
+TEST_F(Db, EveryStartReopensTheRecordingAndRemovalsReachIt) {
   fs::copy_file(BinDir() + "/sysvars2.21.txt", dir.path() / "sysvars2.21.txt");
-  w->RecordRemovedRobot = nullptr;
-  InstallRunHooks(*w);
-  ASSERT_TRUE(w->RecordRemovedRobot);
-  ASSERT_TRUE(w->AfterMutationRound);
   w->CurSett.RecOn = -1;
   w->CurSett.RecFile = "&#\\database\\run.txt";
-  StartSimul(*w);
-  ASSERT_TRUE(w->DbFile);
+  StartSimul(run);
+  ASSERT_TRUE(run.Rec.DbFile);
   RemoveRobot(*w, AddRobot("start 1 store stop end"));
-  StartSimul(*w);  // closes the file of the first run and opens it again
-  ASSERT_TRUE(w->DbFile);
+  StartSimul(run);  // closes the file of the first run and opens it again
+  ASSERT_TRUE(run.Rec.DbFile);
   RemoveRobot(*w, AddRobot("start 1 store stop end"));
   const std::string row = "0,0,Hunter.txt,0,0,0,0,0,0,0,0,0,0,0, start  .up  store stop,end\r\n";
   EXPECT_EQ(ReadAll(dir.file("database/run.txt")), Header() + row + row);

@@ -54,8 +54,8 @@ struct Species {
 void WriteSettings(const fs::path& file, const std::vector<Species>& list) {
   auto w = MakeWorld();
   std::string def = BinDir() + "/settings/default.set";
-  ASSERT_TRUE(ReadSett(*w, def));
-  SettRec& s = w->DlgSett;
+  SettRec s;
+  ASSERT_TRUE(ReadSett(*w, s, def));
   s.FieldW = 3000;
   s.FieldH = 3000;
   s.VegMin = 0;
@@ -78,7 +78,7 @@ void WriteSettings(const fs::path& file, const std::vector<Species>& list) {
     sp.RegRight = l.left + l.side;
     sp.RegBottom = l.top + l.side;
   }
-  ASSERT_TRUE(savesett(*w, file.string()));
+  ASSERT_TRUE(savesett(*w, s, file.string()));
 }
 
 TEST(ExchangeBetweenWorlds, ARobotLeavesOneWorldAndArrivesInTheOther) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "dna/dna_bookkeeping.h"
@@ -175,6 +176,7 @@ TEST_F(FuzzReaders, SimulationFile) {
   Mutator mutate(20240601, hot);
 
   auto w = Target();
+  Session run(*w);
   ASSERT_TRUE(ReadSimData(*w, base));
   int accepted = 0;
   for (int i = 0; i < kMutations; ++i) {
@@ -190,8 +192,8 @@ TEST_F(FuzzReaders, SimulationFile) {
     ++accepted;
     ExpectSound(*w);
     if (accepted % 10 == 1) {
-      startloaded(*w);
-      for (int c = 0; c < 3; ++c) SimCycle(*w);
+      startloaded(run);
+      for (int c = 0; c < 3; ++c) SimCycle(run);
     }
     ASSERT_TRUE(ReadSimData(*w, base));
   }

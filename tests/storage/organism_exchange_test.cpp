@@ -69,7 +69,7 @@ struct Exchange : ::testing::Test {
     w->OutPortY = 0;
     w->InPortX = 6000 - 480;
     w->InPortY = 5000 - 480;
-    w->UlBlockedSince = 0;
+    ex.UlBlockedSince = 0;
     w->CurSett.CycleCount = 777;
     ExchangeSettings s;
     s.IntNick = "Tester";
@@ -115,8 +115,8 @@ TEST_F(Exchange, PortalSendsTheWholeOrganismAndRemovesIt) {
   EXPECT_FALSE(w->rob[low].inuse);
   EXPECT_TRUE(w->rob[top].inuse);
   EXPECT_TRUE(w->rob[wide].inuse);
-  EXPECT_EQ(w->UlBlockedSince, 777);
-  EXPECT_EQ(w->UlWait, 10000);
+  EXPECT_EQ(ex.UlBlockedSince, 777);
+  EXPECT_EQ(ex.UlWait, 10000);
   EXPECT_EQ(host.logs, (std::vector<std::string>{"Organism saved on server", "Organism saved on server"}));
 
   // What arrives elsewhere: both cells, stamped with the sender's nickname.
@@ -136,7 +136,7 @@ TEST_F(Exchange, VegetablesThatMayNotTravelJustLeave) {
   EXPECT_FALSE(w->rob[veg].inuse);
   EXPECT_TRUE(FolderNames(server.Folder()).empty());
   EXPECT_TRUE(host.logs.empty());
-  EXPECT_EQ(w->UlBlockedSince, 0);  // nothing was sent, so uploads stay open
+  EXPECT_EQ(ex.UlBlockedSince, 0);  // nothing was sent, so uploads stay open
 }
 
 TEST_F(Exchange, RefusedUploadKeepsTheRobotAndClosesUploadsForAWhile) {
@@ -147,10 +147,10 @@ TEST_F(Exchange, RefusedUploadKeepsTheRobotAndClosesUploadsForAWhile) {
   ScanUploadPortal(*w, ex);
   EXPECT_TRUE(FolderNames(readOnly.Folder()).empty());
   EXPECT_TRUE(w->rob[a].inuse);
-  EXPECT_EQ(w->UlBlockedSince, 777);
-  EXPECT_EQ(w->UlWait, 5000);
+  EXPECT_EQ(ex.UlBlockedSince, 777);
+  EXPECT_EQ(ex.UlWait, 5000);
   EXPECT_EQ(host.logs, std::vector<std::string>{"Unable to upload organism"});
-  EXPECT_EQ(w->NetFailures, 0);  // the connection itself worked
+  EXPECT_EQ(ex.NetFailures, 0);  // the connection itself worked
 }
 
 TEST_F(Exchange, DownloadPlacesAStrangersOrganismAtThePoint) {
@@ -168,7 +168,7 @@ TEST_F(Exchange, DownloadPlacesAStrangersOrganismAtThePoint) {
   EXPECT_EQ(w->rob[first].y, 4640);
   EXPECT_EQ(w->rob[first].sender, "Friend");  // the sender's stamp stays
   EXPECT_EQ(FolderNames(TransfersDir(*w)), std::vector<std::string>{name});
-  EXPECT_EQ(w->NetFailures, 0);
+  EXPECT_EQ(ex.NetFailures, 0);
 
   // Too few cells for this user: nothing is fetched.
   ex.set.MinCells = 3;
@@ -193,11 +193,11 @@ TEST_F(Exchange, ThreeFailedConnectionsSwitchSharingOffOnce) {
   EXPECT_FALSE(DownloadOrganism(*w, ex, 5640, 4640));
   EXPECT_EQ(std::count(host.logs.begin(), host.logs.end(), "Server unreachable: turning off internet sharing"), 1);
   // An upload to a dead server counts too, and keeps the robot.
-  w->NetFailures = 0;
+  ex.NetFailures = 0;
   w->IntActive = -1;
   const int a = Live(1, 100, 100);
   EXPECT_FALSE(UploadOrganism(*w, ex, a));
-  EXPECT_EQ(w->NetFailures, 1);
+  EXPECT_EQ(ex.NetFailures, 1);
   EXPECT_TRUE(w->rob[a].inuse);
   for (const std::string& line : host.logs) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 }
@@ -221,7 +221,7 @@ TEST_F(Exchange, DamagedOrOversizedDownloadsPlaceNothing) {
     EXPECT_EQ(w->RobList.count(), 0) << c.what;
     ASSERT_FALSE(host.logs.empty()) << c.what;
     EXPECT_EQ(host.logs.back().rfind("Organism refused: ", 0), 0u) << c.what << ": " << host.logs.back();
-    EXPECT_EQ(w->NetFailures, 0) << c.what;
+    EXPECT_EQ(ex.NetFailures, 0) << c.what;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "common/robot_table.h"
+#include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
@@ -331,10 +332,11 @@ TEST_F(SimFile, NamesInTheFileStayInTheProgramFolder) {
 
 TEST_F(SimFile, SavedWorldLoadsAndRunsOn) {
   auto a = MakeWorld();
+  Session runA(*a);
   std::string error;
   ASSERT_TRUE(PrepareWorld(*a, BinDir() + "/settings/default.set", 80, 5, &error)) << error;
   StartSimul(*a);
-  for (int i = 0; i < 60; ++i) SimCycle(*a);
+  for (int i = 0; i < 60; ++i) SimCycle(runA);
   const std::string path = dir.file("run.sim");
   ASSERT_TRUE(WriteSimFile(*a, path));
   const int32_t cycles = a->CurSett.CycleCount;
@@ -344,14 +346,15 @@ TEST_F(SimFile, SavedWorldLoadsAndRunsOn) {
   std::array<std::string, 2> saved;
   for (int k = 0; k < 2; ++k) {
     auto b = MakeWorld();
+    Session runB(*b);
     FieldWindowLoad(*b, 16000, 12000);
     b->CurSett.SeedOn = -1;
     b->CurSett.SeedValue = 9;
-    ASSERT_TRUE(LoadSimulation(*b, path, &error)) << error;
+    ASSERT_TRUE(LoadSimulation(runB, path, &error)) << error;
     EXPECT_EQ(b->RobList.count(), a->RobList.count());
     EXPECT_EQ(b->CurSett.CycleCount, cycles);
     EXPECT_EQ(b->JustLoaded, -1);
-    for (int i = 0; i < 60; ++i) ASSERT_TRUE(SimCycle(*b));
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(SimCycle(runB));
     EXPECT_GT(b->RobList.count(), 0);
     EXPECT_EQ(b->CurSett.CycleCount, cycles + 60);
     sums[k] = WorldChecksum(*b);

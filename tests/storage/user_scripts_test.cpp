@@ -2,7 +2,9 @@
 // gap, and evaluation after a mutation round with each condition and action.
 #include <gtest/gtest.h>
 
-#include "control/pending_work.h"
+#include "common/pending_work.h"
+#include "control/run_host.h"
+#include "control/session.h"
 #include "dna/dna_build.h"
 #include "storage/user_scripts.h"
 #include "support/test_support.h"
@@ -11,8 +13,15 @@ using namespace testsupport;
 
 namespace {
 
-class ScriptHost : public RecordingHost {
+// The run's host (it runs the scripts after a mutation round), with the pause and
+// the snapshot's dialog recorded.
+class ScriptHost : public RunHost {
  public:
+  using RunHost::RunHost;
+  std::vector<std::string> messages;  // "title|text"
+  void ShowMessage(const std::string& text, const std::string& title, MsgIcon) override {
+    messages.push_back(title + "|" + text);
+  }
   int tickStops = 0;
   std::vector<std::string> saveDialogs;
   void StopSecTick() override { ++tickStops; }
@@ -24,7 +33,8 @@ class ScriptHost : public RecordingHost {
 
 struct Scripts : ::testing::Test {
   std::unique_ptr<World> w = MakeWorld();
-  ScriptHost host;
+  Session run{*w};
+  ScriptHost host{run};
   void SetUp() override {
     w->host = &host;
     w->sysvars.Set(1, {"up", 1});
@@ -129,28 +139,30 @@ TEST_F(Scripts, ActionsHappenOnceEach) {
   ASSERT_TRUE(ScriptAdd(*w, "Robot gains", " up", "Pause and highlight robot"));
   ASSERT_TRUE(ScriptAdd(*w, "Robot gains", " up", "None"));
   const int n = Robot("start stop end");
-  RunScripts(*w, n, "", " .up");
+  w->MutRemovedVars = "";
+  w->MutAddedVars = " .up";
+  run.DNACheck = true;
+  host.MutationRoundDone(*w, n);
   EXPECT_EQ(w->rob[n].highlighted, -1);
   EXPECT_FALSE(w->Active);
   EXPECT_EQ(host.tickStops, 1);
   EXPECT_EQ(w->rob[n].dead, 0);
   // The snapshot waits for the end of the pass, and two slots give one.
   EXPECT_TRUE(host.saveDialogs.empty());
-  EXPECT_EQ(w->PendingWork.size(), 1u);
-  RunPendingWork(*w);
+  EXPECT_EQ(run.Pending.size(), 1u);
+  RunPendingWork(run.Pending, *w);
   EXPECT_EQ(host.saveDialogs, std::vector<std::string>{"Select a name for your snapshot file."});
 }
 
 TEST_F(Scripts, HookRunsOnlyWhileScriptsAreEnabled) {
   ASSERT_TRUE(ScriptAdd(*w, "Robot loses", " eye5", "Kill robot"));
-  InstallScriptsHook(*w);
   const int n = Robot("start stop end");
   w->MutRemovedVars = " .eye5";
-  w->DNACheck = false;
-  w->AfterMutationRound(*w, n);
+  run.DNACheck = false;
+  host.MutationRoundDone(*w, n);
   EXPECT_EQ(w->rob[n].dead, 0);
-  w->DNACheck = true;
-  w->AfterMutationRound(*w, n);
+  run.DNACheck = true;
+  host.MutationRoundDone(*w, n);
   EXPECT_EQ(w->rob[n].dead, -1);
 }
 

@@ -2,12 +2,15 @@
 // asked of it, and scratch folders.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/host.h"
 #include "common/world.h"
+#include "control/run_host.h"
+#include "control/session.h"
 
 namespace testsupport {
 
@@ -32,10 +35,34 @@ class RecordingHost : public Host {
   }
   void YieldToUserInterface() override { ++yields; }
   void AddLog(const std::string& line) override { logs.push_back(line); }
+
+  // What the world asks of the run, for tests that stand in for it.
+  std::function<void(World&, int)> onMutationRound;
+  std::function<void(World&, int)> onRobotRemoved;
+  std::function<void(World&)> onStartSimulation;  // set: this host starts simulations
+  bool StartsSimulations() const override { return static_cast<bool>(onStartSimulation); }
+  void StartSimulation(World& w) override {
+    if (onStartSimulation) onStartSimulation(w);
+  }
+  void MutationRoundDone(World& w, int slot) override {
+    if (onMutationRound) onMutationRound(w, slot);
+  }
+  void RobotRemoved(World& w, int slot) override {
+    if (onRobotRemoved) onRobotRemoved(w, slot);
+  }
 };
 
 // A fresh world whose program folder is the build's bin folder (the shipped data).
 std::unique_ptr<World> MakeWorld();
+
+// A fresh world with the run around it, as the benchmark has it: a session and the
+// run's host, so restarts, contests, recording and scripts go as in the program.
+struct WorldRun {
+  std::unique_ptr<World> w = MakeWorld();
+  Session session{*w};
+  RunHost host{session};
+  WorldRun() { w->host = &host; }
+};
 
 // The shipped data folder (bin/) and the test fixtures folder.
 std::string BinDir();

@@ -12,20 +12,31 @@
 
 namespace {
 
+// Shows the contest in the form and counts the starts of further rounds.
+struct FormHost : Host {
+  std::shared_ptr<ContestView> view;
+  int restarts = 0;
+  ContestView* ContestDisplay() override { return view.get(); }
+  bool StartsSimulations() const override { return true; }
+  void StartSimulation(World&) override { ++restarts; }
+};
+
 struct ContestWindow : ::testing::Test {
   std::unique_ptr<World> w;
+  FormHost host;
   std::shared_ptr<Contest_Form> form;
-  int restarts = 0;
+  int& restarts = host.restarts;
 
   void SetUp() override {
     testsupport::TestApp();
     w = testsupport::MakeWorld();
+    w->host = &host;
     w->F1On = -1;
-    w->StartSimul = [this](World&) { ++restarts; };
-    form = InstallContestWindow(*w);
+    form = std::make_shared<Contest_Form>(*w);
+    host.view = form;
   }
   void TearDown() override {
-    w->ContestWindow.reset();
+    host.view.reset();
     form.reset();
   }
   void Add(int n, const std::string& specfile, int32_t colour = 0) {

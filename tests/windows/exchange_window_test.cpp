@@ -15,12 +15,12 @@ TEST(ExchangeWindow, SilentServerFailsWhileTimersAndPaintingGoOn) {
   rig.Start();
   SilentServer silent;
   World& w = *rig.w;
-  ASSERT_TRUE(w.Exchange);
+  ExchangeState& ex = rig.mw->session().Exchange;
   ExchangeSettings s;
   s.IntServer = silent.Address();
   s.IntActive = true;
-  ApplyExchangeSettings(w, *w.Exchange, s);
-  w.Exchange->timeouts.connect = 2;
+  ApplyExchangeSettings(w, ex, s);
+  ex.timeouts.connect = 2;
 
   int ticks = 0;
   QTimer timer;
@@ -28,9 +28,9 @@ TEST(ExchangeWindow, SilentServerFailsWhileTimersAndPaintingGoOn) {
   timer.start(50);
   const int64_t passes = rig.mw->Driver().PassCount();
   rig.mw->Driver().Start();
-  EXPECT_FALSE(DownloadOrganism(w, *w.Exchange, 100, 100));
+  EXPECT_FALSE(DownloadOrganism(w, ex, 100, 100));
   EXPECT_GE(ticks, 10);  // about 40 in the two seconds of waiting
   EXPECT_EQ(rig.mw->Driver().PassCount(), passes);
-  EXPECT_EQ(w.NetFailures, 1);
-  EXPECT_FALSE(w.Exchange->busy);
+  EXPECT_EQ(ex.NetFailures, 1);
+  EXPECT_FALSE(ex.busy);
 }

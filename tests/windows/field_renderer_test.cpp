@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "common/robot_table.h"
+#include "storage/organism_exchange.h"
 #include "common/world.h"
 #include "control/field_mouse.h"
 #include "storage/organism_file.h"
@@ -295,6 +296,8 @@ TEST_F(FieldRendererTest, GridSquaresGoThroughTheHost) {
 }
 
 TEST_F(FieldRendererTest, PortalsShowTheirPicturesWhileSharing) {
+  ExchangeState net;
+  fr.opt.exchange = &net;
   w.IntActive = -1;
   w.OutPortX = 0;
   w.OutPortY = 0;
@@ -309,12 +312,12 @@ TEST_F(FieldRendererTest, PortalsShowTheirPicturesWhileSharing) {
       for (int x = x0; x < x0 + 96; ++x) n += At(x, y) != Back();
     return n;
   };
-  w.UlBlockedSince = 1;
+  net.UlBlockedSince = 1;
   Render();
   EXPECT_GT(differs(0, 0), 100);
   EXPECT_GT(differs(144, 144), 100);
   const QImage blocked = img.copy(0, 0, 96, 96);
-  w.UlBlockedSince = 0;
+  net.UlBlockedSince = 0;
   Render();
   EXPECT_NE(img.copy(0, 0, 96, 96), blocked);
   w.IntActive = 0;

@@ -85,8 +85,7 @@ TEST(GraphWindow, MainWindowOpensReusesAndResets) {
   EXPECT_TRUE(action("avgage")->isEnabled());
   action("avgage")->trigger();
   action("avgage")->trigger();
-  GraphSet& set = Graphs(*rig.w);
-  auto* t = dynamic_cast<GraphWindowTarget*>(set.win[graphkind::AvgAge].get());
+  auto* t = dynamic_cast<GraphWindowTarget*>(rig.mw->Host().GraphDisplay(graphkind::AvgAge, false));
   ASSERT_NE(t, nullptr);
   ASSERT_NE(t->Window(), nullptr);
   EXPECT_EQ(rig.mw->findChildren<GraphWindow*>().size(), 1);

@@ -78,7 +78,7 @@ struct LeagueWindow : ::testing::Test {
     MakeProgramFolder(dir);
     w->MainDir = dir.path().string();
     w->host = &host;
-    w->StartSimul = [this](World&) { ++starts; };
+    host.onStartSimulation = [this](World&) { ++starts; };
     form = InstallLeagueWindow(*w);
     SettRec& s = w->CurSett;
     s.Species[0] = Sp("Alga", true);
@@ -154,7 +154,7 @@ TEST(LeagueWindowScreenshot, ARunningLeague) {
   World& w = *rig.w;
   w.MainDir = dir.path().string();
   rig.host->answerYes = true;
-  w.CurSett = w.DlgSett;
+  w.CurSett = rig.mw->session().DlgSett;
   SettRec& s = w.CurSett;
   s.Species[0] = Sp("Alga", true);
   s.Species[0].Quantity = 20;
@@ -164,7 +164,7 @@ TEST(LeagueWindowScreenshot, ARunningLeague) {
   s.SpeciesCount = 3;
   s.VegMin = 10;
   s.VegPopCap = 25;
-  ASSERT_TRUE(StartLeagueRun(w, "Long"));
+  ASSERT_TRUE(StartLeagueRun(rig.mw->session(), "Long"));
   testsupport::RunEventsFor(1500);
   rig.mw->Driver().Stop();
   ASSERT_GT(w.CurSett.CycleCount, 5);

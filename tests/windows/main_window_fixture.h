@@ -80,8 +80,8 @@ struct MainWindowRig {
   std::unique_ptr<MainWindow> mw;
 
   MainWindowRig() {
-    mw = std::make_unique<MainWindow>(*w, [this](World& world, MainWindow& m, FieldWindow& f, PassDriver& d) {
-      auto h = std::make_unique<ScriptedHost>(world, m, f, d);
+    mw = std::make_unique<MainWindow>(*w, [this](Session& s, MainWindow& m, FieldWindow& f, PassDriver& d) {
+      auto h = std::make_unique<ScriptedHost>(s, m, f, d);
       host = h.get();
       return h;
     });

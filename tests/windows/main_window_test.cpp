@@ -84,7 +84,7 @@ TEST(MainWindowStartUp, RunsItsStepsInOrderAndLoadsTheFieldWindow) {
   EXPECT_FALSE(rig.w->sysvars[1].name.empty());
   EXPECT_TRUE(ShownOnToolbar(mw, mw.DayPic()));
   EXPECT_FALSE(ShownOnToolbar(mw, mw.NightPic()));
-  EXPECT_TRUE(rig.w->StartSimul);  // the automatic restart is wired
+  EXPECT_TRUE(rig.w->host->StartsSimulations());  // the automatic restart is wired
   ASSERT_NE(mw.StartWin(), nullptr);
   EXPECT_TRUE(mw.StartWin()->isVisible());
   EXPECT_EQ(rig.w->host, &mw.Host());

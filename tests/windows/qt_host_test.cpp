@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "control/pending_work.h"
+#include "common/pending_work.h"
 #include "windows/main_window_fixture.h"
 
 using testsupport::MainWindowRig;
@@ -81,7 +81,7 @@ TEST(PassDriverTest, RunsWorkNowBetweenPassesAndQueuesItInsideOne) {
   rig.Passes(1);
   EXPECT_EQ(ran, 2);
   EXPECT_EQ(cycleSeen, 0);
-  EXPECT_TRUE(rig.w->PendingWork.empty());
+  EXPECT_TRUE(rig.mw->session().Pending.empty());
 }
 
 TEST(PassDriverTest, HoldsKeepTheWorldStillAndPausedPassesArePaced) {

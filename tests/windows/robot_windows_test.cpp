@@ -153,6 +153,20 @@ TEST(ConsoleWindowTest, SingleCycleKeyStepsAPausedWorldOnce) {
   EXPECT_EQ(rig.w().CurSett.CycleCount, before + 1);
 }
 
+TEST(ConsoleWindowTest, QuittingEndsARunOfCycles) {
+  Rig rig;
+  rig.mw->Stop();
+  const int32_t before = rig.w().CurSett.CycleCount;
+  int yields = 0;
+  rig.host->answerYes = true;
+  rig.host->onYield = [&] {
+    if (++yields == 3) rig.mw->close();
+  };
+  rig.rw().Consoles().cycle(5000);
+  rig.host->onYield = nullptr;
+  EXPECT_LT(rig.w().CurSett.CycleCount - before, 100);
+}
+
 TEST(ConsoleWindowTest, KeysBeforeAnyWorldActOnAnEmptyOne) {
   MainWindowRig rig;
   rig.Start();
@@ -410,8 +424,8 @@ TEST(TrayTest, StealthHidesAndTheTrayBringsTheWindowBack) {
     auto fake = std::make_unique<FakeTray>();
     FakeTray* f = fake.get();
     f->available = c.available;
-    MainWindow mw(*w, [&](World& world, MainWindow& m, FieldWindow& fw, PassDriver& d) {
-      auto h = std::make_unique<testsupport::ScriptedHost>(world, m, fw, d);
+    MainWindow mw(*w, [&](Session& s, MainWindow& m, FieldWindow& fw, PassDriver& d) {
+      auto h = std::make_unique<testsupport::ScriptedHost>(s, m, fw, d);
       host = h.get();
       return h;
     });

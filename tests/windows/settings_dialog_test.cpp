@@ -46,6 +46,7 @@ std::string FileBytes(const std::string& path) {
 struct DialogTest : ::testing::Test {
   MainWindowRig rig;
   World& w = *rig.w;
+  SettRec& dlg = rig.mw->session().DlgSett;
   OptionsForm* f = nullptr;
   TempDir programDir;  // the dialog writes intsett.ini into the program folder
   void SetUp() override {
@@ -59,7 +60,7 @@ struct DialogTest : ::testing::Test {
     fs::copy(bin / "sysvars2.21.txt", programDir.path() / "sysvars2.21.txt");
     w.MainDir = programDir.path().string();
     f->Load();
-    ASSERT_GT(SpeciesListLength(w.DlgSett), 1);  // default.set was read at loading
+    ASSERT_GT(SpeciesListLength(dlg), 1);  // default.set was read at loading
   }
   void Open(int page = OptionsForm::kSpecies) { f->ShowPage(page, false); }
   // Typing into a box and leaving it.
@@ -76,13 +77,13 @@ struct DialogTest : ::testing::Test {
 TEST_F(DialogTest, CancelKeepsTheEditsUntilARunningWorldIsShownAgain) {
   Open();
   Type(f->DecayText, "7");
-  EXPECT_FLOAT_EQ(w.DlgSett.DecayAmount, 7);
+  EXPECT_FLOAT_EQ(dlg.DecayAmount, 7);
   f->Cancel->click();
   EXPECT_TRUE(f->Canc);
   EXPECT_FALSE(f->isVisible());
   // No simulation shown yet: the working copy keeps the edit.
   Open();
-  EXPECT_FLOAT_EQ(w.DlgSett.DecayAmount, 7);
+  EXPECT_FLOAT_EQ(dlg.DecayAmount, 7);
   EXPECT_EQ(S(f->DecayText->text()), "7");
   f->Cancel->click();
 
@@ -93,7 +94,7 @@ TEST_F(DialogTest, CancelKeepsTheEditsUntilARunningWorldIsShownAgain) {
   // With a world running, each showing starts from the live values.
   w.CurSett.DecayAmount = 4;
   Open();
-  EXPECT_FLOAT_EQ(w.DlgSett.DecayAmount, 4);
+  EXPECT_FLOAT_EQ(dlg.DecayAmount, 4);
   EXPECT_EQ(S(f->DecayText->text()), "4");
 }
 
@@ -164,7 +165,7 @@ TEST_F(DialogTest, StartNewAsksBeforeReplacingARunningWorld) {
 
 TEST_F(DialogTest, ALeagueStartWithTwoSpeciesAddsAThird) {
   Open();
-  SettRec& d = w.DlgSett;
+  SettRec& d = dlg;
   while (SpeciesListLength(d) > 2) {
     Select(2);
     f->DelSpec->click();
@@ -185,7 +186,7 @@ TEST_F(DialogTest, ALeagueStartWithTwoSpeciesAddsAThird) {
 }
 
 TEST_F(DialogTest, TheDisplayOfARecordActsAsTheUsersChanges) {
-  SettRec& d = w.DlgSett;
+  SettRec& d = dlg;
   d.MutFactor = 16;
   d.CostCond = 0.0171f;   // spinner 8.55 -> 9: 0.018
   d.CostStore = 0.0415f;  // spinner 20.75 -> 21: 0.042
@@ -226,7 +227,7 @@ TEST_F(DialogTest, TheDisplayOfARecordActsAsTheUsersChanges) {
 }
 
 TEST_F(DialogTest, ControlHandlersWriteTheWorkingCopy) {
-  SettRec& d = w.DlgSett;
+  SettRec& d = dlg;
   Open(OptionsForm::kPhysics);
   // Costs: the box's value first, then the spinner's step when the spinner moves.
   Type(f->ActiCost, "3");
@@ -278,7 +279,7 @@ TEST_F(DialogTest, ControlHandlersWriteTheWorkingCopy) {
 }
 
 TEST_F(DialogTest, TheF1PresetWinsAndStaysWhenUnticked) {
-  SettRec& d = w.DlgSett;
+  SettRec& d = dlg;
   Open();
   d.Species[0].Blocked = num::kTrue;
   d.SpeciesCount = static_cast<int16_t>(SpeciesListLength(d));
@@ -301,7 +302,7 @@ TEST_F(DialogTest, TheF1PresetWinsAndStaysWhenUnticked) {
 TEST_F(DialogTest, AnExistingDatabaseAsksWhetherToAppend) {
   TempDir dir;
   dir.write("old.txt", "x\r\n");
-  SettRec& d = w.DlgSett;
+  SettRec& d = dlg;
   Open(OptionsForm::kRecording);
   f->DBEnable->setChecked(true);
   f->DBName->setText(QString::fromStdString(dir.file("new.txt")));
@@ -325,7 +326,7 @@ TEST_F(DialogTest, AnExistingDatabaseAsksWhetherToAppend) {
 TEST_F(DialogTest, TheSpeciesEditorAddsDuplicatesDeletesAndShowsComments) {
   TempDir dir;
   dir.write("c.txt", "'<b>not bold</b>\r\ncond start stop\r\n");
-  SettRec& d = w.DlgSett;
+  SettRec& d = dlg;
   Open();
   const int n = f->SpecList->count();
   ASSERT_EQ(n, SpeciesListLength(d));
@@ -383,7 +384,7 @@ TEST_F(DialogTest, TheSpeciesEditorAddsDuplicatesDeletesAndShowsComments) {
 }
 
 TEST_F(DialogTest, SelectingASpeciesPlacesItsRegionOnTheMiniMap) {
-  SettRec& d = w.DlgSett;
+  SettRec& d = dlg;
   d.Species[0].RegLeft = -5000;  // outside the field, as a file may hold
   d.Species[0].RegTop = 100;
   d.Species[0].RegRight = d.FieldW * 3;
@@ -401,7 +402,7 @@ TEST_F(DialogTest, SelectingASpeciesPlacesItsRegionOnTheMiniMap) {
 }
 
 TEST_F(DialogTest, TheRatesDialogEditsTheSelectedSpecies) {
-  SettRec& d = w.DlgSett;
+  SettRec& d = dlg;
   Open();
   Select(1);
   d.Species[1].Rates[2] = 777;
@@ -423,11 +424,11 @@ TEST_F(DialogTest, TheRatesDialogEditsTheSelectedSpecies) {
   f->MutRatesBut->click();
   EXPECT_EQ(d.Species[1].Rates[2], 123);
   EXPECT_EQ(d.Species[1].MutEnabled, 0);
-  EXPECT_EQ(d.Species[0].Rates[2], w.DlgSett.Species[0].Rates[2]);
+  EXPECT_EQ(d.Species[0].Rates[2], dlg.Species[0].Rates[2]);
 }
 
 TEST_F(DialogTest, AWorldStartedFromTheDialogHasTheChosenNumbersAndRegions) {
-  SettRec& d = w.DlgSett;
+  SettRec& d = dlg;
   Open();
   Select(2);
   f->SpecQty->setText(QStringLiteral("12"));
@@ -463,7 +464,7 @@ TEST_F(DialogTest, AWorldStartedFromTheDialogHasTheChosenNumbersAndRegions) {
 
 TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
   TempDir dir;
-  SettRec& d = w.DlgSett;
+  SettRec& d = dlg;
   Open(OptionsForm::kGeneral);
   f->MaxNRGText->setText(QStringLiteral("123"));
   f->DNCheck->setChecked(true);
@@ -473,7 +474,7 @@ TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
   ASSERT_TRUE(std::filesystem::exists(dir.file("a.set")));
   EXPECT_EQ(d.VegFeed, 123);
   EXPECT_EQ(d.DayLength, 700);
-  ASSERT_TRUE(savesett(w, dir.file("b.set")));
+  ASSERT_TRUE(savesett(w, dlg, dir.file("b.set")));
   EXPECT_EQ(FileBytes(dir.file("a.set")), FileBytes(dir.file("b.set")));
 
   const SettRec before = d;
@@ -494,7 +495,7 @@ TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
     EXPECT_EQ(d.Species[k].SpecColor, before.Species[k].SpecColor);
   }
   // The file once more from the record read back: the same bytes.
-  ASSERT_TRUE(savesett(w, dir.file("c.set")));
+  ASSERT_TRUE(savesett(w, dlg, dir.file("c.set")));
   EXPECT_EQ(FileBytes(dir.file("a.set")), FileBytes(dir.file("c.set")));
 }
 
@@ -504,7 +505,7 @@ TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
   f->StartNew->click();
   EXPECT_EQ(w.F1On, num::kTrue);
   EXPECT_EQ(w.CurSett.FieldW, 9237);
-  auto* contest = dynamic_cast<QWidget*>(w.ContestWindow.get());
+  auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
   ASSERT_NE(contest, nullptr);
   EXPECT_TRUE(contest->isVisible());
   EXPECT_GE(w.ContestantCount, 2);
@@ -524,8 +525,8 @@ TEST_F(DialogTest, AUserScriptSetInTheMutationsTabActs) {
   ASSERT_EQ(f->Scripts->count(), 1);
   // Species read from a settings file start with mutations off (the file has no
   // switch); the user turns them on in the rates dialog.
-  for (int k = 0; k < SpeciesListLength(w.DlgSett); ++k) w.DlgSett.Species[k].MutEnabled = num::kTrue;
-  EXPECT_TRUE(w.DNACheck);
+  for (int k = 0; k < SpeciesListLength(dlg); ++k) dlg.Species[k].MutEnabled = num::kTrue;
+  EXPECT_TRUE(rig.mw->session().DNACheck);
   f->StartNew->click();
   // The first newborn whose DNA uses .up pauses the world and is highlighted.
   for (int i = 0; i < 3000 && w.Active; ++i) rig.Passes(1);

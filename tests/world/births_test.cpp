@@ -1,4 +1,5 @@
 #include "world/births.h"
+#include "world/motion.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ TEST(Split, FixedParentGivesAFixedChild) {
   EXPECT_EQ(w.rob[c].mem[cell::fixpos], 1);
 }
 
-TEST(Split, ChildLandsAheadAlongTheAimAndInsideTheField) {
+TEST(Split, ChildLandsAheadAlongTheAimEvenBeyondAnEdge) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* what;
@@ -188,10 +189,11 @@ TEST(Split, ChildLandsAheadAlongTheAimAndInsideTheField) {
       {"up", 1.5705f, 5000, 5000, 0, 0, true, 5000, 4844},
       {"left", 3.141f, 5000, 5000, 0, 0, true, 4844, 5000},
       {"down", 4.7115f, 5000, 5000, 0, 0, true, 5000, 5156},
-      {"right edge", 0.0f, 15870, 5000, 0, 0, true, 15880, 5000},
-      {"top edge", 1.5705f, 5000, 10, 0, 0, true, 5000, 0},
-      {"left edge", 3.141f, 30, 5000, 0, 0, true, 0, 5000},
-      {"bottom edge", 4.7115f, 5000, 11870, 0, 0, true, 5000, 11880},
+      // Without wrapping the spot beyond an edge is kept; the edge step moves the child back.
+      {"right edge", 0.0f, 15870, 5000, 0, 0, true, 16026, 5000},
+      {"top edge", 1.5705f, 5000, 10, 0, 0, true, 5000, -146},
+      {"left edge", 3.141f, 30, 5000, 0, 0, true, -126, 5000},
+      {"bottom edge", 4.7115f, 5000, 11870, 0, 0, true, 5000, 12026},
       {"NaN aim", nan, 5000, 5000, 0, 0, true, 5156, 5000},
       {"wrapping right edge", 0.0f, 15870, 5000, -1, 0, false, 0, 0},
       {"wrapping top edge", 1.5705f, 5000, 10, 0, -1, false, 0, 0},
@@ -214,6 +216,12 @@ TEST(Split, ChildLandsAheadAlongTheAimAndInsideTheField) {
     const RobotRec& k = w.rob[c];
     EXPECT_EQ(k.x, t.cx);
     EXPECT_EQ(k.y, t.cy);
+    // The edge step brings a child born beyond an edge back into the field.
+    CheckEdges(w, c);
+    EXPECT_GE(k.x, 0);
+    EXPECT_GE(k.y, 0);
+    EXPECT_LE(k.x, w.CurSett.FieldW);
+    EXPECT_LE(k.y, w.CurSett.FieldH);
     ASSERT_TRUE(std::isfinite(k.aim));
     EXPECT_TRUE(std::isfinite(k.aimx) && std::isfinite(k.aimy));
     const float parentAim = std::isnan(t.aim) ? 0.0f : t.aim;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/world.h"
+#include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "support/test_support.h"
@@ -357,14 +358,15 @@ TEST(EnvGridRun, LoopRefreshesOnlyWhenTheFieldIsDrawn) {
     auto w = testsupport::MakeWorld();
     GridHost host;
     w->host = &host;
+    Session run(*w);
     StartSimul(*w);
     w->Active = true;  // an empty world pauses at its start; the loop is what is looked at here
     host.video = video;
     w->GridObj.at(50, 40, 1) = 10;
-    SimLoopPass(*w);  // cycle 0
+    SimLoopPass(run);  // cycle 0
     EXPECT_EQ(w->GridLayer, video ? 1 : 0);
     EXPECT_EQ(w->GridObj.at(50, 40, 1), video ? 6 : 10);
-    for (int i = 0; i < 10; ++i) SimLoopPass(*w);  // cycles 1..10
+    for (int i = 0; i < 10; ++i) SimLoopPass(run);  // cycles 1..10
     EXPECT_EQ(w->GridLayer, video ? 2 : 0);
   }
 }

@@ -17,15 +17,14 @@ int AddRobot(World& w, int32_t x = 1000) {
 }
 
 // Records the slots whose database row was asked for, and that the record was whole then.
-struct RowLog {
+struct RowLog : Host {
   std::vector<int> rows;
-  void Install(World& w) {
-    w.RecordRemovedRobot = [this](World& world, int n) {
-      EXPECT_NE(world.rob[n].inuse, 0);
-      EXPECT_NE(world.RobList.searchrob(static_cast<int16_t>(n)), list::last);
-      EXPECT_EQ(world.rob[n].mem[7], 77);
-      rows.push_back(n);
-    };
+  void Install(World& w) { w.host = this; }
+  void RobotRemoved(World& world, int n) override {
+    EXPECT_NE(world.rob[n].inuse, 0);
+    EXPECT_NE(world.RobList.searchrob(static_cast<int16_t>(n)), list::last);
+    EXPECT_EQ(world.rob[n].mem[7], 77);
+    rows.push_back(n);
   }
 };
 
@@ -132,7 +131,7 @@ TEST(RemoveRobot, ASlotThatIsNotLiveIsLeftAlone) {
   EXPECT_NE(w->rob[other].inuse, 0);
 
   // Without an installed recorder removal still works.
-  w->RecordRemovedRobot = nullptr;
+  w->host = &HeadlessHost();
   RemoveRobot(*w, other);
   EXPECT_EQ(w->RobList.count(), 0);
 }

@@ -1,0 +1,28 @@
+// The run of the program around one world: what the user set up and what the run
+// keeps between cycles, apart from the simulation itself. The program owns one, the
+// benchmark a default one; a world alone (as most tests make it) runs without.
+#pragma once
+#include <string>
+
+#include "common/pending_work.h"
+#include "common/settings_rec.h"
+#include "control/autosave_timer.h"
+#include "storage/database.h"
+#include "storage/organism_exchange.h"
+
+struct World;
+
+struct Session {
+  explicit Session(World& world) : w(world) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  World& w;
+  SettRec DlgSett;            // the settings dialog's working copy; a start copies it into CurSett
+  Recording Rec;              // the recording file and the snapshot file
+  AutoSaveCounters AutoSave;  // never reset by a start, so file numbers keep rising
+  bool DNACheck = false;      // the settings dialog's "DNA Scripts Enabled" box
+  PendingWork Pending;        // file work between passes
+  std::string BackPic;        // background picture, "" for none
+  ExchangeState Exchange;     // the organism exchange
+};
