@@ -12,6 +12,7 @@
 #include "common/world.h"
 #include "control/contests.h"
 #include "control/session.h"
+#include "control/sysvar_choice.h"
 #include "dna/dna_reader.h"
 #include "dna/sysvar_table.h"
 #include "settings/settings_defaults.h"
@@ -61,7 +62,7 @@ void ReseedForStart(World& w) {
 void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
   w.BoxSize = 120;
   // later: window texts, the console relay and the script choice lists.
-  ReadSysvarFile(w);
+  ReadSysvarFileAsking(w);
   w.CurSett.FieldW = fieldW;
   w.CurSett.FieldH = fieldH;
   w.visiblew = fieldW;
@@ -97,7 +98,7 @@ void StartSimul(World& w) {
   w.JustStarted = -1;
   w.ContestDecided = 0;
   w.RobList.deleteall();
-  ReadSysvarFile(w);
+  ReadSysvarFileAsking(w);
   w.host->ShowFieldWindow();
   ShowField(w);
   w.visiblew = s.FieldW;

@@ -443,7 +443,9 @@ void RunAllDna(World& w) {
   // First every turn that stands alone, on all cores; then, in slot order, the
   // turns that draw random numbers or that a window watches.
   if (w.DnaTurnDone.size() != static_cast<size_t>(kRobSlots)) w.DnaTurnDone.assign(kRobSlots, 0);
-  Workers(w).ParallelFor(top, [&w, watchedRob](int begin, int end) {
+  std::fill(w.DnaTurnDone.begin(), w.DnaTurnDone.begin() + top + 1, 0);
+  // On one thread the slot order is kept anyway: no turn needs looking at first.
+  if (Workers(w).threads() > 1) Workers(w).ParallelFor(top, [&w, watchedRob](int begin, int end) {
     // The calling thread takes the first part and keeps the world's own scratch,
     // which a single-threaded run leaves as the last turn left it.
     DnaScratch own;

@@ -80,15 +80,10 @@ bool LoadSysvarsFrom(World& w, const std::string& path) {
   return true;
 }
 
-bool ReadSysvarFile(World& w) {
-  if (LoadSysvarsFrom(w, w.MainDir + "\\" + kSysvarFileName)) return true;
-  w.host->ShowMessage(TextOf(txt::MsgNoSysvars), TextOf(txt::MsgWarning), MsgIcon::Warning);
-  const std::string chosen = w.host->ChooseOpenFile(kSysvarFileName, w.MainDir, "");
-  if (chosen.empty()) return false;
-  // Every data folder is now looked for beside the chosen file.
-  w.MainDir = ExtractDir(chosen);
-  if (LoadSysvarsFrom(w, chosen)) return true;
-  w.host->ShowMessage(TextOf(txt::MsgNoSysvars), TextOf(txt::MsgWarning), MsgIcon::Warning);
+bool ReadSysvarFile(World& w, std::string* error) {
+  const std::string path = w.MainDir + "\\" + kSysvarFileName;
+  if (LoadSysvarsFrom(w, path)) return true;
+  if (error) *error = path + ": missing, unreadable or without a single name";
   return false;
 }
 

@@ -10,10 +10,10 @@ struct World;
 inline constexpr const char* kSysvarFileName = "sysvars2.21.txt";
 inline constexpr int kMaxSysvars = 1000;  // table entries 1..1000
 
-// Loads w.sysvars from the names file in the program folder. When it is missing
-// or unreadable the user is told and asked for it; a chosen file moves the
-// program folder to the chosen file's folder. False when no file was read.
-bool ReadSysvarFile(World& w);
+// Loads w.sysvars from the names file in the program folder. False, with what was
+// wrong and where in error, when it is missing, unreadable or names nothing; the
+// caller decides whether to ask the user for it (control/sysvar_choice.h).
+bool ReadSysvarFile(World& w, std::string* error = nullptr);
 
 // Fills w.sysvars from entry 1 with the pairs of one names file (the entries after
 // the last one read keep what they held). Lines that name no cell 0..1000 are

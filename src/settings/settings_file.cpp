@@ -63,94 +63,6 @@ class SettWriter {
   std::string out_;
 };
 
-void WriteSpecies(SettWriter& f, const SpeciesRec& s, const std::string& mainDir) {
-  f.Int(s.RegRight);
-  f.Int(s.RegBottom);
-  f.Int(s.RegLeft);
-  f.Int(s.RegTop);
-  f.Int(s.Rates[0]);
-  std::string dir = s.dnadir;
-  f.Text(MakeRelPath(mainDir, dir));  // a full path under the program folder is stored with the marker
-  f.Int(s.Quantity);
-  f.Text(s.dnafile);
-  f.Flag(s.IsVeg);
-  f.Flag(s.Blocked);
-  f.Int(s.SpecColor);
-  f.Int(s.ColourPick);
-  f.Int(s.StartNrg);
-  for (int i = 0; i < kRatesStored; ++i) f.Int(s.Rates[i]);
-  for (int i = 0; i < kSkinStored; ++i) f.Int(s.Skin[i]);
-}
-
-void ScriptsSave(SettWriter& f, const ScriptTable& tab) {
-  for (int i = 1; i <= kScriptSlots; ++i) {
-    f.Text(tab[i].acttext);
-    f.Text(tab[i].condtext);
-    f.Int(tab[i].slot);
-    f.Text(tab[i].vartext);
-  }
-}
-
-std::string SettText(SettRec& d, const ScriptTable& scripts, const std::string& mainDir) {
-  SettWriter f;
-  const int c = SpeciesListLength(d);
-  f.Int(-2);
-  f.Int(c - 1);
-  for (int i = 0; i < c; ++i) WriteSpecies(f, d.Species[i], mainDir);
-
-  f.Text(d.OptText);
-  d.SpeciesCount = static_cast<int16_t>(c);
-  f.Int(d.SpeciesCount);
-  f.Int(d.FieldStep);
-  f.Int(d.FieldW);
-  f.Int(d.FieldH);
-  f.Int(d.VegPopCap);
-  f.Flag(d.SpareBool);
-  f.Flag(d.NoTies);
-  f.Int(d.CullMethod);
-  f.Flag(d.Toroidal);
-  f.Int(d.VegFeed);
-  f.Int(d.VegMin);
-  f.Real(d.CostCond);
-  f.Real(d.CostStore);
-  f.Real(d.CostChem);
-  f.Real(d.ExchangeShare);
-  f.Int(d.ExchangeFixed);
-  f.Flag(d.ExchangeIsProp);
-  f.Real(d.Friction);
-  f.Real(d.Gravity);
-  f.Real(d.Brownian);
-  f.Real(d.MoveFactor);
-  f.Real(d.SwimFactor);
-  f.Text(d.AutoSimName);
-  f.Int(d.AutoSimEvery);
-  f.Text(d.AutoRobName);
-  f.Int(d.AutoRobEvery);
-  f.Real(d.MutFactor);
-  f.Flag(d.MutSwing);
-  f.Int(d.SwingHighCycles);
-  f.Int(d.SwingLowCycles);
-  f.Text(d.RecFile);
-  f.Flag(d.RecOn);
-  f.Flag(d.RecSkipVegs);
-
-  f.Flag(d.PondActive);
-  f.Flag(d.KineticCost);
-  f.Int(d.LightLevel);
-  f.Flag(d.CorpsesOn);
-  f.Real(d.DecayAmount);
-  f.Real(d.LightGradient);
-  f.Flag(d.DayCycleOn);
-  f.Int(d.DayLength);
-  f.Int(d.DecayKind);
-  f.Int(d.DecayEvery);
-  f.Real(d.CostMove);
-  f.Flag(d.F1Rules);
-  f.Flag(d.RestartOnDeath);
-
-  ScriptsSave(f, scripts);
-  return f.str();
-}
 
 // ---------------------------------------------------------------- reading
 
@@ -247,108 +159,165 @@ class SettReader {
   int nextLine_ = 1;  // the line at pos_
 };
 
-void ReadSpecies(SettReader& f, SpeciesRec& s) {
-  s.RegRight = f.Int32("RegRight");
-  s.RegBottom = f.Int32("RegBottom");
-  s.RegLeft = f.Int32("RegLeft");
-  s.RegTop = f.Int32("RegTop");
-  s.Rates[0] = f.Int32("Rates");
-  s.dnadir = f.Text("dnadir");
-  s.Quantity = f.Int16("Quantity");
-  s.dnafile = f.Text("dnafile");
-  s.IsVeg = f.Flag("IsVeg");
-  s.Blocked = f.Flag("Blocked");
-  s.SpecColor = f.Int32("SpecColor");
-  s.ColourPick = f.Int16("ColourPick");
-  s.StartNrg = f.Int16("StartNrg");
-  for (int i = 0; i < kRatesStored; ++i) s.Rates[i] = f.Int32("Rates");
-  for (int i = 0; i < kSkinStored; ++i) s.Skin[i] = f.Int16("Skin");
+// ---------------------------------------------------------------- the fields
+
+// The file's fields in their order, one list for the writer and the reader alike,
+// so the two can never disagree. Io is SettOut (writes each value as its line) or
+// SettIn (reads it, with the field's name for the message when it is wrong).
+template <class Io>
+void SpeciesFields(Io& io, SpeciesRec& s) {
+  io.Int(s.RegRight, "RegRight");
+  io.Int(s.RegBottom, "RegBottom");
+  io.Int(s.RegLeft, "RegLeft");
+  io.Int(s.RegTop, "RegTop");
+  io.Int(s.Rates[0], "Rates");
+  io.Dir(s.dnadir, "dnadir");
+  io.Int(s.Quantity, "Quantity");
+  io.Text(s.dnafile, "dnafile");
+  io.Flag(s.IsVeg, "IsVeg");
+  io.Flag(s.Blocked, "Blocked");
+  io.Int(s.SpecColor, "SpecColor");
+  io.Int(s.ColourPick, "ColourPick");
+  io.Int(s.StartNrg, "StartNrg");
+  for (int i = 0; i < kRatesStored; ++i) io.Int(s.Rates[i], "Rates");
+  for (int i = 0; i < kSkinStored; ++i) io.Int(s.Skin[i], "Skin");
 }
 
-void ScriptsLoad(SettReader& f, ScriptTable& tab) {
-  for (int i = 1; i <= kScriptSlots; ++i) {
-    ScriptEntry& e = tab[i];
-    e = ScriptEntry{};
-    if (!f.AtEnd()) e.acttext = f.Text("acttext");
-    if (!f.AtEnd()) e.condtext = f.Text("condtext");
-    if (!f.AtEnd()) e.slot = f.Int16("slot");
-    if (!f.AtEnd()) e.vartext = f.Text("vartext");
+// Everything after the species.
+template <class Io>
+void SettFields(Io& io, SettRec& d) {
+  io.Text(d.OptText, "OptText");
+  io.Count(d.SpeciesCount, "SpeciesCount");
+  io.Int(d.FieldStep, "FieldStep");
+  io.Int(d.FieldW, "FieldW");
+  io.Int(d.FieldH, "FieldH");
+  io.Int(d.VegPopCap, "VegPopCap");
+  io.Flag(d.SpareBool, "SpareBool");
+  io.Flag(d.NoTies, "NoTies");
+  io.Int(d.CullMethod, "CullMethod");
+  io.Flag(d.Toroidal, "Toroidal");
+  io.Int(d.VegFeed, "VegFeed");
+  io.Int(d.VegMin, "VegMin");
+  io.Real(d.CostCond, "CostCond");
+  io.Real(d.CostStore, "CostStore");
+  io.Real(d.CostChem, "CostChem");
+  io.Real(d.ExchangeShare, "ExchangeShare");
+  io.Int(d.ExchangeFixed, "ExchangeFixed");
+  io.Flag(d.ExchangeIsProp, "ExchangeIsProp");
+  io.Real(d.Friction, "Friction");
+  io.Real(d.Gravity, "Gravity");
+  io.Real(d.Brownian, "Brownian");
+  io.Real(d.MoveFactor, "MoveFactor");
+  io.Real(d.SwimFactor, "SwimFactor");
+  io.Name(SettName::AutoSimName, d.AutoSimName, "AutoSimName");
+  io.Int(d.AutoSimEvery, "AutoSimEvery");
+  io.Name(SettName::AutoRobName, d.AutoRobName, "AutoRobName");
+  io.Int(d.AutoRobEvery, "AutoRobEvery");
+  io.Real(d.MutFactor, "MutFactor");
+  io.Flag(d.MutSwing, "MutSwing");
+  io.Int(d.SwingHighCycles, "SwingHighCycles");
+  io.Int(d.SwingLowCycles, "SwingLowCycles");
+  io.Name(SettName::RecFile, d.RecFile, "RecFile");
+  io.Flag(d.RecOn, "RecOn");
+  io.Flag(d.RecSkipVegs, "RecSkipVegs");
+
+  // The tail came later than the rest: an older file simply stops before it.
+  if (io.More()) io.Flag(d.PondActive, "PondActive");
+  if (io.More()) io.Flag(d.KineticCost, "KineticCost");
+  if (io.More()) io.Int(d.LightLevel, "LightLevel");
+  if (io.More()) io.Flag(d.CorpsesOn, "CorpsesOn");
+  if (io.More()) io.Real(d.DecayAmount, "DecayAmount");
+  if (io.More()) io.Real(d.LightGradient, "LightGradient");
+  if (io.More()) io.Flag(d.DayCycleOn, "DayCycleOn");
+  if (io.More()) io.Int(d.DayLength, "DayLength");
+  if (io.More()) io.Int(d.DecayKind, "DecayKind");
+  if (io.More()) io.Int(d.DecayEvery, "DecayEvery");
+  if (io.More()) io.Real(d.CostMove, "CostMove");
+  if (io.More()) io.Flag(d.F1Rules, "F1Rules");
+  if (io.More()) io.Flag(d.RestartOnDeath, "RestartOnDeath");
+}
+
+// The user scripts; a file may end anywhere among them.
+template <class Io>
+void ScriptFields(Io& io, ScriptEntry& e) {
+  if (io.More()) io.Text(e.acttext, "acttext");
+  if (io.More()) io.Text(e.condtext, "condtext");
+  if (io.More()) io.Int(e.slot, "slot");
+  if (io.More()) io.Text(e.vartext, "vartext");
+}
+
+struct SettOut {
+  SettWriter& f;
+  const std::string& mainDir;
+  void Int(int16_t& v, const char*) { f.Int(v); }
+  void Int(int32_t& v, const char*) { f.Int(v); }
+  void Count(int16_t& v, const char*) { f.Int(v); }
+  void Real(float& v, const char*) { f.Real(v); }
+  void Flag(int16_t& v, const char*) { f.Flag(v); }
+  void Text(std::string& v, const char*) { f.Text(v); }
+  void Name(SettName, std::string& v, const char*) { f.Text(v); }
+  void Dir(std::string& v, const char*) {
+    std::string dir = v;
+    f.Text(MakeRelPath(mainDir, dir));  // a full path under the program folder is stored with the marker
   }
+  bool More() const { return true; }
+};
+
+struct SettIn {
+  SettReader& f;
+  std::function<void(SettName, std::string)> name;  // where the three names go
+  void Int(int16_t& v, const char* field) { v = f.Int16(field); }
+  void Int(int32_t& v, const char* field) { v = f.Int32(field); }
+  void Count(int16_t& v, const char* field) {
+    const int16_t count = f.Int16(field);
+    if (count < 0 || count > kSpeciesSlots) f.Fail(field, "there cannot be " + std::to_string(count) + " species");
+    v = count;
+  }
+  void Real(float& v, const char* field) { v = f.Real(field); }
+  void Flag(int16_t& v, const char* field) { v = f.Flag(field); }
+  void Text(std::string& v, const char* field) { v = f.Text(field); }
+  void Name(SettName which, std::string&, const char* field) { name(which, f.Text(field)); }
+  void Dir(std::string& v, const char* field) { v = f.Text(field); }
+  bool More() const { return !f.AtEnd(); }
+};
+
+std::string SettText(SettRec& d, const ScriptTable& scripts, const std::string& mainDir) {
+  SettWriter f;
+  SettOut out{f, mainDir};
+  const int c = SpeciesListLength(d);
+  f.Int(-2);
+  f.Int(c - 1);
+  for (int i = 0; i < c; ++i) SpeciesFields(out, d.Species[i]);
+  d.SpeciesCount = static_cast<int16_t>(c);
+  SettFields(out, d);
+  ScriptTable tab = scripts;
+  for (int i = 1; i <= kScriptSlots; ++i) ScriptFields(out, tab[i]);
+  return f.str();
 }
 
 // Everything after the marker.
 void ReadSettFields(World& w, SettRec& d, SettReader& f, const SettNameHandler& names) {
+  SettIn in{f, [&](SettName which, std::string value) {
+              if (names) {
+                names(d, which, value);
+                return;
+              }
+              switch (which) {
+                case SettName::AutoSimName: d.AutoSimName = std::move(value); break;
+                case SettName::AutoRobName: d.AutoRobName = std::move(value); break;
+                case SettName::RecFile: d.RecFile = std::move(value); break;
+              }
+            }};
   const int last = f.Int16("species count");
   if (last < -1 || last >= kSpeciesSlots)
     f.Fail("species count", "there cannot be " + std::to_string(last + 1) + " species");
-  for (int i = 0; i <= last; ++i) ReadSpecies(f, d.Species[i]);
-
-  auto name = [&](SettName which, std::string value) {
-    if (names) {
-      names(d, which, value);
-      return;
-    }
-    switch (which) {
-      case SettName::AutoSimName: d.AutoSimName = std::move(value); break;
-      case SettName::AutoRobName: d.AutoRobName = std::move(value); break;
-      case SettName::RecFile: d.RecFile = std::move(value); break;
-    }
-  };
-
-  d.OptText = f.Text("OptText");
-  const int16_t count = f.Int16("SpeciesCount");
-  if (count < 0 || count > kSpeciesSlots) f.Fail("SpeciesCount", "there cannot be " + std::to_string(count) + " species");
-  d.SpeciesCount = count;
-  d.FieldStep = f.Int16("FieldStep");
-  d.FieldW = f.Int32("FieldW");
-  d.FieldH = f.Int32("FieldH");
-  d.VegPopCap = f.Int16("VegPopCap");
-  d.SpareBool = f.Flag("SpareBool");
-  d.NoTies = f.Flag("NoTies");
-  d.CullMethod = f.Int16("CullMethod");
-  d.Toroidal = f.Flag("Toroidal");
-  d.VegFeed = f.Int32("VegFeed");
-  d.VegMin = f.Int16("VegMin");
-  d.CostCond = f.Real("CostCond");
-  d.CostStore = f.Real("CostStore");
-  d.CostChem = f.Real("CostChem");
-  d.ExchangeShare = f.Real("ExchangeShare");
-  d.ExchangeFixed = f.Int16("ExchangeFixed");
-  d.ExchangeIsProp = f.Flag("ExchangeIsProp");
-  d.Friction = f.Real("Friction");
-  d.Gravity = f.Real("Gravity");
-  d.Brownian = f.Real("Brownian");
-  d.MoveFactor = f.Real("MoveFactor");
-  d.SwimFactor = f.Real("SwimFactor");
-  name(SettName::AutoSimName, f.Text("AutoSimName"));
-  d.AutoSimEvery = f.Int16("AutoSimEvery");
-  name(SettName::AutoRobName, f.Text("AutoRobName"));
-  d.AutoRobEvery = f.Int16("AutoRobEvery");
-  d.MutFactor = f.Real("MutFactor");
-  d.MutSwing = f.Flag("MutSwing");
-  d.SwingHighCycles = f.Int32("SwingHighCycles");
-  d.SwingLowCycles = f.Int32("SwingLowCycles");
-  name(SettName::RecFile, f.Text("RecFile"));
-  d.RecOn = f.Flag("RecOn");
-  d.RecSkipVegs = f.Flag("RecSkipVegs");
-
-  // The tail came later than the rest: an older file simply stops before it.
-  if (!f.AtEnd()) d.PondActive = f.Flag("PondActive");
-  if (!f.AtEnd()) d.KineticCost = f.Flag("KineticCost");
-  if (!f.AtEnd()) d.LightLevel = f.Int16("LightLevel");
-  if (!f.AtEnd()) d.CorpsesOn = f.Flag("CorpsesOn");
-  if (!f.AtEnd()) d.DecayAmount = f.Real("DecayAmount");
-  if (!f.AtEnd()) d.LightGradient = f.Real("LightGradient");
-  if (!f.AtEnd()) d.DayCycleOn = f.Flag("DayCycleOn");
-  if (!f.AtEnd()) d.DayLength = f.Int16("DayLength");
-  if (!f.AtEnd()) d.DecayKind = f.Int16("DecayKind");
-  if (!f.AtEnd()) d.DecayEvery = f.Int16("DecayEvery");
-  if (!f.AtEnd()) d.CostMove = f.Real("CostMove");
+  for (int i = 0; i <= last; ++i) SpeciesFields(in, d.Species[i]);
+  SettFields(in, d);
   if (d.CostMove == 0) d.CostMove = w.CurSett.CostMove;
-  if (!f.AtEnd()) d.F1Rules = f.Flag("F1Rules");
-  if (!f.AtEnd()) d.RestartOnDeath = f.Flag("RestartOnDeath");
-
-  ScriptsLoad(f, w.ScriptTab);
+  for (int i = 1; i <= kScriptSlots; ++i) {
+    w.ScriptTab[i] = ScriptEntry{};
+    ScriptFields(in, w.ScriptTab[i]);
+  }
 
   if (d.FieldW == 0) d.FieldW = 16000;
   if (d.FieldH == 0) d.FieldH = 12000;

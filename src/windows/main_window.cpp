@@ -33,6 +33,7 @@
 #include "storage/user_scripts.h"
 #include "windows/about_box.h"
 #include "windows/colour_picker.h"
+#include "windows/console_window.h"
 #include "windows/dna_help_window.h"
 #include "windows/field_window.h"
 #include "windows/graph_window.h"
@@ -852,6 +853,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   // The field window's and the details window's unloads do nothing that outlives the program.
   DbCloseOnQuit(session_.Rec);  // every recorded row on disk before the program goes
   driver_->Stop();
+  robotWin_->Consoles().Stepper().remaining = 0;  // a console's run of cycles ends too
   host_->SecTimer().stop();
   host_->AutosaveTimer().stop();
   if (startWindow_) startWindow_->hide();

@@ -3,6 +3,7 @@
 // it. The table that is left follows from the ladder's rules.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "control/run_host.h"
 #include "control/session.h"
 #include "control/sim_start.h"
+#include "settings/settings_file.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -111,6 +113,25 @@ TEST_F(LeagueRun, MatchesThatEndGiveTheLaddersOrder) {
   const LeagueRunResult r2 = RunLeague(*run, "Second", 50000);
   EXPECT_EQ(r2.cycles, r.cycles);
   EXPECT_EQ(TableFile("Second"), text);
+}
+
+TEST_F(LeagueRun, TheBenchmarkRunsALeagueToItsEndInItsProgramFolder) {
+  const fs::path bench = fs::path(testsupport::BinDir()) / "tolvek-bench";
+  if (!fs::exists(bench)) GTEST_SKIP() << "the benchmark is not built";
+  Species({"Plant", "FastBurner", "Burner", "Keeper"});
+  run->DlgSett = w->CurSett;
+  fs::create_directories(dir.path() / "settings");
+  ASSERT_TRUE(savesett(*w, run->DlgSett, dir.file("settings/league.set")));
+  fs::copy_file(bench, dir.path() / "tolvek-bench");
+  const std::string cmd = "'" + dir.file("tolvek-bench") + "' --settings '" + dir.file("settings/league.set") +
+                          "' --league Bench --cycles 100000 --threads 1 >'" + dir.file("out.txt") + "' 2>'" +
+                          dir.file("err.txt") + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream out(dir.path() / "out.txt");
+  std::string line, last;
+  while (std::getline(out, line)) last = line;
+  EXPECT_NE(last.find(" league=finished"), std::string::npos) << last;
+  EXPECT_NE(TableFile("Bench").find("#F1\r\n1 - Keeper\r\n2 - Burner\r\n3 - FastBurner\r\n"), std::string::npos);
 }
 
 TEST_F(LeagueRun, AMatchOfTwoSurvivorsRunsUntilTheCyclesAreSpent) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/mem_cells.h"
+#include "control/sysvar_choice.h"
 #include "dna/default_sysvars.h"
 #include "dna/dna_words.h"
 #include "dna/sysvar_table.h"
@@ -175,7 +176,7 @@ TEST(NamesFile, MissingFileAsksAndCancelKeepsTheTable) {
   w->host = &host;
   w->MainDir = dir.path().string();
   w->sysvars.Set(1, {"kept", 9});
-  EXPECT_FALSE(ReadSysvarFile(*w));
+  EXPECT_FALSE(ReadSysvarFileAsking(*w));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], "Warning!|Cannot locate the variables file (sysvars2.21.txt)");
   ASSERT_EQ(host.dialogs.size(), 1u);
@@ -192,7 +193,7 @@ TEST(NamesFile, ChosenFileMovesTheProgramFolder) {
   w->host = &host;
   w->MainDir = empty.path().string();
   host.fileReplies = {other.file("sub/sysvars2.21.txt")};
-  EXPECT_TRUE(ReadSysvarFile(*w));
+  EXPECT_TRUE(ReadSysvarFileAsking(*w));
   EXPECT_EQ(w->MainDir, other.file("sub"));
   EXPECT_EQ(LookupVar(*w, 0, ".nrg"), 310);
 }
@@ -203,7 +204,7 @@ TEST(NamesFile, AFileWithoutASingleNameCountsAsMissing) {
     TempDir dir;
     RecordingHost host;
     auto w = WorldWithNames(dir, text, host);
-    EXPECT_FALSE(ReadSysvarFile(*w));
+    EXPECT_FALSE(ReadSysvarFileAsking(*w));
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages[0], "Warning!|Cannot locate the variables file (sysvars2.21.txt)");
   }
@@ -274,6 +275,6 @@ TEST(NamesFile, BinaryOrHugeFilesDoNotBreakTheTable) {
   dir.write(kSysvarFileName, std::string(2 << 20, 'x'));
   RecordingHost host2;
   w->host = &host2;
-  EXPECT_FALSE(ReadSysvarFile(*w));
+  EXPECT_FALSE(ReadSysvarFileAsking(*w));
   EXPECT_EQ(host2.dialogs.size(), 1u);
 }

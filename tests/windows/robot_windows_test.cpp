@@ -154,6 +154,20 @@ TEST(ConsoleWindowTest, SingleCycleKeyStepsAPausedWorldOnce) {
   EXPECT_EQ(rig.w().CurSett.CycleCount, before + 1);
 }
 
+TEST(ConsoleWindowTest, QuittingEndsARunOfCycles) {
+  Rig rig;
+  rig.mw->Stop();
+  const int32_t before = rig.w().CurSett.CycleCount;
+  int yields = 0;
+  rig.host->answerYes = true;
+  rig.host->onYield = [&] {
+    if (++yields == 3) rig.mw->close();
+  };
+  rig.rw().Consoles().cycle(5000);
+  rig.host->onYield = nullptr;
+  EXPECT_LT(rig.w().CurSett.CycleCount - before, 100);
+}
+
 TEST(ConsoleWindowTest, KeysBeforeAnyWorldActOnAnEmptyOne) {
   MainWindowRig rig;
   rig.Start();
