@@ -54,11 +54,12 @@ QString QtFileFilter(const std::string& filter) {
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     const QString desc = parts[i].trimmed();
     const QString pattern = parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
-    // Qt reads the patterns from the last parentheses of an entry.
-    if (desc.endsWith(QLatin1Char(')')) && desc.contains(QLatin1Char('(')) &&
-        desc.mid(desc.lastIndexOf(QLatin1Char('(')) + 1).chopped(1).replace(QLatin1Char(';'), QLatin1Char(' ')) ==
-            pattern)
-      out << desc;
+    // Qt reads the patterns from the last parentheses of an entry, and only
+    // space-separated: "*.txt;*.org" there would match no file at all.
+    const qsizetype open = desc.lastIndexOf(QLatin1Char('('));
+    if (desc.endsWith(QLatin1Char(')')) && open >= 0 &&
+        desc.mid(open + 1).chopped(1).replace(QLatin1Char(';'), QLatin1Char(' ')) == pattern)
+      out << desc.left(open + 1) + pattern + QLatin1Char(')');
     else
       out << desc + QStringLiteral(" (") + pattern + QLatin1Char(')');
   }

@@ -18,6 +18,7 @@ TEST(QtHostFilters, BarSeparatedPairsBecomeQtFilters) {
   } cases[] = {
       {"Simulation(*.sim)|*.sim", "Simulation(*.sim)"},
       {"DNA file(*.txt)|*.txt", "DNA file(*.txt)"},
+      {"Dna or organism file(*.txt;*.org)|*.txt;*.org", "Dna or organism file(*.txt *.org)"},
       {"Text files|*.txt", "Text files (*.txt)"},
       {"Pictures (*.bmp, *.jpg)|*.bmp;*.jpg", "Pictures (*.bmp, *.jpg) (*.bmp *.jpg)"},
       {"Settings|*.set|All files|*.*", "Settings (*.set);;All files (*.*)"},
