@@ -23,6 +23,7 @@ int16_t FreeRobSlot(World& w) {
   w.rob[0].x = -4000;
   // Nothing of a previous occupant may survive into the new robot.
   ClearRobot(w.rob[i]);
+  w.EyeStamp[i] = 0;  // eyes scanned ahead for an earlier occupant are not its
   w.LastSerial = num::CountUp(w.LastSerial, 1);
   w.rob[i].serial = w.LastSerial;
   return static_cast<int16_t>(i);

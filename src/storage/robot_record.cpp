@@ -86,22 +86,6 @@ void ReadDna(BinReader& f, Dna& dna) {
   }
 }
 
-// Items 32..38; reading stops at the first one that is not wholly there.
-void ReadTail(BinReader& f, RobotRec& r) {
-  if (!f.Has(4)) return;
-  r.body = Real(f, "body");
-  if (!f.Has(4)) return;
-  r.buoyancy = Real(f, "buoyancy");
-  if (!f.Has(2)) return;
-  r.corpse = f.I16();
-  float* const stores[] = {&r.pwaste, &r.waste, &r.poison, &r.venom};
-  const char* const names[] = {"pwaste", "waste", "poison", "venom"};
-  for (int i = 0; i < 4; ++i) {
-    if (!f.Has(4)) return;
-    *stores[i] = Real(f, names[i]);
-  }
-}
-
 }  // namespace
 
 bool HasHardenedTie(const RobotRec& r) {
@@ -146,142 +130,169 @@ void TieEndFromDisk(const TieEndDisk& d, TieEnd& e) {
   e.memflash = d.memflash;
 }
 
-void WriteTieEndDisk(BinWriter& f, const TieEndDisk& d) {
-  f.I16(d.port);
-  f.I16(d.partner);
-  f.U8(d.twin);
-  f.F32(d.ang);
-  f.F32(d.bend);
-  f.I16(d.angfixed);
-  f.I32(d.restlen);
-  f.I32(d.shrink);
-  f.I16(d.reserved1);
-  f.I16(d.countdown);
-  f.I16(d.reserved2);
-  f.I16(d.passive);
-  f.I16(d.nrgflash);
-  f.I16(d.memflash);
+namespace {
+
+void Item(BinWriter& f, int16_t v) { f.I16(v); }
+void Item(BinWriter& f, int32_t v) { f.I32(v); }
+void Item(BinWriter& f, uint8_t v) { f.U8(v); }
+void Item(BinWriter& f, float v) { f.F32(v); }
+void Item(BinReader& f, int16_t& v) { v = f.I16(); }
+void Item(BinReader& f, int32_t& v) { v = f.I32(); }
+void Item(BinReader& f, uint8_t& v) { v = f.U8(); }
+void Item(BinReader& f, float& v) { v = f.F32(); }
+
+// The 35 bytes of a tie end, for the writer (BinWriter) and the reader (BinReader)
+// alike: each item goes through the one call of the same name in both.
+template <class Io, class D>
+void TieEndFields(Io& f, D& d) {
+  Item(f, d.port);
+  Item(f, d.partner);
+  Item(f, d.twin);
+  Item(f, d.ang);
+  Item(f, d.bend);
+  Item(f, d.angfixed);
+  Item(f, d.restlen);
+  Item(f, d.shrink);
+  Item(f, d.reserved1);
+  Item(f, d.countdown);
+  Item(f, d.reserved2);
+  Item(f, d.passive);
+  Item(f, d.nrgflash);
+  Item(f, d.memflash);
 }
+
+}  // namespace
+
+void WriteTieEndDisk(BinWriter& f, const TieEndDisk& d) { TieEndFields(f, d); }
 
 TieEndDisk ReadTieEndDisk(BinReader& f) {
   TieEndDisk d;
-  d.port = f.I16();
-  d.partner = f.I16();
-  d.twin = f.U8();
-  d.ang = f.F32();
-  d.bend = f.F32();
-  d.angfixed = f.I16();
-  d.restlen = f.I32();
-  d.shrink = f.I32();
-  d.reserved1 = f.I16();
-  d.countdown = f.I16();
-  d.reserved2 = f.I16();
-  d.passive = f.I16();
-  d.nrgflash = f.I16();
-  d.memflash = f.I16();
+  TieEndFields(f, d);
   return d;
 }
 
 void WriteRobotRec(BinWriter& f, const World& w, int slot) { WriteRobotRec(f, w.rob[slot], static_cast<int16_t>(slot)); }
 
+namespace {
+
+// The record's items after the slot, in their order, for the writer and the reader
+// alike, so the two can never disagree. Io is RecordOut or RecordIn; the reader
+// stops at the first section that failed, and at the end of an older file's record.
+template <class Io, class R>
+void RobotFields(Io& io, R& r) {
+  io.I16(r.isveg);
+  io.I16(r.wall);
+  io.I16(r.fixed);
+  io.Coord(r.x, "x");
+  io.Coord(r.y, "y");
+  io.Real(r.vx, "vx");
+  io.Real(r.vy, "vy");
+  io.Real(r.aim, "aim");
+  io.Real(r.tieangcorr, "tieangcorr");
+  io.Real(r.spareang, "spareang");
+  io.Ties(r);
+  io.Real(r.nrg, "nrg");
+  if (!io.Ok()) return;
+
+  for (int i = 1; i <= kMaxDefs; ++i) {
+    io.Name(r.defs[i].name);
+    io.I16(r.defs[i].value);
+  }
+  io.Count(r.defcount, kMaxDefs, "defs");
+  for (auto& m : r.mem) io.I16(m);
+  if (!io.Ok()) return;
+
+  io.Dna(r.dna);
+  if (!io.Ok()) return;
+
+  for (auto& m : r.mutrates) io.I32(m);
+  io.I16(r.sons);
+  io.I16(r.mutcount);
+  io.I16(r.newmuts);
+  io.I32(r.parentserial);
+  io.I32(r.age);
+  io.I32(r.borncycle);
+  io.I16(r.genecount);
+  io.I16(r.generation);
+  io.Name(r.sender);
+  io.Name(r.specfile);
+  io.I16(r.dnasize);
+  for (auto& s : r.Skin) io.I16(s);
+  io.I32(r.robcol);
+  if (!io.Ok()) return;
+
+  // The tail came later: an older file's record stops before any of its items.
+  if (!io.More(4)) return;
+  io.Real(r.body, "body");
+  if (!io.More(4)) return;
+  io.Real(r.buoyancy, "buoyancy");
+  if (!io.More(2)) return;
+  io.I16(r.corpse);
+  if (!io.More(4)) return;
+  io.Real(r.pwaste, "pwaste");
+  if (!io.More(4)) return;
+  io.Real(r.waste, "waste");
+  if (!io.More(4)) return;
+  io.Real(r.poison, "poison");
+  if (!io.More(4)) return;
+  io.Real(r.venom, "venom");
+}
+
+struct RecordOut {
+  BinWriter& f;
+  void I16(int16_t v) { f.I16(v); }
+  void I32(int32_t v) { f.I32(v); }
+  void Coord(int32_t v, const char*) { f.I32(v); }
+  void Real(float v, const char*) { f.F32(v); }
+  void Ties(const RobotRec& r) {
+    for (const TieEnd& e : r.ties) WriteTieEndDisk(f, TieEndToDisk(e));
+  }
+  void Name(const std::string& v) { f.Text(Utf8ToCp1252(v)); }
+  void Count(int16_t v, int, const char*) { f.I16(v); }
+  void Dna(const ::Dna& dna) {
+    f.I16(1);
+    f.I32(static_cast<int32_t>(dna.size()));
+    f.I32(0);
+    for (const DnaUnit& u : dna) {
+      f.U8(u.kind);
+      f.I16(u.value);
+    }
+  }
+  bool Ok() const { return true; }
+  bool More(size_t) const { return true; }
+};
+
+struct RecordIn {
+  BinReader& f;
+  void I16(int16_t& v) { v = f.I16(); }
+  void I32(int32_t& v) { v = f.I32(); }
+  void Coord(int32_t& v, const char* name) { v = ::Coord(f, name); }
+  void Real(float& v, const char* name) { v = ::Real(f, name); }
+  void Ties(RobotRec& r) { ReadTies(f, r); }
+  // Names go into DNA listings and text files, and come from other users' files:
+  // no line breaks or other controls.
+  void Name(std::string& v) { v = StripControlChars(Cp1252ToUtf8(f.Text())); }
+  void Count(int16_t& v, int most, const char* what) {
+    v = f.I16();
+    if (f.Ok() && (v < 0 || v > most)) f.Fail("a robot cannot have " + std::to_string(v) + " " + what);
+  }
+  void Dna(::Dna& dna) { ReadDna(f, dna); }
+  bool Ok() const { return f.Ok(); }
+  bool More(size_t bytes) const { return f.Has(bytes); }
+};
+
+}  // namespace
+
 void WriteRobotRec(BinWriter& f, const RobotRec& r, int16_t slot) {
   f.I16(slot);
-  f.I16(r.isveg);
-  f.I16(r.wall);
-  f.I16(r.fixed);
-  f.I32(r.x);
-  f.I32(r.y);
-  f.F32(r.vx);
-  f.F32(r.vy);
-  f.F32(r.aim);
-  f.F32(r.tieangcorr);
-  f.F32(r.spareang);
-  for (const TieEnd& e : r.ties) WriteTieEndDisk(f, TieEndToDisk(e));
-  f.F32(r.nrg);
-  for (int i = 1; i <= kMaxDefs; ++i) {
-    f.Text(Utf8ToCp1252(r.defs[i].name));
-    f.I16(r.defs[i].value);
-  }
-  f.I16(r.defcount);
-  for (int16_t m : r.mem) f.I16(m);
-  f.I16(1);
-  f.I32(static_cast<int32_t>(r.dna.size()));
-  f.I32(0);
-  for (const DnaUnit& u : r.dna) {
-    f.U8(u.kind);
-    f.I16(u.value);
-  }
-  for (int32_t m : r.mutrates) f.I32(m);
-  f.I16(r.sons);
-  f.I16(r.mutcount);
-  f.I16(r.newmuts);
-  f.I32(r.parentserial);
-  f.I32(r.age);
-  f.I32(r.borncycle);
-  f.I16(r.genecount);
-  f.I16(r.generation);
-  f.Text(Utf8ToCp1252(r.sender));
-  f.Text(Utf8ToCp1252(r.specfile));
-  f.I16(r.dnasize);
-  for (int16_t s : r.Skin) f.I16(s);
-  f.I32(r.robcol);
-  f.F32(r.body);
-  f.F32(r.buoyancy);
-  f.I16(r.corpse);
-  f.F32(r.pwaste);
-  f.F32(r.waste);
-  f.F32(r.poison);
-  f.F32(r.venom);
+  RecordOut out{f};
+  RobotFields(out, r);
 }
 
 bool ReadRobotRec(BinReader& f, RobotRec& r, int16_t& storedSlot) {
   storedSlot = f.I16();
-  r.isveg = f.I16();
-  r.wall = f.I16();
-  r.fixed = f.I16();
-  r.x = Coord(f, "x");
-  r.y = Coord(f, "y");
-  r.vx = Real(f, "vx");
-  r.vy = Real(f, "vy");
-  r.aim = Real(f, "aim");
-  r.tieangcorr = Real(f, "tieangcorr");
-  r.spareang = Real(f, "spareang");
-  ReadTies(f, r);
-  r.nrg = Real(f, "nrg");
-  if (!f.Ok()) return false;
-
-  for (int i = 1; i <= kMaxDefs; ++i) {
-    // Names go into DNA listings and text files: no line breaks or other controls.
-    r.defs[i].name = StripControlChars(Cp1252ToUtf8(f.Text()));
-    r.defs[i].value = f.I16();
-  }
-  r.defcount = f.I16();
-  if (f.Ok() && (r.defcount < 0 || r.defcount > kMaxDefs))
-    f.Fail("a robot cannot have " + std::to_string(r.defcount) + " defs");
-  for (int16_t& m : r.mem) m = f.I16();
-  if (!f.Ok()) return false;
-
-  ReadDna(f, r.dna);
-  if (!f.Ok()) return false;
-
-  for (int32_t& m : r.mutrates) m = f.I32();
-  r.sons = f.I16();
-  r.mutcount = f.I16();
-  r.newmuts = f.I16();
-  r.parentserial = f.I32();
-  r.age = f.I32();
-  r.borncycle = f.I32();
-  r.genecount = f.I16();
-  r.generation = f.I16();
-  // Both come from other users' files and are shown and written out again.
-  r.sender = StripControlChars(Cp1252ToUtf8(f.Text()));
-  r.specfile = StripControlChars(Cp1252ToUtf8(f.Text()));
-  r.dnasize = f.I16();
-  for (int16_t& s : r.Skin) s = f.I16();
-  r.robcol = f.I32();
-  if (!f.Ok()) return false;
-
-  ReadTail(f, r);
+  RecordIn in{f};
+  RobotFields(in, r);
   if (!f.Ok()) return false;
   if (r.body < 1) r.body = 1000;
   r.radius = r.body / 800;

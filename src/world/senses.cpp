@@ -319,7 +319,8 @@ void EyesOf(World& w, int32_t node, int n) {
   }
   const EyeResult& res = w.EyeResults[n];
   std::copy(res.cells.begin(), res.cells.end(), &r.mem[kEyeCells.first]);
-  if (res.hasTarget) r.eyetarget = res.target;
+  // A robot taken out by the user during a yield of this loop is never a target.
+  if (res.hasTarget && Live(w, res.target)) r.eyetarget = res.target;
   w.EyeStamp[n] = 0;
 }
 

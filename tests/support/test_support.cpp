@@ -3,8 +3,11 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cmath>
 #include <fstream>
 #include <random>
+
+#include "common/robot_table.h"
 
 namespace testsupport {
 
@@ -15,6 +18,24 @@ std::unique_ptr<World> MakeWorld() {
   w->CurSett.FieldH = 12000;
   w->EndSentinelX = 2 * w->CurSett.FieldW;
   return w;
+}
+
+int PlaceRobot(World& w, int32_t x, int32_t y, float body, float nrg, float aim) {
+  const int n = FreeRobSlot(w);
+  RobotRec& r = w.rob[n];
+  r.inuse = -1;
+  r.x = x;
+  r.y = y;
+  r.body = body;
+  r.radius = body / 800;
+  r.mass = body / 10000 + 1;
+  r.nrg = nrg;
+  r.aim = aim;
+  r.aimx = std::cos(aim);
+  r.aimy = std::sin(aim);
+  w.RobList.addrobot(static_cast<int16_t>(n), x);
+  SyncPos(w, n);
+  return n;
 }
 
 std::string BinDir() { return TOLVEK_BIN_DIR; }

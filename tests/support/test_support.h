@@ -55,6 +55,11 @@ class RecordingHost : public Host {
 // A fresh world whose program folder is the build's bin folder (the shipped data).
 std::unique_ptr<World> MakeWorld();
 
+// A live robot with its box corner at (x, y), facing aim, with mass 1 + body/10000,
+// listed in RobList and in the packed positions: what every world test starts its
+// robots from. Returns the slot.
+int PlaceRobot(World& w, int32_t x, int32_t y, float body = 1000, float nrg = 1000, float aim = 0);
+
 // A fresh world with the run around it, as the benchmark has it: a session and the
 // run's host, so restarts, contests, recording and scripts go as in the program.
 struct WorldRun {

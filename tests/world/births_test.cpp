@@ -39,19 +39,9 @@ Dna GoUp() { return MakeDna({Cond, Start, Num(1), Num(cell::up), Store, Stop, En
 // A live robot at (x, y) facing aim, listed in RobList, with its DNA tables built.
 int AddRobot(World& w, int32_t x, int32_t y, float nrg = 10000, float body = 1000, float aim = 0,
              Dna dna = GoUp()) {
-  const int n = FreeRobSlot(w);
+  const int n = testsupport::PlaceRobot(w, x, y, body, nrg, aim);
   RobotRec& r = w.rob[n];
-  r.inuse = -1;
-  r.x = x;
-  r.y = y;
-  r.nrg = nrg;
   r.oldnrg = static_cast<int32_t>(nrg);
-  r.body = body;
-  r.radius = body / 800;
-  r.mass = body / 10000 + 1;
-  r.aim = aim;
-  r.aimx = std::cos(aim);
-  r.aimy = std::sin(aim);
   r.dna = std::move(dna);
   r.specfile = "Tester.txt";
   r.sender = "me";
@@ -61,7 +51,6 @@ int AddRobot(World& w, int32_t x, int32_t y, float nrg = 10000, float body = 100
   CountDnaCommands(w, n);
   CountDnaConds(w, n);
   r.dnasize = static_cast<int16_t>(DnaLength(r.dna));
-  w.RobList.addrobot(static_cast<int16_t>(n), x);
   return n;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/mem_cells.h"
 #include "common/robot_table.h"
 #include "common/world.h"
 #include "support/test_support.h"
@@ -29,20 +30,10 @@ class MotionWorld : public ::testing::Test {
   // A live robot at (x, y) with the given body and aim, in the list (not yet in the
   // index: call Index()).
   int Add(int32_t x, int32_t y, float body = 0, float aim = 0) {
-    const int n = FreeRobSlot(w);
+    const int n = testsupport::PlaceRobot(w, x, y, body, 1000, aim);
     RobotRec& r = w.rob[n];
-    r.inuse = -1;
-    r.x = x;
-    r.y = y;
-    r.body = body;
-    r.radius = body / 800;
     r.mass = RobotMass(body, 0);
-    r.nrg = 1000;
-    r.aim = aim;
-    r.aimx = static_cast<float>(std::cos(aim));
-    r.aimy = static_cast<float>(std::sin(aim));
-    r.mem[19] = 32000;  // no setaim request
-    w.RobList.addrobot(static_cast<int16_t>(n), x);
+    r.mem[cell::setaim] = 32000;  // no setaim request
     return n;
   }
 

@@ -382,3 +382,36 @@ TEST_F(BandScan, BandsSeeWhatTheIndexWalkSees) {
 }
 
 }  // namespace
+
+namespace {
+
+// Eyes scanned ahead of the senses loop belong to the robot they were scanned for:
+// a robot that takes its slot during the loop (the user's insert in a yield) sees
+// for itself, and a target taken out meanwhile is not kept.
+TEST_F(Senses, EyesScannedAheadStayWithTheirRobot) {
+  const int s = Seer();
+  const int t = Add(5300, 5000);
+  Index();
+  BuildBands(w);
+  ScanEyesAhead(w);
+  Drop(t);  // the target goes during a yield
+  UpdateSenses(w, Node(s));
+  EXPECT_GT(Cell(s, cell::eye5), 0);
+  EXPECT_EQ(R(s).eyetarget, 0);
+
+  Add(5300, 5000);
+  Index();
+  BuildBands(w);
+  ScanEyesAhead(w);
+  Drop(s);
+  ReleaseSlot(w, s);
+  const int n = Add(100, 100);  // into the seer's slot
+  ASSERT_EQ(n, s);
+  R(n).useseyes = -1;
+  UpdateSenses(w, Node(n));
+  EXPECT_EQ(Cell(n, cell::eye5), 0);
+  ForgetEyesAhead(w);
+  DropBands(w);
+}
+
+}  // namespace

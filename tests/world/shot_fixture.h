@@ -26,20 +26,12 @@ class ShotWorld : public ::testing::Test {
 
   // A live robot whose box has its top-left corner at (x, y).
   int Robot(int32_t x, int32_t y, float body = 0, const std::string& species = "Alpha.txt") {
-    const int n = FreeRobSlot(w);
+    const int n = testsupport::PlaceRobot(w, x, y, body, 1000, 0);
     RobotRec& r = w.rob[n];
-    r.inuse = -1;
-    r.x = x;
-    r.y = y;
-    r.body = body;
-    r.radius = body / 800;
     r.mass = 1;
-    r.nrg = 1000;
     r.specfile = species;
     r.robcol = 0x336699;
     r.age = 10;
-    w.RobList.addrobot(static_cast<int16_t>(n), x);
-    SyncPos(w, n);
     return n;
   }
 

@@ -22,24 +22,12 @@ class TieWorld : public ::testing::Test {
   // A live robot whose box corner is at (x, y), with the "no request" angle cells.
   int Add(int32_t x, int32_t y, float nrg = 1000, float body = 1000, float aim = 0,
           const std::string& species = "Alpha.txt") {
-    const int n = FreeRobSlot(w);
+    const int n = testsupport::PlaceRobot(w, x, y, body, nrg, aim);
     RobotRec& r = w.rob[n];
-    r.inuse = -1;
-    r.x = x;
-    r.y = y;
-    r.nrg = nrg;
-    r.body = body;
-    r.radius = body / 800;
-    r.mass = body / 10000 + 1;
-    r.aim = aim;
-    r.aimx = std::cos(aim);
-    r.aimy = std::sin(aim);
     r.specfile = species;
     r.age = 10;
     for (int c : {cell::setaim, cell::fixang, cell::tieang1, cell::tieang2, cell::tieang3, cell::tieang4})
       r.mem[c] = 32000;
-    w.RobList.addrobot(static_cast<int16_t>(n), x);
-    SyncPos(w, n);
     return n;
   }
 
