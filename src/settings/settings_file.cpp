@@ -311,7 +311,12 @@ void ReadSettFields(World& w, SettRec& d, SettReader& f, const SettNameHandler& 
   const int last = f.Int16("species count");
   if (last < -1 || last >= kSpeciesSlots)
     f.Fail("species count", "there cannot be " + std::to_string(last + 1) + " species");
-  for (int i = 0; i <= last; ++i) SpeciesFields(in, d.Species[i]);
+  for (int i = 0; i <= last; ++i) {
+    SpeciesFields(in, d.Species[i]);
+    // The file has no place for the mutations switch: a species read from it mutates,
+    // as one added in the dialog does; left off, no world started from a file evolves.
+    d.Species[i].MutEnabled = num::kTrue;
+  }
   SettFields(in, d);
   if (d.CostMove == 0) d.CostMove = w.CurSett.CostMove;
   for (int i = 1; i <= kScriptSlots; ++i) {

@@ -20,5 +20,5 @@ TEST(PinnedChecksum, DefaultWorldSeedOneAfterFiveHundredCycles) {
   ASSERT_TRUE(PrepareWorld(w, w.MainDir + "/settings/default.set", 1000, 1, &error)) << error;
   StartSimul(run.session);
   for (int i = 0; i < 500; ++i) SimCycle(run.session);
-  EXPECT_EQ(WorldChecksum(w), 0x8c4331324b59be2eull);
+  EXPECT_EQ(WorldChecksum(w), 0xcdf8858803540911ull);
 }

@@ -220,6 +220,22 @@ TEST(SettingsFile, RoundTripKeepsEveryStoredField) {
   }
 }
 
+// The switch has no line in the file; a species read from one must still mutate,
+// or no world started from a settings file would ever evolve.
+TEST(SettingsFile, SpeciesReadFromAFileMutate) {
+  Fixture a, b;
+  TempDir dir;
+  Fill(a.dlg, 2);
+  a.dlg.Species[0].MutEnabled = 0;
+  a.dlg.Species[1].MutEnabled = 0;
+  ASSERT_TRUE(savesett(*a.w, a.dlg, dir.file("m.set")));
+  b.dlg.Species[1].MutEnabled = 0;
+  std::string path = dir.file("m.set");
+  ASSERT_TRUE(ReadSett(*b.w, b.dlg, path));
+  EXPECT_EQ(b.dlg.Species[0].MutEnabled, num::kTrue);
+  EXPECT_EQ(b.dlg.Species[1].MutEnabled, num::kTrue);
+}
+
 TEST(SettingsFile, FormsOfTheValues) {
   const auto lines = SavedLines(1);
   EXPECT_EQ(lines[2], "9000");             // RegRight
