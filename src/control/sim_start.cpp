@@ -13,7 +13,7 @@
 #include "control/contests.h"
 #include "control/session.h"
 #include "control/sysvar_choice.h"
-#include "dna/dna_reader.h"
+#include "world/robot_from_file.h"
 #include "dna/sysvar_table.h"
 #include "settings/settings_defaults.h"
 #include "storage/database.h"
