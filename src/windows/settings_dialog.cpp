@@ -251,6 +251,8 @@ void OptionsForm::StartNew_Click() {
     main_.FillSpeciesChoice();
     main_.ShowContestPicture(w.F1On != 0);
     FillSpecList();
+    // A start that placed nothing is paused: no pass will clear the old world's picture.
+    if (w.NothingPlaced) main_.ShowWorldNow();
   });
 }
 
