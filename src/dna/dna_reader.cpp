@@ -93,7 +93,7 @@ DnaLoad ReadRobotFile(World& w, const std::string& path) {
     return out;
   }
   InitLoadedRobot(w, slot, path);
-  out.fault = ParseDnaFile(w, path, slot, out.error);
+  out.fault = ParseDnaFile(w, path, slot, out.error, out.warning);
   if (out.fault != DnaFault::None) {
     // Back to a free slot: nothing of the failed load stays in the table.
     ClearRobot(w.rob[slot]);
@@ -160,7 +160,7 @@ void InitLoadedRobot(World& w, int slot, const std::string& path) {
   r.specfile = ExtractFileName(path);
 }
 
-DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& error) {
+DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& error, std::string& warning) {
   if (!ValidSlot(w, slot)) {
     error = path + TextOf(txt::MsgNotValidRobot);
     return DnaFault::Invalid;
@@ -186,7 +186,7 @@ DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& 
   for (const std::string_view line : SplitLines(text)) {
     const std::string_view trimmed = TrimBlanks(line);
     if (IsHeaderLine(trimmed)) {
-      if (!ReadDnaHeader(w, slot, trimmed, hash)) return invalid();
+      if (!ReadDnaHeader(w, slot, trimmed, hash, warning)) return invalid();
     } else {
       const std::string_view body = TrimBlanks(line.substr(0, line.find('\'')));
       if (body.empty() || body.front() == '/') {
@@ -214,7 +214,7 @@ DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& 
   return DnaFault::None;
 }
 
-bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& hashSoFar) {
+bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& hashSoFar, std::string& warning) {
   if (!ValidSlot(w, slot)) return false;
   RobotRec& r = w.rob[slot];
   DnaHeader& head = w.DnaHeadTmp;
@@ -234,7 +234,7 @@ bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& h
       r.generation = SaturateShort(head.generation);
       r.mutcount = SaturateShort(head.mutations);
     } else {
-      w.host->ShowMessage(head.name + "'s dna hashing incorrect - ignoring parameters", "", MsgIcon::Warning);
+      warning = head.name + "'s dna hashing incorrect - ignoring parameters";
     }
   }
   return true;

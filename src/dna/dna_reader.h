@@ -21,7 +21,8 @@ enum class DnaFault { None, NoSlot, Missing, Invalid };
 struct DnaLoad {
   int slot = 0;  // the new robot; 0 when none was made
   DnaFault fault = DnaFault::None;
-  std::string error;  // Missing, Invalid: the message for the user, naming the file
+  std::string error;    // Missing, Invalid: the message for the user, naming the file
+  std::string warning;  // a robot made all the same, but its header was not believed
 };
 
 // A new robot from the DNA text at path, or why none was made (nothing is then
@@ -36,12 +37,14 @@ DnaLoad ReadSpeciesRobotFile(World& w, const std::string& path);
 void InitLoadedRobot(World& w, int slot, const std::string& path);
 
 // Reads the DNA text into the robot in slot: DnaFault::None, or Missing or Invalid
-// (a damaged file or a DNA too large to keep) with the message in error.
-DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& error);
+// (a damaged file or a DNA too large to keep) with the message in error. A hash
+// that does not confirm the header leaves a warning.
+DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& error, std::string& warning);
 
 // One header line without surrounding blanks; hashSoFar has taken every line
-// above it. False when the line makes the file invalid.
-bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& hashSoFar);
+// above it. False when the line makes the file invalid; a hash that does not
+// confirm the values above it leaves them unused and sets warning.
+bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& hashSoFar, std::string& warning);
 
 // One def line; false when its value is outside the 16-bit range.
 bool ParseDef(World& w, int slot, std::string_view line);

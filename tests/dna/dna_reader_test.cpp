@@ -235,6 +235,14 @@ TEST_F(Reader, ChangedLineAboveTheHashWarns) {
   EXPECT_EQ(r.mutcount, 0);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], "|Sprout's dna hashing incorrect - ignoring parameters");
+
+  // The reader only hands the warning back.
+  host.messages.clear();
+  const DnaLoad quiet = ReadRobotFile(*w, dir.file("robot.txt"));
+  EXPECT_NE(quiet.slot, 0);
+  EXPECT_EQ(quiet.fault, DnaFault::None);
+  EXPECT_EQ(quiet.warning, "Sprout's dna hashing incorrect - ignoring parameters");
+  EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(Reader, HeaderOfOneFileNeverLeaksIntoTheNext) {
