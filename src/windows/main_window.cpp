@@ -628,6 +628,10 @@ void MainWindow::LoadSimDialog() {
   w_.AutoRestart = w_.CurSett.RestartOnDeath;
   w_.RestartCount = 0;
   FillSpeciesChoice();
+  ShowWorldNow();
+}
+
+void MainWindow::ShowWorldNow() {
   field_->Redraw();
   cyccaption(0);
   if (w_.ObjCount == 0) status_->Fill(StatusFiguresNow(0));

@@ -168,7 +168,7 @@ TEST(LeagueWindowScreenshot, ARunningLeague) {
   s.VegMin = 10;
   s.VegPopCap = 25;
   ASSERT_TRUE(StartLeagueRun(rig.mw->session(), "Long"));
-  testsupport::RunEventsFor(1500);
+  testsupport::RunEventsUntil([&] { return w.CurSett.CycleCount > 5; }, 1500);
   rig.mw->Driver().Stop();
   ASSERT_GT(w.CurSett.CycleCount, 5);
   ASSERT_EQ(w.LeagueOn, -1);
