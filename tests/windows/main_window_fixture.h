@@ -33,6 +33,7 @@ class ScriptedHost : public QtHost {
   std::deque<std::string> fileReplies;  // answers to file dialogs; none left: cancel
   bool answerYes = false;
   std::function<void()> onYield;  // runs at each yield, before the event loop's turn
+  std::function<void()> onDialog;  // runs while a file dialog is "open", before it answers
 
   void ShowMessage(const std::string& text, const std::string& title, MsgIcon) override {
     messages.push_back(title + "|" + text);
@@ -59,6 +60,7 @@ class ScriptedHost : public QtHost {
  private:
   std::string Reply(const std::string& asked) {
     dialogs.push_back(asked);
+    if (onDialog) onDialog();
     if (fileReplies.empty()) return {};
     std::string r = fileReplies.front();
     fileReplies.pop_front();

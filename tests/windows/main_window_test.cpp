@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -293,6 +294,51 @@ TEST(MainWindowCommands, LoadingASavedSimulationFromTheMenuShowsIt) {
   rig.mw->MenuAction("loadsim")->trigger();
   EXPECT_EQ(w.CurSett.CycleCount, now);
   EXPECT_TRUE(rig.host->messages.empty());
+}
+
+// A robot inserted into a paused world is drawn at once and stays on screen while a
+// file dialog is open over the field (the field repaints from what was drawn last).
+TEST(MainWindowCommands, ARobotInsertedWhilePausedStaysShownUnderAFileDialog) {
+  MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  World& w = *rig.w;
+  rig.Passes(3);
+  rig.mw->MenuAction("pause")->trigger();
+  ASSERT_FALSE(w.Active);
+  rig.mw->show();
+  FieldWindow& field = rig.mw->Field();
+  const int before = LiveRobots(w);
+  const QImage shownBefore = field.Image().copy();
+  rig.mw->ToggleInsert();
+  // Clicks on the field until one lands on an empty spot and inserts a robot.
+  for (int i = 0; i < 40 && LiveRobots(w) == before; ++i) {
+    const QPointF at(20 + 23 * i % std::max(1, field.width() - 40), 20 + 17 * i % std::max(1, field.height() - 40));
+    QMouseEvent press(QEvent::MouseButtonPress, at, field.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, field.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&field, &press);
+    QApplication::sendEvent(&field, &release);
+  }
+  ASSERT_EQ(LiveRobots(w), before + 1);
+  int16_t added = 0;
+  for (int i = 1; i < kRobSlots; ++i)
+    if (w.rob[i].inuse && w.rob[i].serial == w.LastSerial) added = static_cast<int16_t>(i);
+  ASSERT_GT(added, 0);
+  const int32_t colour = w.rob[added].robcol;
+  const int drawn = PixelsOf(field.Image(), colour);
+  ASSERT_GT(drawn, PixelsOf(shownBefore, colour));  // drawn at once, though paused
+
+  int shownUnderDialog = -1;
+  rig.host->onDialog = [&] {
+    testsupport::RunEventsFor(20);  // the dialog's own showing lets the field repaint
+    shownUnderDialog = PixelsOf(field.grab().toImage().convertToFormat(QImage::Format_RGB32), colour);
+  };
+  rig.mw->MenuAction("savesim")->trigger();  // cancelled: no reply is queued
+  EXPECT_EQ(shownUnderDialog, drawn);
+  EXPECT_EQ(PixelsOf(field.Image(), colour), drawn);
+  EXPECT_EQ(LiveRobots(w), before + 1);
 }
 
 TEST(MainWindowCommands, ADamagedSimulationFileChangesNothing) {
