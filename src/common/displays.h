@@ -1,6 +1,6 @@
 // The displays that the run fills and the program shows: the contest results and
-// the population graphs. The core reaches them only through the host
-// (Host::ContestDisplay, Host::GraphDisplay), so it stays free of any window toolkit.
+// the population graphs, the league table. The core reaches them only through the host
+// (Host::ContestDisplay, Host::GraphDisplay, Host::LeagueDisplay), so it stays free of any window toolkit.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,4 +38,18 @@ class GraphTarget {
   virtual void RedrawGraph() = 0;
   virtual bool GraphVisible() const = 0;
   virtual void ShowGraph() = 0;
+};
+
+// The league window: the table or the challenger list with the pairing highlighted.
+class LeagueView {
+ public:
+  virtual ~LeagueView() = default;
+  virtual void Show() {}
+  // The table button's caption: the league's name and " Challenge League".
+  virtual void SetLeagueCaption(const std::string& /*caption*/) {}
+  virtual void EraseHighlights() {}
+  // Shows the table (the table button pressed).
+  virtual void ShowTable() {}
+  // Shows the table or the challenger list, whichever button is pressed.
+  virtual void ShowCurrent() {}
 };

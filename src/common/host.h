@@ -61,7 +61,9 @@ class Host {
   // The settings dialog's database controls: enabled exactly while no recording file is open.
   virtual void DBOptsEnable(bool /*enab*/) {}
   virtual void EnableSimMenus() {}
-  virtual void ShowLeagueWindow() {}
+  virtual void ShowLeagueWindow() {
+    if (LeagueView* v = LeagueDisplay()) v->Show();
+  }
   // The status bar's figures, once a second.
   virtual void CycCaption(float /*cyclesPerSecond*/) {}
 
@@ -78,12 +80,17 @@ class Host {
   // The graph window of a kind (1..10), made first when make is set and the program
   // has windows; none otherwise.
   virtual GraphTarget* GraphDisplay(int /*kind*/, bool /*make*/) { return nullptr; }
+  // The league window; none when nothing shows it.
+  virtual LeagueView* LeagueDisplay() { return nullptr; }
 
   // ---- the run, reached from inside a cycle ----
   // A robot is leaving the world, its record still whole (the recording file's row).
   virtual void RobotRemoved(World& /*w*/, int /*slot*/) {}
   // The contest census, due inside the robot update.
   virtual void ContestCheck(World& /*w*/) {}
+  // The census declared a winner while a league runs: the ladder moves (and the
+  // next match may start).
+  virtual void LeagueMatchDecided(World& /*w*/, const std::string& /*winner*/) {}
   // The automatic restart once every animal died; a host that starts no simulations
   // answers false and the update leaves the world as it is.
   // The same start begins each further round of a contest.

@@ -38,7 +38,6 @@ struct DnaScratch {
 
 struct World;
 inline void SyncPos(World& w, int n);
-struct LeagueState;  // control/league.h
 
 // One contest row: a species, its animals at the last census and its round wins.
 struct ContestEntry {
@@ -153,7 +152,6 @@ struct World {
   int16_t IntActive = 0;  // the organism exchange is on: the portals take part in the cycle
   int16_t LeagueOn = 0;
   int16_t LeagueTagRef = 0;  // eye reads of slot 11's DNA, the league's DNA tag compares with it
-  std::shared_ptr<LeagueState> League;  // the league's table and challengers; made on first use
 
   // ---- vegetables ----
   int32_t RepopCount = 0;     // calls counted toward the next regrowth; the remainder carries over

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/world.h"
-#include "control/league.h"
 #include "world/robot_removal.h"
 
 namespace {
@@ -151,7 +150,7 @@ void CheckContest(World& w) {
         w.ContestDecided = -1;
         if (w.LeagueOn) {
           const uint64_t run = w.RunNumber;
-          LeagueStep(w, result);
+          w.host->LeagueMatchDecided(w, result);
           if (w.RunNumber != run) return;  // the next match has started
         }
         break;

@@ -5,6 +5,7 @@
 
 #include "common/world.h"
 #include "control/contests.h"
+#include "control/session.h"
 
 namespace {
 
@@ -36,9 +37,10 @@ void ResetRun(LeagueState& L) {
 }
 
 // The challenger has reached the top: its run ends.
-void ReachedTop(World& w, LeagueState& L) {
+void ReachedTop(Session& run) {
+  LeagueState& L = run.League;
   ResetRun(L);
-  if (L.ChallengerList[0].dnafile.empty()) NextChallenger(w);
+  if (L.ChallengerList[0].dnafile.empty()) NextChallenger(run);
 }
 
 enum class Search { Found, Nobody };
@@ -96,13 +98,9 @@ void FinishLeague(World& w, LeagueState& L) {
 
 }  // namespace
 
-LeagueState& LeagueOf(World& w) {
-  if (!w.League) w.League = std::make_shared<LeagueState>();
-  return *w.League;
-}
-
-void SpeciesToChallengers(World& w) {
-  LeagueState& L = LeagueOf(w);
+void SpeciesToChallengers(Session& run) {
+  World& w = run.w;
+  LeagueState& L = run.League;
   SettRec& s = w.CurSett;
   for (SpeciesRec& e : L.ChallengerList) e = SpeciesRec{};
   int n = 0;
@@ -125,8 +123,9 @@ void SpeciesToChallengers(World& w) {
   }
 }
 
-bool SetupLeague(World& w, const std::string& leagueName) {
-  LeagueState& L = LeagueOf(w);
+bool SetupLeague(Session& run, const std::string& leagueName) {
+  World& w = run.w;
+  LeagueState& L = run.League;
   const auto abandon = [&] {
     w.LeagueOn = 0;  // a league that was never loaded takes no step
     return false;
@@ -144,9 +143,9 @@ bool SetupLeague(World& w, const std::string& leagueName) {
   const int16_t got = ReadLeagueFile(w, leagueName, L.LeagueTable);
   if (got == -1 && !w.host->AskYesNo("League file does not exist.  Make a new one?", "League Undetected"))
     return abandon();
-  if (L.View) {
-    L.View->SetLeagueCaption(leagueName + " Challenge League");
-    L.View->Show();
+  if (LeagueView* v = w.host->LeagueDisplay()) {
+    v->SetLeagueCaption(leagueName + " Challenge League");
+    v->Show();
   }
   ResetRun(L);
   if (L.LeagueRerun) {
@@ -156,12 +155,13 @@ bool SetupLeague(World& w, const std::string& leagueName) {
     }
     L.LeagueRerun = 0;  // one rerun for each time the user asks for it
   }
-  NextPairing(w);
+  NextPairing(run);
   return w.LeagueOn != 0;
 }
 
-void NextPairing(World& w) {
-  LeagueState& L = LeagueOf(w);
+void NextPairing(Session& run) {
+  World& w = run.w;
+  LeagueState& L = run.League;
   SettRec& s = w.CurSett;
   s.SpeciesCount = 3;
   // Each round of this loop either plays (returns) or moves a robot to the top
@@ -174,11 +174,11 @@ void NextPairing(World& w) {
       SpeciesRec& c = CurrentChallenger(L);
       L.LeagueTable[0] = c;
       if (ListChallenger(L)) {
-        NextChallenger(w);
+        NextChallenger(run);
       } else {
         // A member below an empty top (a table with holes): it moves up.
         if (L.ChallengerSlot != 0) c = SpeciesRec{};
-        ReachedTop(w, L);
+        ReachedTop(run);
       }
       continue;
     }
@@ -186,7 +186,7 @@ void NextPairing(World& w) {
         !w.host->AskYesNo("Challenger and Defender are the same bot.  Continue with this Challenger?",
                           "Identical Bots")) {
       // No ends this challenger's run, before it enters the table.
-      NextChallenger(w);
+      NextChallenger(run);
       continue;
     }
     if (L.DefenderSlot != kBottom && ListChallenger(L)) {
@@ -203,13 +203,14 @@ void NextPairing(World& w) {
   FinishLeague(w, L);
 }
 
-void LeagueStep(World& w, const std::string& winner) {
-  LeagueState& L = LeagueOf(w);
+void LeagueStep(Session& run, const std::string& winner) {
+  World& w = run.w;
+  LeagueState& L = run.League;
   const std::string f = winner + ".txt";
   const int def = TableSlotOf(L.DefenderSlot);
   if (f == L.LeagueTable[def].dnafile) {
     ResetRun(L);
-    NextChallenger(w);
+    NextChallenger(run);
   } else if (ListChallenger(L) && f == L.ChallengerList[EntryOf(L.ChallengerSlot)].dnafile) {
     if (!IsEmptyLeagueSlot(L.LeagueTable[def]))
       std::swap(L.LeagueTable[def], L.ChallengerList[EntryOf(L.ChallengerSlot)]);
@@ -221,19 +222,20 @@ void LeagueStep(World& w, const std::string& winner) {
     --L.DefenderSlot;
   }
   // A winner named neither: nothing moves, the same pairing is played again.
-  if (L.DefenderSlot < 0) ReachedTop(w, L);
+  if (L.DefenderSlot < 0) ReachedTop(run);
   w.ContestRound = 0;
   w.RestartCount = 0;
   ResetContestWins(w);
   w.ContestRounds = 5;
-  if (L.View) L.View->EraseHighlights();
-  if (w.Active) NextPairing(w);
-  if (L.View) L.View->ShowCurrent();
+  if (LeagueView* v = w.host->LeagueDisplay()) v->EraseHighlights();
+  if (w.Active) NextPairing(run);
+  if (LeagueView* v = w.host->LeagueDisplay()) v->ShowCurrent();
   if (w.Active && w.host->StartsSimulations()) w.host->StartSimulation(w);
 }
 
-void NextChallenger(World& w) {
-  LeagueState& L = LeagueOf(w);
+void NextChallenger(Session& run) {
+  World& w = run.w;
+  LeagueState& L = run.League;
   if (!IsEmptyLeagueSlot(L.ChallengerList[1])) {
     for (int i = 0; i < kLadderSlots; ++i) L.ChallengerList[i] = std::move(L.ChallengerList[i + 1]);
     L.ChallengerList[kBottom].dnafile.clear();
@@ -243,12 +245,12 @@ void NextChallenger(World& w) {
   }
 }
 
-bool StartNewLeague(World& w, const std::string& leagueName) {
+bool StartNewLeague(Session& run, const std::string& leagueName) {
+  World& w = run.w;
   w.LeagueOn = -1;
-  SpeciesToChallengers(w);
-  SetupLeague(w, leagueName);
+  SpeciesToChallengers(run);
+  SetupLeague(run, leagueName);
   w.CurSett.F1Rules = -1;
-  LeagueState& L = LeagueOf(w);
-  if (L.View) L.View->ShowTable();
+  if (LeagueView* v = w.host->LeagueDisplay()) v->ShowTable();
   return w.LeagueOn != 0;
 }

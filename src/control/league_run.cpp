@@ -28,6 +28,6 @@ LeagueRunResult RunLeague(Session& run, const std::string& leagueName, long maxC
     SimCycle(run);
     ++res.cycles;
   }
-  res.finished = LeagueOf(w).Finished;
+  res.finished = run.League.Finished;
   return res;
 }

@@ -4,6 +4,7 @@
 
 #include "common/world.h"
 #include "control/contests.h"
+#include "control/league.h"
 #include "control/session.h"
 #include "control/sim_start.h"
 #include "storage/database.h"
@@ -12,6 +13,11 @@
 void RunHost::RobotRemoved(World& w, int slot) { DbRecordRobot(w, s_.Rec, slot); }
 
 void RunHost::ContestCheck(World& w) { CheckContest(w); }
+
+void RunHost::LeagueMatchDecided(World& w, const std::string& winner) {
+  assert(&w == &s_.w);
+  LeagueStep(s_, winner);
+}
 
 void RunHost::StartSimulation(World& w) {
   assert(&w == &s_.w);

@@ -14,6 +14,7 @@ class RunHost : public Host {
 
   void RobotRemoved(World& w, int slot) override;
   void ContestCheck(World& w) override;
+  void LeagueMatchDecided(World& w, const std::string& winner) override;
   bool StartsSimulations() const override { return true; }
   void StartSimulation(World& w) override;
   void MutationRoundDone(World& w, int slot) override;

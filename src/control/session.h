@@ -7,6 +7,7 @@
 #include "common/pending_work.h"
 #include "common/settings_rec.h"
 #include "control/autosave_timer.h"
+#include "control/league_state.h"
 #include "storage/database.h"
 #include "storage/organism_exchange.h"
 
@@ -25,4 +26,5 @@ struct Session {
   PendingWork Pending;        // file work between passes
   std::string BackPic;        // background picture, "" for none
   ExchangeState Exchange;     // the organism exchange
+  LeagueState League;         // the league's table, challengers and pairing
 };

@@ -13,7 +13,7 @@
 #include "control/contests.h"
 #include "control/session.h"
 #include "control/sysvar_choice.h"
-#include "dna/dna_reader.h"
+#include "world/robot_from_file.h"
 #include "dna/sysvar_table.h"
 #include "settings/settings_defaults.h"
 #include "storage/database.h"
@@ -141,6 +141,8 @@ void StartSimul(World& w) {
   // the run pauses instead and says why.
   w.NothingPlaced = w.RobList.count() == 0;
   if (w.NothingPlaced) {
+    // No pass will count the empty world, so its counts would still be the old world's.
+    w.AnimalCount = w.CorpseCount = w.ObjCount = w.VegCount = 0;
     w.Active = false;
     w.host->StopSecTick();
     w.host->ShowMessage(kNothingPlacedMessage, "New simulation", MsgIcon::Warning);

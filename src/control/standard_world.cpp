@@ -6,6 +6,7 @@
 #include "common/numeric.h"
 #include "common/world.h"
 #include "control/sim_start.h"
+#include "control/settings_choice.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool PrepareWorld(World& w, const std::string& settingsPath, int robots, int32_t
   std::string path = settingsPath;
   std::string why;
   SettRec read;
-  if (!ReadSett(w, read, path, {}, &why)) {
+  if (!ReadSettAsking(w, read, path, {}, &why)) {
     if (error) *error = why.empty() ? "the file cannot be read" : why;
     return false;
   }

@@ -31,7 +31,7 @@ void StartNew(Session& run, int32_t regionW, int32_t regionH, const std::string&
 
   // The league on: challengers from the species, the table read, the first
   // pairing, contest rules and the table shown.
-  if (s.LeagueStart) StartNewLeague(w, leagueName);
+  if (s.LeagueStart) StartNewLeague(run, leagueName);
 
   w.F1On = s.F1Rules;
   w.AutoRestart = s.RestartOnDeath;

@@ -85,14 +85,19 @@ bool Append(RobotRec& r, DnaUnit u) {
 
 }  // namespace
 
-int RobotFromFile(World& w, std::string& path) {
+DnaLoad ReadRobotFile(World& w, const std::string& path) {
+  DnaLoad out;
   const int slot = FreeRobSlot(w);
-  if (slot == 0) return 0;
+  if (slot == 0) {
+    out.fault = DnaFault::NoSlot;
+    return out;
+  }
   InitLoadedRobot(w, slot, path);
-  if (!ParseDnaFile(w, path, slot)) {
+  out.fault = ParseDnaFile(w, path, slot, out.error, out.warning);
+  if (out.fault != DnaFault::None) {
     // Back to a free slot: nothing of the failed load stays in the table.
     ClearRobot(w.rob[slot]);
-    return 0;
+    return out;
   }
   InitVarList(w, slot);
   AddReadVars(w, slot);
@@ -101,14 +106,15 @@ int RobotFromFile(World& w, std::string& path) {
   CountDnaConds(w, slot);
   RobotRec& r = w.rob[slot];
   r.dnasize = static_cast<int16_t>(DnaLength(r.dna));
-  return slot;
+  out.slot = slot;
+  return out;
 }
 
-int RobotFromSpeciesFile(World& w, std::string& path) {
+DnaLoad ReadSpeciesRobotFile(World& w, const std::string& path) {
   for (const World::ParsedDna& p : w.DnaCache) {
     if (p.path != path) continue;
     const int slot = FreeRobSlot(w);
-    if (slot == 0) return 0;
+    if (slot == 0) return {0, DnaFault::NoSlot, {}};
     InitLoadedRobot(w, slot, path);
     RobotRec& r = w.rob[slot];
     // What the file does not decide: the draws of InitLoadedRobot and the serial.
@@ -123,15 +129,11 @@ int RobotFromSpeciesFile(World& w, std::string& path) {
     r.aimx = aimx;
     r.aimy = aimy;
     w.DnaHeadTmp = p.head;
-    return slot;
+    return {slot, DnaFault::None, {}};
   }
-  const std::string asked = path;
-  const int slot = RobotFromFile(w, path);
-  // Only a file read where it was asked for: one chosen in its place is asked for
-  // again by the next robot, as before.
-  if (slot != 0 && path == asked && w.DnaCache.size() < kMaxCachedDna)
-    w.DnaCache.push_back({asked, w.rob[slot], w.DnaHeadTmp});
-  return slot;
+  DnaLoad got = ReadRobotFile(w, path);
+  if (got.slot != 0 && w.DnaCache.size() < kMaxCachedDna) w.DnaCache.push_back({path, w.rob[got.slot], w.DnaHeadTmp});
+  return got;
 }
 
 void InitLoadedRobot(World& w, int slot, const std::string& path) {
@@ -158,25 +160,25 @@ void InitLoadedRobot(World& w, int slot, const std::string& path) {
   r.specfile = ExtractFileName(path);
 }
 
-bool ParseDnaFile(World& w, std::string& path, int slot) {
-  if (!ValidSlot(w, slot)) return false;
+DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& error, std::string& warning) {
+  if (!ValidSlot(w, slot)) {
+    error = path + TextOf(txt::MsgNotValidRobot);
+    return DnaFault::Invalid;
+  }
   RobotRec& r = w.rob[slot];
   // Each file starts from empty header values: nothing of the previous file's
   // name or generation may be confirmed by this file's hash.
   w.DnaHeadTmp = DnaHeader{};
 
   std::string text;
-  TextReadResult got = ReadTextFile(NativePath(w, path), kMaxDnaFileBytes, text);
+  const TextReadResult got = ReadTextFile(NativePath(w, path), kMaxDnaFileBytes, text);
   if (got == TextReadResult::Missing) {
-    const std::string chosen = w.host->ChooseOpenFile(TextOf(txt::MsgCannotFind) + path, ExtractDir(path), "DNA text (*.txt)");
-    if (chosen.empty()) return false;
-    path = chosen;
-    r.specfile = ExtractFileName(path);
-    got = ReadTextFile(NativePath(w, path), kMaxDnaFileBytes, text);
+    error = TextOf(txt::MsgCannotFind) + path;
+    return DnaFault::Missing;
   }
   const auto invalid = [&] {
-    w.host->ShowMessage(path + TextOf(txt::MsgNotValidRobot), "", MsgIcon::None);
-    return false;
+    error = path + TextOf(txt::MsgNotValidRobot);
+    return DnaFault::Invalid;
   };
   if (got != TextReadResult::Ok || !LooksLikeText(text)) return invalid();
 
@@ -184,7 +186,7 @@ bool ParseDnaFile(World& w, std::string& path, int slot) {
   for (const std::string_view line : SplitLines(text)) {
     const std::string_view trimmed = TrimBlanks(line);
     if (IsHeaderLine(trimmed)) {
-      if (!ReadDnaHeader(w, slot, trimmed, hash)) return invalid();
+      if (!ReadDnaHeader(w, slot, trimmed, hash, warning)) return invalid();
     } else {
       const std::string_view body = TrimBlanks(line.substr(0, line.find('\'')));
       if (body.empty() || body.front() == '/') {
@@ -209,10 +211,10 @@ bool ParseDnaFile(World& w, std::string& path, int slot) {
 
   // The scans stop at the end instruction: a DNA without one gets it here.
   if (!HasEnd(r) && !Append(r, kEndUnit)) return invalid();
-  return true;
+  return DnaFault::None;
 }
 
-bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& hashSoFar) {
+bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& hashSoFar, std::string& warning) {
   if (!ValidSlot(w, slot)) return false;
   RobotRec& r = w.rob[slot];
   DnaHeader& head = w.DnaHeadTmp;
@@ -232,7 +234,7 @@ bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& h
       r.generation = SaturateShort(head.generation);
       r.mutcount = SaturateShort(head.mutations);
     } else {
-      w.host->ShowMessage(head.name + "'s dna hashing incorrect - ignoring parameters", "", MsgIcon::Warning);
+      warning = head.name + "'s dna hashing incorrect - ignoring parameters";
     }
   }
   return true;

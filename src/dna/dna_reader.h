@@ -14,25 +14,37 @@ class DnaHasher;
 // A DNA text far larger than any DNA the program holds is not one.
 inline constexpr size_t kMaxDnaFileBytes = 8u << 20;
 
-// A new robot from the DNA text at path: its slot, or 0 when no slot is free or
-// the file could not be read (nothing is then created). A missing file is asked
-// for; the chosen path replaces path.
-int RobotFromFile(World& w, std::string& path);
-// RobotFromFile for the robots of a species: the file is read for the first robot
+// Why a DNA text gave no robot. The reader asks nothing: its caller tells the user
+// or offers another file (world/robot_from_file.h).
+enum class DnaFault { None, NoSlot, Missing, Invalid };
+
+struct DnaLoad {
+  int slot = 0;  // the new robot; 0 when none was made
+  DnaFault fault = DnaFault::None;
+  std::string error;    // Missing, Invalid: the message for the user, naming the file
+  std::string warning;  // a robot made all the same, but its header was not believed
+};
+
+// A new robot from the DNA text at path, or why none was made (nothing is then
+// left in the table).
+DnaLoad ReadRobotFile(World& w, const std::string& path);
+// ReadRobotFile for the robots of a species: the file is read for the first robot
 // only; the others copy what it gave, with draws and serial of their own. The same
 // robots come out, in the same slots, with the same draws of the generator.
-int RobotFromSpeciesFile(World& w, std::string& path);
+DnaLoad ReadSpeciesRobotFile(World& w, const std::string& path);
 
 // The start values of a robot made from a file: random place, aim and colour.
 void InitLoadedRobot(World& w, int slot, const std::string& path);
 
-// Reads the DNA text into the robot in slot; false (after telling the user)
-// when the file is missing, damaged or holds a DNA too large to keep.
-bool ParseDnaFile(World& w, std::string& path, int slot);
+// Reads the DNA text into the robot in slot: DnaFault::None, or Missing or Invalid
+// (a damaged file or a DNA too large to keep) with the message in error. A hash
+// that does not confirm the header leaves a warning.
+DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& error, std::string& warning);
 
 // One header line without surrounding blanks; hashSoFar has taken every line
-// above it. False when the line makes the file invalid.
-bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& hashSoFar);
+// above it. False when the line makes the file invalid; a hash that does not
+// confirm the values above it leaves them unused and sets warning.
+bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& hashSoFar, std::string& warning);
 
 // One def line; false when its value is outside the 16-bit range.
 bool ParseDef(World& w, int slot, std::string_view line);

@@ -16,15 +16,11 @@
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/stored_paths.h"
-#include "common/string_table.h"
 #include "common/world.h"
 
 namespace {
 
 constexpr const char* kSaveFailed = "Unable to save settings: some error occurred";
-const std::string kCannotLocate = TextOf(txt::MsgNoSettings);
-const std::string kWarningTitle = TextOf(txt::MsgWarning);
-constexpr const char* kSettFilter = "Settings file(*.set)|*.set";
 // A settings file of 51 species and long texts stays far below this; anything
 // larger is not a settings file.
 constexpr std::uintmax_t kMaxSettFileSize = 4u << 20;
@@ -365,20 +361,10 @@ bool savesett(World& w, SettRec& d, const std::string& path) {
   return true;
 }
 
-bool ReadSett(World& w, SettRec& into, std::string& path, const SettNameHandler& names, std::string* error) {
+bool ReadSett(World& w, SettRec& into, const std::string& path, const SettNameHandler& names, std::string* error) {
+  // A list read before must not mix into this file's.
   ClearSpecNames(into);
-  std::string err = ReadSettOnce(w, into, path, names);
-  if (!err.empty()) {
-    w.host->ShowMessage(kCannotLocate, kWarningTitle);
-    const std::string other = w.host->ChooseOpenFile("", NativePath(w, w.MainDir) + "/settings", kSettFilter);
-    if (!other.empty()) {
-      path = other;
-      // The first file's species must not mix into the second's list.
-      ClearSpecNames(into);
-      err = ReadSettOnce(w, into, path, names);
-      if (!err.empty()) w.host->ShowMessage(kCannotLocate, kWarningTitle);
-    }
-  }
+  const std::string err = ReadSettOnce(w, into, path, names);
   if (error) *error = err;
   return err.empty();
 }

@@ -19,10 +19,10 @@ using SettNameHandler = std::function<void(SettRec&, SettName, const std::string
 // occurred" and returns false.
 bool savesett(World& w, SettRec& d, const std::string& path);
 
-// Reads the file at path into `into` and w.ScriptTab. A file that cannot be
-// read gets "Cannot locate the settings file" and the user may choose another,
-// which then replaces path. The values read before a failure stay in the working
-// copy. Without a handler the three names are stored directly. error, when
-// given, receives what was wrong and where. The caller rebuilds the species
+// Reads the file at path into `into` and w.ScriptTab; it asks and shows nothing
+// (control/settings_choice.h does). The values read before a failure stay in the
+// working copy. Without a handler the three names are stored directly. error,
+// when given, receives what was wrong and where. The caller rebuilds the species
 // list and shows the record afterwards.
-bool ReadSett(World& w, SettRec& into, std::string& path, const SettNameHandler& names = {}, std::string* error = nullptr);
+bool ReadSett(World& w, SettRec& into, const std::string& path, const SettNameHandler& names = {},
+              std::string* error = nullptr);

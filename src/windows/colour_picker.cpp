@@ -59,9 +59,13 @@ ColorForm::ColorForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(sliders_[i], i, 2);
     connect(sliders_[i], &QSlider::valueChanged, this, [this, i](int v) { Scroll(i, v); });
   }
-  auto* letters = new QLabel(QStringLiteral("R\nG\nB"), this);
-  letters->setObjectName(QStringLiteral("Label1"));
-  grid->addWidget(letters, 0, 3, 3, 1);
+  // One letter per row, so each stands beside its own slider.
+  const char* letters[3] = {"R", "G", "B"};
+  for (int i = 0; i < 3; ++i) {
+    auto* letter = new QLabel(QLatin1String(letters[i]), this);
+    letter->setObjectName(QStringLiteral("Label1") + QLatin1String(letters[i]));
+    grid->addWidget(letter, i, 3);
+  }
   useColor_ = new QPushButton(QStringLiteral("Use This Color"), this);
   useColor_->setObjectName(QStringLiteral("UseColor"));
   grid->addWidget(useColor_, 3, 0, 1, 4);

@@ -182,7 +182,9 @@ bool DetailsWindow::FocusLive() const {
 }
 
 void DetailsWindow::infoupdate(int slot) {
-  if (slot < 1 || slot > kMaxRobs) return;
+  // No robot in focus (a new or loaded world, a robot gone) shows the empty
+  // slot 0, so the window never goes on showing a robot that no longer exists.
+  if (slot < 0 || slot > kMaxRobs) return;
   const RobotRec& r = w_.rob[slot];
   infoupdate(r.serial, r.nrg, r.parentserial, r.mutcount, r.age, r.sons, 1, r.specfile, r.genecount, r.newmuts,
              r.generation, r.dnasize, r.sender, r.waste);

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "common/world.h"
+#include "control/session.h"
+#include "windows/qt_host.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ QString RowName(const SpeciesRec& s) {
 
 }  // namespace
 
-LeagueForm::LeagueForm(World& w, QWidget* parent) : QWidget(parent), w_(w) {
+LeagueForm::LeagueForm(Session& run, QWidget* parent) : QWidget(parent), w_(run.w), run_(run) {
   setObjectName("LeagueForm");
   setWindowTitle("League");
   auto* outer = new QVBoxLayout(this);
@@ -140,7 +142,7 @@ void LeagueForm::ShowChallengerName(const LeagueState& L) {
 }
 
 void LeagueForm::F1ChallengeOption_Click() {
-  const LeagueState& L = LeagueOf(w_);
+  const LeagueState& L = run_.League;
   EraseHighlights();
   ShowRows(L.LeagueTable);
   Highlight(L.DefenderSlot);
@@ -149,7 +151,7 @@ void LeagueForm::F1ChallengeOption_Click() {
 }
 
 void LeagueForm::ChallengersOption_Click() {
-  const LeagueState& L = LeagueOf(w_);
+  const LeagueState& L = run_.League;
   EraseHighlights();
   ShowRows(L.ChallengerList);
   ShowChallengerName(L);
@@ -169,7 +171,7 @@ void LeagueForm::ShowCurrent() {
 }
 
 void LeagueForm::SaveClick() {
-  LeagueState& L = LeagueOf(w_);
+  LeagueState& L = run_.League;
   if (WriteLeagueFile(w_, L.CurLeagueName, L.LeagueTable) != -1)
     w_.host->ShowMessage("League file saved successfully.", "Saving league...");
   ShowCurrent();
@@ -187,8 +189,8 @@ void LeagueForm::resizeEvent(QResizeEvent* event) {
   if (!(windowState() & Qt::WindowMinimized) && event->size() != QSize(kFormW, kFormH)) resize(kFormW, kFormH);
 }
 
-std::shared_ptr<LeagueForm> InstallLeagueWindow(World& w) {
-  auto form = std::make_shared<LeagueForm>(w);
-  LeagueOf(w).View = form;
+std::shared_ptr<LeagueForm> InstallLeagueWindow(Session& run, QtHost& host) {
+  auto form = std::make_shared<LeagueForm>(run);
+  host.SetLeagueDisplay(form);
   return form;
 }

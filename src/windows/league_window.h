@@ -7,18 +7,21 @@
 #include <functional>
 #include <memory>
 
+#include "common/displays.h"
 #include "control/league.h"
 
 class QLabel;
 class QMenuBar;
 class QAction;
 class QPushButton;
+class QtHost;
+struct Session;
 struct World;
 
 class LeagueForm : public QWidget, public LeagueView {
   Q_OBJECT
  public:
-  explicit LeagueForm(World& w, QWidget* parent = nullptr);
+  explicit LeagueForm(Session& run, QWidget* parent = nullptr);
 
   // LeagueView
   void Show() override;
@@ -57,7 +60,8 @@ class LeagueForm : public QWidget, public LeagueView {
   void Highlight(int row);
 
   World& w_;
+  Session& run_;
 };
 
-// Makes the league window the league's display.
-std::shared_ptr<LeagueForm> InstallLeagueWindow(World& w);
+// Makes the league window the host's league display.
+std::shared_ptr<LeagueForm> InstallLeagueWindow(Session& run, QtHost& host);

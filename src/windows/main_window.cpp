@@ -315,7 +315,7 @@ void MainWindow::BuildToolbar() {
   if (auto form = InstallContestWindow(w_, *host_)) form->HideContestPictureHook = [this] { ShowContestPicture(false); };
   // The league window, shown by the league code itself. Its Reset is the settings
   // dialog's "Start new", which sets the league up again from the settings and the file.
-  if (auto form = InstallLeagueWindow(w_))
+  if (auto form = InstallLeagueWindow(session(), *host_))
     form->StartNewHook = [this] {
       if (options_) options_->StartNew_Click();
     };
@@ -628,6 +628,10 @@ void MainWindow::LoadSimDialog() {
   w_.AutoRestart = w_.CurSett.RestartOnDeath;
   w_.RestartCount = 0;
   FillSpeciesChoice();
+  ShowWorldNow();
+}
+
+void MainWindow::ShowWorldNow() {
   field_->Redraw();
   cyccaption(0);
   if (w_.ObjCount == 0) status_->Fill(StatusFiguresNow(0));

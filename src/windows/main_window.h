@@ -60,6 +60,9 @@ class MainWindow : public QMainWindow {
   // The status bar's figures (the one-second tick and the console's cycle stepping).
   void cyccaption(float cyclesPerSecond);
   StatusFigures StatusFiguresNow(float cyclesPerSecond) const;
+  // Draws the field and the status of a world no pass has drawn yet (just loaded,
+  // or started with nothing placed), the status also when the world is empty.
+  void ShowWorldNow();
   void infos(const StatusFigures& f);
   void ShowDayNight(bool day);
   void ShowContestPicture(bool on);

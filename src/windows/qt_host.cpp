@@ -8,7 +8,6 @@
 
 #include "common/stored_paths.h"
 #include "common/world.h"
-#include "control/league.h"
 #include "control/sim_loop.h"
 #include "control/autosave_timer.h"
 #include "control/session.h"
@@ -188,10 +187,6 @@ void QtHost::StartTimers() {
 
 bool QtHost::SecTickRunning() { return secTimer_.isActive(); }
 void QtHost::StopSecTick() { secTimer_.stop(); }
-
-void QtHost::ShowLeagueWindow() {
-  if (w_.League && w_.League->View) w_.League->View->Show();
-}
 
 void QtHost::SetSecTick(bool on) {
   if (on && !secTimer_.isActive()) secTimer_.start();

@@ -82,7 +82,6 @@ class QtHost : public RunHost {
   // Windows still to come answer as closed.
   bool LogVisible() override;
   void SetLogCaption(const std::string& caption) override;
-  void ShowLeagueWindow() override;
   void DBOptsEnable(bool enab) override;
   bool GeneActivityVisible() override;
   void GeneActivityDraw(const std::vector<bool>& ran) override;
@@ -95,6 +94,8 @@ class QtHost : public RunHost {
   // ---- the displays of the run ----
   ContestView* ContestDisplay() override { return contest_.get(); }
   void SetContestDisplay(std::shared_ptr<ContestView> view) { contest_ = std::move(view); }
+  LeagueView* LeagueDisplay() override { return league_.get(); }
+  void SetLeagueDisplay(std::shared_ptr<LeagueView> view) { league_ = std::move(view); }
   // Graph windows are made on first use, children of the main window; they outlive simulations.
   GraphTarget* GraphDisplay(int kind, bool make) override;
 
@@ -115,5 +116,6 @@ class QtHost : public RunHost {
   int64_t eventRuns_ = 0;
   std::deque<std::string> log_;
   std::shared_ptr<ContestView> contest_;
+  std::shared_ptr<LeagueView> league_;
   std::array<std::unique_ptr<GraphTarget>, graphkind::Last + 1> graphs_;
 };

@@ -13,6 +13,7 @@
 #include "common/string_table.h"
 #include "common/world.h"
 #include "control/session.h"
+#include "control/settings_choice.h"
 #include "control/start_new.h"
 #include "settings/settings_file.h"
 #include "settings/species_list.h"
@@ -106,7 +107,7 @@ void OptionsForm::Load() {
   // Until settings were applied once, the default file; then the last one read.
   if (w_.CurSett.VegPopCap == 0) SettingsPath = w_.MainDir + "/settings/default.set";
   loaded_ = true;
-  ReadSett(w_, s_.DlgSett, SettingsPath, [this](SettRec&, SettName which, const std::string& value) {
+  ReadSettAsking(w_, s_.DlgSett, SettingsPath, [this](SettRec&, SettName which, const std::string& value) {
     if (which == SettName::AutoSimName) SetText(AutoSimPath, value);
     if (which == SettName::AutoRobName) SetText(AutoRobPath, value);
     if (which == SettName::RecFile) SetText(DBName, value);
@@ -251,6 +252,8 @@ void OptionsForm::StartNew_Click() {
     main_.FillSpeciesChoice();
     main_.ShowContestPicture(w.F1On != 0);
     FillSpecList();
+    // A start that placed nothing is paused: no pass will clear the old world's picture.
+    if (w.NothingPlaced) main_.ShowWorldNow();
   });
 }
 
@@ -259,7 +262,7 @@ void OptionsForm::LoadSettings_Click() {
       w_.host->ChooseOpenFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
   SettingsPath = name;
-  ReadSett(w_, s_.DlgSett, SettingsPath, [this](SettRec&, SettName which, const std::string& value) {
+  ReadSettAsking(w_, s_.DlgSett, SettingsPath, [this](SettRec&, SettName which, const std::string& value) {
     if (which == SettName::AutoSimName) SetText(AutoSimPath, value);
     if (which == SettName::AutoRobName) SetText(AutoRobPath, value);
     if (which == SettName::RecFile) SetText(DBName, value);

@@ -116,7 +116,7 @@ void OptionsForm::ConnectRestartTab() {
       SetCheck(LeagueCheck, true);
     });
   // Rerun is only ever switched on here; the league clears it when it has rerun.
-  connect(Check4, &QCheckBox::clicked, this, [this] { LeagueOf(w_).LeagueRerun = num::kTrue; });
+  connect(Check4, &QCheckBox::clicked, this, [this] { s_.League.LeagueRerun = num::kTrue; });
   connect(ContestsText, &QLineEdit::textChanged, this, [this] { w_.ContestRounds = Short(ContestsText); });
   connect(ContestsUpDn, &QSpinBox::valueChanged, this, [this](int v) {
     SetNumber(ContestsText, v);

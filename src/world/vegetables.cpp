@@ -9,7 +9,7 @@
 #include "common/rng.h"
 #include "common/stored_paths.h"
 #include "common/world.h"
-#include "dna/dna_reader.h"
+#include "world/robot_from_file.h"
 #include "world/robot_removal.h"
 
 namespace {

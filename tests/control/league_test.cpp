@@ -43,6 +43,7 @@ SpeciesRec Sp(const std::string& name, bool veg = false) {
 
 struct League : ::testing::Test {
   std::unique_ptr<World> w = testsupport::MakeWorld();
+  Session run{*w};
   testsupport::TempDir dir;
   LeagueTestHost host;
   int starts = 0;
@@ -53,7 +54,8 @@ struct League : ::testing::Test {
     std::filesystem::create_directories(dir.path() / "Leagues");
     w->host = &host;
     host.onStartSimulation = [this](World&) { ++starts; };
-    L = &LeagueOf(*w);
+    host.onLeagueMatch = [this](World&, const std::string& winner) { LeagueStep(run, winner); };
+    L = &run.League;
   }
   // The settings' species: a vegetable first, then the named challengers.
   void Species(std::initializer_list<const char*> names) {
@@ -77,7 +79,7 @@ struct League : ::testing::Test {
 TEST_F(League, ChallengersAreTheSpeciesButVegetablesWithoutMutation) {
   Species({"A", "B", "C", "D"});
   w->CurSett.Species[3].IsVeg = -1;  // C is a vegetable too
-  SpeciesToChallengers(*w);
+  SpeciesToChallengers(run);
   EXPECT_EQ(Entry(0), "A");
   EXPECT_EQ(Entry(1), "B");
   EXPECT_EQ(Entry(2), "D");
@@ -94,7 +96,7 @@ TEST_F(League, MoreThanThirtyChallengersAreCutWithAMessage) {
   SettRec& s = w->CurSett;
   for (int k = 0; k < 35; ++k) s.Species[k] = Sp("R" + std::to_string(k));
   s.SpeciesCount = 35;
-  SpeciesToChallengers(*w);
+  SpeciesToChallengers(run);
   EXPECT_EQ(Entry(29), "R29");
   EXPECT_EQ(Entry(30), "");
   ASSERT_EQ(host.messages.size(), 1u);
@@ -103,7 +105,7 @@ TEST_F(League, MoreThanThirtyChallengersAreCutWithAMessage) {
 
 TEST_F(League, NewLeagueWithThreeChallengersClimbsTheLadder) {
   Species({"A", "B", "C"});
-  ASSERT_TRUE(StartNewLeague(*w, "T"));
+  ASSERT_TRUE(StartNewLeague(run, "T"));
   EXPECT_EQ(host.questions, std::vector<std::string>{"League Undetected"});
   EXPECT_EQ(w->CurSett.F1Rules, -1);
   // A takes the empty top without a match; B enters just below and challenges it.
@@ -120,7 +122,7 @@ TEST_F(League, NewLeagueWithThreeChallengersClimbsTheLadder) {
   // B wins: it takes the top and its run ends there; C follows from the bottom.
   w->ContestRounds = 7;
   w->ContestRound = 6;
-  LeagueStep(*w, "B");
+  LeagueStep(run, "B");
   EXPECT_EQ(Table(0), "B");
   EXPECT_EQ(Table(1), "A");
   EXPECT_EQ(Table(2), "C");
@@ -131,9 +133,9 @@ TEST_F(League, NewLeagueWithThreeChallengersClimbsTheLadder) {
   EXPECT_EQ(w->ContestRound, 0);
 
   // C beats A, then B: the top, and nobody is left.
-  LeagueStep(*w, "C");
+  LeagueStep(run, "C");
   EXPECT_EQ(Pairing(), "C.txt v B.txt");
-  LeagueStep(*w, "C");
+  LeagueStep(run, "C");
   EXPECT_EQ(Table(0), "C");
   EXPECT_EQ(Table(1), "B");
   EXPECT_EQ(Table(2), "A");
@@ -143,8 +145,8 @@ TEST_F(League, NewLeagueWithThreeChallengersClimbsTheLadder) {
 
 TEST_F(League, AChallengerLosingItsFirstMatchEndsItsRun) {
   Species({"A", "B", "C"});
-  ASSERT_TRUE(StartNewLeague(*w, "T"));
-  LeagueStep(*w, "A");  // the defender wins
+  ASSERT_TRUE(StartNewLeague(run, "T"));
+  LeagueStep(run, "A");  // the defender wins
   EXPECT_EQ(Table(0), "A");
   EXPECT_EQ(Table(1), "B");  // the loser keeps the place it entered
   EXPECT_EQ(Pairing(), "C.txt v B.txt");
@@ -155,19 +157,19 @@ TEST_F(League, AFullTableIsChallengedAtItsBottomAndTheListChallengerStaysInTheLi
   for (int k = 0; k < kLadderSlots; ++k) L->LeagueTable[k] = Sp("M" + std::to_string(k));
   L->CurLeagueName = "T";
   Species({"X", "Y"});
-  SpeciesToChallengers(*w);
+  SpeciesToChallengers(run);
   w->LeagueOn = -1;
-  NextPairing(*w);
+  NextPairing(run);
   EXPECT_EQ(L->DefenderSlot, 29);
   EXPECT_EQ(L->ChallengerSlot, -1);
   EXPECT_EQ(Pairing(), "X.txt v M29.txt");
   // X wins: it takes slot 29 and the old 30th waits in its list entry.
-  LeagueStep(*w, "X");
+  LeagueStep(run, "X");
   EXPECT_EQ(Table(29), "X");
   EXPECT_EQ(Entry(0), "M29");
   EXPECT_EQ(Pairing(), "X.txt v M28.txt");
   // X loses to M28: M29 is dropped, Y is next.
-  LeagueStep(*w, "M28");
+  LeagueStep(run, "M28");
   EXPECT_EQ(Entry(0), "Y");
   EXPECT_EQ(Table(29), "X");
   EXPECT_EQ(Pairing(), "Y.txt v X.txt");
@@ -175,22 +177,22 @@ TEST_F(League, AFullTableIsChallengedAtItsBottomAndTheListChallengerStaysInTheLi
 
 TEST_F(League, BothBlueMakesTheChallengerRed) {
   Species({"A", "B"});
-  ASSERT_TRUE(StartNewLeague(*w, "T"));
+  ASSERT_TRUE(StartNewLeague(run, "T"));
   EXPECT_EQ(w->CurSett.Species[1].SpecColor, 0x0000FF);
   EXPECT_EQ(w->CurSett.Species[2].SpecColor, 0xFF0000);
   EXPECT_EQ(L->LeagueTable[1].SpecColor, 0xFF0000);  // only the match's copy changes
 
   L->LeagueTable[0].SpecColor = 0x00FF00;
-  NextPairing(*w);
+  NextPairing(run);
   EXPECT_EQ(w->CurSett.Species[1].SpecColor, 0xFF0000);
 }
 
 TEST_F(League, TheLastChallengerLosingFinishesPausesAndOffersToSave) {
   Species({"A", "B"});
-  ASSERT_TRUE(StartNewLeague(*w, "T"));
+  ASSERT_TRUE(StartNewLeague(run, "T"));
   w->F1On = -1;
   host.questions.clear();
-  LeagueStep(*w, "A");
+  LeagueStep(run, "A");
   EXPECT_EQ(w->LeagueOn, 0);
   EXPECT_EQ(w->F1On, 0);
   EXPECT_FALSE(w->Active);
@@ -207,7 +209,8 @@ TEST_F(League, TheLastChallengerLosingFinishesPausesAndOffersToSave) {
   host.answers = {true, false};
   w2->CurSett.Species[0] = Sp("A");
   w2->CurSett.SpeciesCount = 1;
-  EXPECT_FALSE(StartNewLeague(*w2, "U"));  // A alone takes the top: finished at once
+  Session run2{*w2};
+  EXPECT_FALSE(StartNewLeague(run2, "U"));  // A alone takes the top: finished at once
   EXPECT_FALSE(std::filesystem::exists(dir2.path() / "Leagues" / "Uleaguetable.txt"));
 }
 
@@ -215,7 +218,7 @@ TEST_F(League, PairingAlwaysEnds) {
   // Nobody anywhere: the league finishes.
   L->CurLeagueName = "T";
   w->LeagueOn = -1;
-  NextPairing(*w);
+  NextPairing(run);
   EXPECT_EQ(w->LeagueOn, 0);
   EXPECT_FALSE(w->Active);
 
@@ -224,7 +227,7 @@ TEST_F(League, PairingAlwaysEnds) {
   w->LeagueOn = -1;
   L->LeagueTable[3] = Sp("M");
   host.answers = {false};
-  NextPairing(*w);
+  NextPairing(run);
   EXPECT_EQ(Table(0), "M");
   EXPECT_EQ(Table(3), "");
   EXPECT_EQ(w->LeagueOn, 0);
@@ -237,7 +240,7 @@ TEST_F(League, NoToIdenticalBotsEndsThatChallengersRun) {
   L->ChallengerList[1] = Sp("B");
   w->LeagueOn = -1;
   host.answers = {false};
-  NextPairing(*w);
+  NextPairing(run);
   EXPECT_EQ(host.questions, std::vector<std::string>{"Identical Bots"});
   EXPECT_EQ(Pairing(), "B.txt v A.txt");
   EXPECT_EQ(w->LeagueOn, -1);
@@ -248,7 +251,7 @@ TEST_F(League, NoToIdenticalBotsEndsThatChallengersRun) {
   L->ChallengerSlot = -1;
   L->DefenderSlot = 29;
   host.answers = {true};
-  NextPairing(*w);
+  NextPairing(run);
   EXPECT_EQ(host.questions.size(), 2u);
   EXPECT_EQ(Pairing(), "A.txt v A.txt");
 }
@@ -258,7 +261,7 @@ TEST_F(League, SetupIsRefusedWithoutASoundNameOrANewTable) {
   for (const char* name : {"", "../up", "a/b", "c:x", "..", "tab\tname"}) {
     host.messages.clear();
     w->LeagueOn = -1;
-    EXPECT_FALSE(SetupLeague(*w, name)) << name;
+    EXPECT_FALSE(SetupLeague(run, name)) << name;
     EXPECT_EQ(w->LeagueOn, 0) << name;
     ASSERT_EQ(host.messages.size(), 1u) << name;
     EXPECT_EQ(host.messages[0].substr(0, 18), "League Name Needed") << name;
@@ -266,7 +269,7 @@ TEST_F(League, SetupIsRefusedWithoutASoundNameOrANewTable) {
   EXPECT_TRUE(host.questions.empty());
   w->LeagueOn = -1;
   host.answers = {false};
-  EXPECT_FALSE(SetupLeague(*w, "T"));  // no table file, and no new one wanted
+  EXPECT_FALSE(SetupLeague(run, "T"));  // no table file, and no new one wanted
   EXPECT_EQ(w->LeagueOn, 0);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "Leagues"), {}), 0);
 }
@@ -277,8 +280,8 @@ TEST_F(League, RerunSendsTheMembersUpAnEmptiedLadderInTheirOrder) {
   dir.write("Leagues/Tleaguetable.txt", "'h\r\n1 - P\r\n2 - Q\r\n3 - R\r\n");
   L->LeagueRerun = -1;
   w->LeagueOn = -1;
-  SpeciesToChallengers(*w);
-  ASSERT_TRUE(SetupLeague(*w, "T"));
+  SpeciesToChallengers(run);
+  ASSERT_TRUE(SetupLeague(run, "T"));
   // P takes the emptied top, Q challenges it.
   EXPECT_EQ(Table(0), "P");
   EXPECT_EQ(Entry(0), "");
@@ -288,7 +291,7 @@ TEST_F(League, RerunSendsTheMembersUpAnEmptiedLadderInTheirOrder) {
 
 TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   Species({"A", "B", "C"});
-  ASSERT_TRUE(StartNewLeague(*w, "T"));
+  ASSERT_TRUE(StartNewLeague(run, "T"));
   w->F1On = -1;
   // Round 5 of 5, B has won the four before and is alone now.
   RobotRec& r = w->rob[1];

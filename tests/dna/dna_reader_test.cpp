@@ -10,6 +10,7 @@
 #include "dna/dna_bookkeeping.h"
 #include "dna/dna_hash.h"
 #include "dna/dna_reader.h"
+#include "world/robot_from_file.h"
 #include "dna/sysvar_table.h"
 #include "support/test_support.h"
 
@@ -234,6 +235,14 @@ TEST_F(Reader, ChangedLineAboveTheHashWarns) {
   EXPECT_EQ(r.mutcount, 0);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], "|Sprout's dna hashing incorrect - ignoring parameters");
+
+  // The reader only hands the warning back.
+  host.messages.clear();
+  const DnaLoad quiet = ReadRobotFile(*w, dir.file("robot.txt"));
+  EXPECT_NE(quiet.slot, 0);
+  EXPECT_EQ(quiet.fault, DnaFault::None);
+  EXPECT_EQ(quiet.warning, "Sprout's dna hashing incorrect - ignoring parameters");
+  EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(Reader, HeaderOfOneFileNeverLeaksIntoTheNext) {
@@ -349,6 +358,28 @@ TEST_F(Reader, MissingFileAsksForAnother) {
   EXPECT_EQ(RobotFromFile(*w, again), 0);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], "|" + dir.file("gone-too.txt") + " is not a valid robot");
+}
+
+// The reader itself asks nothing: it says what was wrong, naming the file.
+TEST_F(Reader, TheReaderReportsAMissingOrBadFileWithoutAsking) {
+  dir.write("bad.txt", std::string("\0\1\2", 3));
+  const struct {
+    std::string path;
+    DnaFault fault;
+    std::string error;
+  } cases[] = {
+      {dir.file("gone.txt"), DnaFault::Missing, "Cannot find " + dir.file("gone.txt")},
+      {dir.file("bad.txt"), DnaFault::Invalid, dir.file("bad.txt") + " is not a valid robot"},
+  };
+  for (const auto& c : cases) {
+    const DnaLoad got = ReadRobotFile(*w, c.path);
+    EXPECT_EQ(got.slot, 0) << c.path;
+    EXPECT_EQ(got.fault, c.fault) << c.path;
+    EXPECT_EQ(got.error, c.error) << c.path;
+  }
+  EXPECT_TRUE(host.dialogs.empty());
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(LiveRobots(), 0);
 }
 
 TEST_F(Reader, FullTableCreatesNothing) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/settings_rec.h"
+#include "control/settings_choice.h"
 #include "settings/settings_defaults.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
@@ -440,7 +441,7 @@ TEST(SettingsFile, DamagedFilesKeepWhatWasReadBeforeTheFault) {
     for (int i = 0; i <= 4; ++i) f.dlg.Species[i].dnafile = "stale";
     std::string path = dir.file("d.set");
     std::string err;
-    EXPECT_FALSE(ReadSett(*f.w, f.dlg, path, {}, &err));
+    EXPECT_FALSE(ReadSettAsking(*f.w, f.dlg, path, {}, &err));
     EXPECT_EQ(f.host.messages, std::vector<std::string>{kCannotLocate});
     EXPECT_EQ(f.host.dialogs.size(), 1u);  // the user is offered another file
     EXPECT_EQ(path, dir.file("d.set"));
@@ -476,8 +477,15 @@ TEST(SettingsFile, ForeignFilesGetTheMessageAndNeverReachPastTheTable) {
     Fixture f;
     dir.write("f.set", c.content);
     std::string path = dir.file("f.set");
-    EXPECT_FALSE(ReadSett(*f.w, f.dlg, path));
+    EXPECT_FALSE(ReadSettAsking(*f.w, f.dlg, path));
     EXPECT_EQ(f.host.messages, std::vector<std::string>{kCannotLocate});
+    // The reader alone tells nobody: it hands back what was wrong.
+    Fixture quiet;
+    std::string err;
+    EXPECT_FALSE(ReadSett(*quiet.w, quiet.dlg, path, {}, &err));
+    EXPECT_FALSE(err.empty());
+    EXPECT_TRUE(quiet.host.messages.empty());
+    EXPECT_TRUE(quiet.host.dialogs.empty());
   }
   // A SpeciesCount that the table cannot hold is refused too.
   auto lines = SavedLines(1);
@@ -499,7 +507,7 @@ TEST(SettingsFile, AfterAFailureTheUserMayChooseAnotherFile) {
   Fixture f;
   f.host.fileReplies = {dir.file("good.set")};
   std::string path = dir.file("bad.set");
-  EXPECT_TRUE(ReadSett(*f.w, f.dlg, path));
+  EXPECT_TRUE(ReadSettAsking(*f.w, f.dlg, path));
   EXPECT_EQ(path, dir.file("good.set"));
   EXPECT_EQ(f.host.messages, std::vector<std::string>{kCannotLocate});
   // Only the chosen file's species: none of the bad file's second and third.
@@ -507,14 +515,14 @@ TEST(SettingsFile, AfterAFailureTheUserMayChooseAnotherFile) {
 
   Fixture missing;
   std::string nowhere = dir.file("no such.set");
-  EXPECT_FALSE(ReadSett(*missing.w, missing.dlg, nowhere));
+  EXPECT_FALSE(ReadSettAsking(*missing.w, missing.dlg, nowhere));
   EXPECT_EQ(missing.host.messages, std::vector<std::string>{kCannotLocate});
 
   // A second failure gets the message once more and ends the reading.
   Fixture twice;
   twice.host.fileReplies = {dir.file("bad.set")};
   std::string p2 = dir.file("bad.set");
-  EXPECT_FALSE(ReadSett(*twice.w, twice.dlg, p2));
+  EXPECT_FALSE(ReadSettAsking(*twice.w, twice.dlg, p2));
   EXPECT_EQ(twice.host.messages.size(), 2u);
   EXPECT_EQ(twice.host.dialogs.size(), 1u);
 }

@@ -9,6 +9,7 @@
 
 #include "dna/dna_hash.h"
 #include "dna/dna_reader.h"
+#include "world/robot_from_file.h"
 #include "dna/sysvar_table.h"
 #include "storage/dna_writer.h"
 #include "support/test_support.h"

@@ -50,6 +50,12 @@ class RecordingHost : public Host {
   void RobotRemoved(World& w, int slot) override {
     if (onRobotRemoved) onRobotRemoved(w, slot);
   }
+  std::function<void(World&, const std::string&)> onLeagueMatch;
+  void LeagueMatchDecided(World& w, const std::string& winner) override {
+    if (onLeagueMatch) onLeagueMatch(w, winner);
+  }
+  std::shared_ptr<LeagueView> leagueDisplay;  // the league window, for tests that show one
+  LeagueView* LeagueDisplay() override { return leagueDisplay.get(); }
 };
 
 // A fresh world whose program folder is the build's bin folder (the shipped data).

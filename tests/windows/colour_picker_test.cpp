@@ -41,6 +41,21 @@ TEST(ColourPicker, SetcolorSplitsTheColourOntoSlidersAndLabels) {
   }
 }
 
+TEST(ColourPicker, EachLetterStandsBesideItsSlider) {
+  testsupport::TestApp();
+  ColorForm form;
+  form.show();
+  const std::pair<const char*, QSlider*> rows[] = {
+      {"Label1R", form.SliderR()}, {"Label1G", form.SliderG()}, {"Label1B", form.SliderB()}};
+  for (auto [name, slider] : rows) {
+    const auto* letter = form.findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(letter, nullptr) << name;
+    const int mid = letter->geometry().center().y();
+    EXPECT_GE(mid, slider->geometry().top()) << name;
+    EXPECT_LE(mid, slider->geometry().bottom()) << name;
+  }
+}
+
 TEST(ColourPicker, MovingSlidersMixesTheColour) {
   testsupport::TestApp();
   ColorForm form;

@@ -69,6 +69,7 @@ void MakeLongerLeague(const testsupport::TempDir& dir) {
 struct LeagueWindow : ::testing::Test {
   QApplication& app = testsupport::TestApp();
   std::unique_ptr<World> w = testsupport::MakeWorld();
+  Session run{*w};
   testsupport::TempDir dir;
   YesHost host;
   std::shared_ptr<LeagueForm> form;
@@ -79,7 +80,9 @@ struct LeagueWindow : ::testing::Test {
     w->MainDir = dir.path().string();
     w->host = &host;
     host.onStartSimulation = [this](World&) { ++starts; };
-    form = InstallLeagueWindow(*w);
+    host.onLeagueMatch = [this](World&, const std::string& winner) { LeagueStep(run, winner); };
+    form = std::make_shared<LeagueForm>(run);
+    host.leagueDisplay = form;
     SettRec& s = w->CurSett;
     s.Species[0] = Sp("Alga", true);
     s.Species[1] = Sp("Grazer");
@@ -87,13 +90,13 @@ struct LeagueWindow : ::testing::Test {
     s.SpeciesCount = 3;
   }
   void TearDown() override {
-    LeagueOf(*w).View.reset();
+    host.leagueDisplay.reset();
     form.reset();
   }
 };
 
 TEST_F(LeagueWindow, TableAndChallengersWithThePairingHighlighted) {
-  ASSERT_TRUE(StartNewLeague(*w, "Ship"));
+  ASSERT_TRUE(StartNewLeague(run, "Ship"));
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->F1ChallengeOption->text(), "Ship Challenge League");
   EXPECT_TRUE(form->F1ChallengeOption->isChecked());
@@ -114,7 +117,7 @@ TEST_F(LeagueWindow, TableAndChallengersWithThePairingHighlighted) {
   EXPECT_FALSE(form->Robname1[0]->isVisible());  // Grazer's entry is in the table now
   EXPECT_FALSE(form->Highlighted(0));
   EXPECT_EQ(form->Robname1[30]->text(), "Grazer");
-  LeagueStep(*w, "Grazer");  // the view that is shown stays
+  LeagueStep(run, "Grazer");  // the view that is shown stays
   EXPECT_FALSE(form->F1ChallengeOption->isChecked());
 
   form->F1ChallengeOption->click();
@@ -126,7 +129,7 @@ TEST_F(LeagueWindow, TableAndChallengersWithThePairingHighlighted) {
 }
 
 TEST_F(LeagueWindow, SaveAndReset) {
-  ASSERT_TRUE(StartNewLeague(*w, "Ship"));
+  ASSERT_TRUE(StartNewLeague(run, "Ship"));
   host.messages.clear();
   form->SaveAction->trigger();
   EXPECT_EQ(host.messages, std::vector<std::string>{"Saving league...|League file saved successfully."});
@@ -165,11 +168,11 @@ TEST(LeagueWindowScreenshot, ARunningLeague) {
   s.VegMin = 10;
   s.VegPopCap = 25;
   ASSERT_TRUE(StartLeagueRun(rig.mw->session(), "Long"));
-  testsupport::RunEventsFor(1500);
+  testsupport::RunEventsUntil([&] { return w.CurSett.CycleCount > 5; }, 1500);
   rig.mw->Driver().Stop();
   ASSERT_GT(w.CurSett.CycleCount, 5);
   ASSERT_EQ(w.LeagueOn, -1);
-  auto* form = dynamic_cast<LeagueForm*>(LeagueOf(w).View.get());
+  auto* form = dynamic_cast<LeagueForm*>(rig.mw->Host().LeagueDisplay());
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->Robname1[30]->text(), "Grazer");
@@ -188,7 +191,7 @@ TEST(LeagueWindowScreenshot, ARunningLeague) {
   EXPECT_TRUE(rig.mw->grab().save(QStringLiteral("league_main_window.png")));
   std::printf("league_window.png: %d cycles of the match %s against %s\n", w.CurSett.CycleCount,
               w.CurSett.Species[1].dnafile.c_str(), w.CurSett.Species[2].dnafile.c_str());
-  LeagueOf(w).View.reset();
+  rig.mw->Host().SetLeagueDisplay(nullptr);
 }
 
 }  // namespace

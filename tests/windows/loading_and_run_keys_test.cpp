@@ -81,7 +81,11 @@ TEST(RunKeys, PlayAndPauseShowWhetherTheWorldRuns) {
       {[&] { play->trigger(); }, true},  // a second click keeps it pressed
       {[&] { rig.mw->MenuAction("pause")->trigger(); }, false},
       {[&] { rig.mw->MenuAction("pause")->trigger(); }, true},
-      {[&] { rig.w->Active = false; testsupport::RunEventsFor(400); }, false},  // paused elsewhere
+      {[&] {
+         rig.w->Active = false;
+         testsupport::RunEventsUntil([&] { return !play->isChecked(); }, 400);
+       },
+       false},  // paused elsewhere
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     steps[i].act();

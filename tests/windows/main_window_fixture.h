@@ -73,6 +73,17 @@ inline void RunEventsFor(int ms) {
   loop.exec();
 }
 
+// Runs the event loop for at least minMs, then until done() holds, for at most
+// timeoutMs in all; returns done(). A loaded machine runs fewer cycles and timers
+// in a given time, so a test waits for the progress it checks, not for a time.
+inline bool RunEventsUntil(const std::function<bool()>& done, int minMs = 0, int timeoutMs = 60000) {
+  QElapsedTimer clock;
+  clock.start();
+  if (minMs > 0) RunEventsFor(minMs);
+  while (!done() && clock.elapsed() < timeoutMs) RunEventsFor(10);
+  return done();
+}
+
 struct MainWindowRig {
   QApplication& app = TestApp();
   std::unique_ptr<World> w = MakeWorld();

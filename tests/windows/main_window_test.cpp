@@ -480,7 +480,7 @@ TEST(MainWindowZoom, HeldButtonsStepUntilReleasedAndTheWorldWaits) {
   const int32_t cycles = w.CurSett.CycleCount;
   rig.Passes(3);
   EXPECT_EQ(w.CurSett.CycleCount, cycles);  // no pass while the button is held
-  testsupport::RunEventsFor(10 * ZoomHold::kRepeatMs);
+  testsupport::RunEventsUntil([&] { return w.visiblew < num::ToLong(full / 1.02 / 1.02); }, 10 * ZoomHold::kRepeatMs);
   const int32_t held = w.visiblew;
   EXPECT_LT(held, num::ToLong(full / 1.02 / 1.02));  // the repeat went on
   emit rig.mw->ZoomInButton()->released();

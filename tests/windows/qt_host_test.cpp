@@ -103,8 +103,7 @@ TEST(PassDriverTest, HoldsKeepTheWorldStillAndPausedPassesArePaced) {
 
   // Running for real: the timer goes at once while active and slows down while paused.
   d.Start();
-  testsupport::RunEventsFor(50);
-  EXPECT_GT(rig.w->CurSett.CycleCount, c + 1);
+  EXPECT_TRUE(testsupport::RunEventsUntil([&] { return rig.w->CurSett.CycleCount > c + 1; }, 50));
   rig.mw->MenuAction("pause")->trigger();
   testsupport::RunEventsFor(30);
   const int64_t passes = d.PassCount();
@@ -112,5 +111,6 @@ TEST(PassDriverTest, HoldsKeepTheWorldStillAndPausedPassesArePaced) {
   testsupport::RunEventsFor(100);
   EXPECT_EQ(rig.w->CurSett.CycleCount, paused);
   EXPECT_LE(d.PassCount() - passes, 100 / PassDriver::kPausedIntervalMs + 2);
-  EXPECT_GT(d.PassCount(), passes);  // the loop still yields while paused
+  EXPECT_TRUE(testsupport::RunEventsUntil([&] { return d.PassCount() > passes; }));  // the loop still yields while paused
+  EXPECT_EQ(rig.w->CurSett.CycleCount, paused);
 }

@@ -213,6 +213,13 @@ TEST(DetailsWindowTest, LabelsFollowTheRobot) {
   rig.w().rob[rig.robot].nrg = 4321.7f;
   rig.Passes(1);
   EXPECT_EQ(S(d.Value("robnrg")), ShownNumber(static_cast<int64_t>(std::floor(rig.w().rob[rig.robot].nrg))));
+  // With nothing in focus it no longer shows the last robot.
+  rig.w().FocusRob = 0;
+  rig.Passes(1);
+  EXPECT_EQ(S(d.Value("robnum")), " 0");
+  EXPECT_EQ(S(d.Value("robfname")), "");
+  rig.w().FocusRob = static_cast<int16_t>(rig.robot);
+  rig.Passes(1);
 
   // Opened against the screen's right edge, widening keeps the pane on the screen.
   const QRect avail = d.screen()->availableGeometry();

@@ -37,7 +37,17 @@ TEST(MainWindowScreenshot, TheDefaultWorldRunningInTheWindow) {
   rig.NewSim();
   mw.Driver().Start();
   // The program's own run: the pass driver and the one-second tick on Qt's timers.
-  testsupport::RunEventsFor(2500);
+  // Until there is something to see: cycles, a shot or a tie, and the tick's status bar.
+  testsupport::RunEventsUntil(
+      [&] {
+        bool something = false;
+        for (size_t i = 1; i < w.Shots.size() && static_cast<int32_t>(i) <= w.TopShot && !something; ++i)
+          something = w.Shots[i].inuse != 0;
+        for (int i = 1; i <= w.TopSlot && !something; ++i) something = w.rob[i].inuse && w.rob[i].ties[1].partner > 0;
+        return w.CurSett.CycleCount > 10 && something &&
+               mw.Status().PanelText(5).startsWith(QStringLiteral("Total cycles "));
+      },
+      2500);
   mw.Driver().Stop();
   ASSERT_GT(w.CurSett.CycleCount, 10);
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QListWidget>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTabWidget>
@@ -28,6 +29,7 @@
 #include "windows/contest_window.h"
 #include "windows/mutation_rates_dialog.h"
 #include "windows/region_editor.h"
+#include "windows/status_bar.h"
 
 using testsupport::MainWindowRig;
 using testsupport::TempDir;
@@ -161,6 +163,27 @@ TEST_F(DialogTest, StartNewAsksBeforeReplacingARunningWorld) {
   EXPECT_GT(w.RunNumber, run);
   EXPECT_EQ(w.AutoRestart, num::kTrue);
   EXPECT_EQ(w.CurSett.RestartOnDeath, num::kTrue);
+}
+
+TEST_F(DialogTest, AStartWithNoSpeciesClearsTheOldWorldFromFieldAndStatus) {
+  rig.NewSim();
+  rig.Passes(3);
+  rig.mw->cyccaption(0);
+  ASSERT_GT(w.ObjCount, 0);
+  const QImage before = rig.mw->Field().Image();
+  Open();
+  f->ClearSpec->click();
+  rig.host->answerYes = true;
+  f->StartNew->click();
+  rig.mw->Driver().Stop();
+  ASSERT_TRUE(w.NothingPlaced) << w.ObjCount;
+  EXPECT_EQ(w.ObjCount, 0);
+  // The picture is the empty world's own, with none of the old robots left in it.
+  const QImage shown = rig.mw->Field().Image();
+  EXPECT_FALSE(shown == before);
+  rig.mw->Field().Redraw();
+  EXPECT_TRUE(shown == rig.mw->Field().Image());
+  EXPECT_EQ(rig.mw->Status().PanelText(1).toStdString(), "Total objects 0 ");
 }
 
 TEST_F(DialogTest, ALeagueStartWithTwoSpeciesAddsAThird) {

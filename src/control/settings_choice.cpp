@@ -1,0 +1,22 @@
+#include "control/settings_choice.h"
+
+#include "common/host.h"
+#include "common/stored_paths.h"
+#include "common/string_table.h"
+#include "common/world.h"
+
+bool ReadSettAsking(World& w, SettRec& into, std::string& path, const SettNameHandler& names, std::string* error) {
+  std::string err;
+  if (!ReadSett(w, into, path, names, &err)) {
+    const std::string cannotLocate = TextOf(txt::MsgNoSettings), title = TextOf(txt::MsgWarning);
+    w.host->ShowMessage(cannotLocate, title);
+    const std::string other =
+        w.host->ChooseOpenFile("", NativePath(w, w.MainDir) + "/settings", "Settings file(*.set)|*.set");
+    if (!other.empty()) {
+      path = other;
+      if (!ReadSett(w, into, path, names, &err)) w.host->ShowMessage(cannotLocate, title);
+    }
+  }
+  if (error) *error = err;
+  return err.empty();
+}
