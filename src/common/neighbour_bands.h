@@ -21,6 +21,22 @@ struct NeighbourBands {
   std::vector<Entry> entries;
 };
 
+// The x chain cut into the same bands by y, for the hit tests of one shot pass,
+// during which no robot moves and the chain keeps its order. Each band holds its
+// robots in chain order with their place (rank) in the chain.
+struct ChainBands {
+  struct Entry {
+    float xpos;
+    int32_t rank;
+    int16_t slot;
+  };
+  bool valid = false;  // only while the chain is in x order and the shot pass runs
+  int bands = 0;
+  std::vector<int32_t> start;   // band b holds entries[start[b] .. start[b + 1])
+  std::vector<Entry> entries;
+  std::vector<int32_t> rankOf;  // by node: its place in the chain
+};
+
 // What one eye scan found: cells 500..510 and, when eye 5 took a robot, that robot.
 struct EyeResult {
   std::array<int16_t, 11> cells{};

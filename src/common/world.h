@@ -81,6 +81,8 @@ struct World {
   int16_t XIndexCount = 0;
   // The bands of the x-index that the eye scans read (world/neighbour_grid.h).
   NeighbourBands Bands;
+  // The bands of the x chain that shot hit tests read during a shot pass (world/shots.cpp).
+  ChainBands ShotBands;
   // Eye scans done on all cores before the senses loop; a result counts for slot n
   // only while EyeStamp[n] equals EyeRound.
   std::vector<EyeResult> EyeResults = std::vector<EyeResult>(kRobSlots);

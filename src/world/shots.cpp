@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "common/geometry.h"
 #include "common/mem_cells.h"
@@ -179,6 +180,98 @@ int32_t StartNode(const World& w, int near, double x) {
     }
   }
   return (ValidRobot(best) && l.at(best).linked) ? best : list::head;
+}
+
+// ---- the bands of the x chain ----
+
+// Bands beyond this many would cover a field taller than any the settings allow.
+constexpr int kMaxChainBands = 4096;
+
+int ChainBandOf(const ChainBands& g, int64_t y) {
+  const int64_t b = y < 0 ? 0 : y / NeighbourBands::kBandHeight;
+  return static_cast<int>(std::min<int64_t>(b, g.bands - 1));
+}
+
+}  // namespace
+
+void BuildShotBands(World& w) {
+  ChainBands& g = w.ShotBands;
+  g.valid = false;
+  const list& l = w.RobList;
+  const int64_t h = std::max<int64_t>(w.CurSett.FieldH, 1);
+  g.bands = static_cast<int>(
+      std::clamp<int64_t>(h / NeighbourBands::kBandHeight + 1, 1, kMaxChainBands));
+  g.start.assign(g.bands + 1, 0);
+  g.rankOf.resize(kRobSlots + 2);
+  float prev = -std::numeric_limits<float>::infinity();
+  int32_t rank = 0;
+  int m = 0;
+  for (int32_t n = l.firstorder(); n != list::last; n = l.nextorder(n)) {
+    if (n < 0 || n >= list::head || rank >= kRobSlots) return;
+    const float x = l.xpos(n);
+    if (!(prev <= x)) return;  // a NaN fails here too
+    prev = x;
+    g.rankOf[n] = rank++;
+    const int c = l.robn(n);
+    if (!ValidRobot(c)) continue;  // the walk passes over these
+    g.start[ChainBandOf(g, w.Pos[c].y) + 1] += 1;
+    ++m;
+  }
+  for (int b = 0; b < g.bands; ++b) g.start[b + 1] += g.start[b];
+  g.entries.resize(m);
+  // A counting sort by band, stable, so each band holds its robots in chain order.
+  std::vector<int32_t>& fill = g.start;  // advanced per band below, then restored
+  rank = 0;
+  for (int32_t n = l.firstorder(); n != list::last; n = l.nextorder(n), ++rank) {
+    const int c = l.robn(n);
+    if (!ValidRobot(c)) continue;
+    g.entries[fill[ChainBandOf(g, w.Pos[c].y)]++] = {l.xpos(n), rank, static_cast<int16_t>(c)};
+  }
+  for (int b = g.bands; b > 0; --b) fill[b] = fill[b - 1];
+  fill[0] = 0;
+  g.valid = true;
+}
+
+void DropShotBands(World& w) { w.ShotBands.valid = false; }
+
+namespace {
+
+// Whether robot c takes the shot: the tests of the chain walk, in its order.
+bool TakesShot(const World& w, const ShotRec& sh, int c) {
+  // A radius is at most that of a body at its cap of 32000 (40): a robot far off
+  // in y is passed over without fetching its record.
+  if (std::fabs(static_cast<double>(sh.y) - w.Pos[c].y - kHalfBox) > kHalfBox + 40.0) return false;
+  const RobotRec& r = w.rob[c];
+  if (r.inuse == 0 || c == sh.shooter) return false;
+  return std::fabs(static_cast<double>(sh.y) - r.y - kHalfBox) <= r.body / 800.0 + kHalfBox;
+}
+
+// The hit of the chain walk from the stored node leftwards, read from the bands:
+// the walk keeps the last robot it hits, the one furthest back in the chain, so
+// each band is read forwards from the left end of the walk and the lowest rank wins.
+// Only robots with y in [sh.y - 160, sh.y + 40] can pass the y test.
+int BandedHit(const World& w, const ShotRec& sh, int32_t hiRank) {
+  const ChainBands& g = w.ShotBands;
+  const int b0 = ChainBandOf(g, int64_t{sh.y} - 160);
+  const int b1 = ChainBandOf(g, int64_t{sh.y} + 40);
+  const double sx = sh.x;
+  int32_t best = INT32_MAX;
+  int hit = 0;
+  for (int b = b0; b <= b1; ++b) {
+    const ChainBands::Entry* end = g.entries.data() + g.start[b + 1];
+    // x grows along the chain, so the walk's reach test turns true once and stays.
+    const ChainBands::Entry* e = std::partition_point(
+        g.entries.data() + g.start[b], end,
+        [sx](const ChainBands::Entry& en) { return !(sx - static_cast<double>(en.xpos) < kBox); });
+    for (; e != end && e->rank <= hiRank && e->rank < best; ++e) {
+      if (TakesShot(w, sh, e->slot)) {
+        best = e->rank;
+        hit = e->slot;
+        break;
+      }
+    }
+  }
+  return hit;
 }
 
 // ---- the cycle of one shot ----
@@ -531,16 +624,13 @@ int ShotHitTest(World& w, int s) {
   if (insideX && insideY) {
     const list& l = w.RobList;
     sh.stored = NodeLeftOf(l, sh.stored, sh.x);
+    if (sh.stored == list::head) return 0;
+    if (w.ShotBands.valid && sh.stored >= 0 && sh.stored < list::head && l.at(sh.stored).linked)
+      return BandedHit(w, sh, w.ShotBands.rankOf[sh.stored]);
     int hit = 0;
     for (int32_t n = sh.stored; n != list::head && sh.x - static_cast<double>(l.xpos(n)) < kBox; n = l.prevorder(n)) {
       const int c = l.robn(n);
-      if (!ValidRobot(c)) continue;
-      // A radius is at most that of a body at its cap of 32000 (40): a robot far off
-      // in y is passed over without fetching its record.
-      if (std::fabs(static_cast<double>(sh.y) - w.Pos[c].y - kHalfBox) > kHalfBox + 40.0) continue;
-      const RobotRec& r = w.rob[c];
-      if (r.inuse == 0 || c == sh.shooter) continue;
-      if (std::fabs(static_cast<double>(sh.y) - r.y - kHalfBox) <= r.body / 800.0 + kHalfBox) hit = c;
+      if (ValidRobot(c) && TakesShot(w, sh, c)) hit = c;
     }
     return hit;
   }
@@ -572,10 +662,13 @@ void StepShots(World& w) {
   // the last index rebuild (births, regrowth, the mouse) are brought into it here.
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd))
     SyncPos(w, w.RobList.robn(nd));
+  // Hits move no robot and leave the chain as it is, so the bands hold for the pass.
+  BuildShotBands(w);
   // Shots made during the pass above the starting TopShot wait for the next cycle.
   const int32_t top = std::min(w.TopShot, ShotsDim(w));
   for (int32_t s = 1; s <= top; ++s) {
     SyncSlot(w, s);
     if (w.Shots[s].inuse != 0) StepShot(w, s);
   }
+  DropShotBands(w);
 }

@@ -49,6 +49,11 @@ double ShotChemCost(const World& w, int n);
 void EndShot(World& w, int s);
 // Left and right field edges for shot s, then its start node for the hit search.
 void ShotEdgeAndNode(World& w, int s);
+// Cuts the x chain into bands by y for the hit tests of a shot pass, during which
+// no robot may move and the chain must keep its order; a chain out of x order gets
+// no bands, and the hit tests walk it. DropShotBands ends their use.
+void BuildShotBands(World& w);
+void DropShotBands(World& w);
 // The robot shot s hits, or 0; outside the field the shot wraps or bounces instead.
 int ShotHitTest(World& w, int s);
 // One cycle of every shot.

@@ -349,6 +349,40 @@ TEST_F(Shots, TheLeftmostRobotIsHitAndNeverTheShooter) {
   EXPECT_EQ(ShotHitTest(w, Shot(5040, 5060, -2, a, 0)), 0);  // b's box begins right of it
 }
 
+// The bands must find the robot the chain walk finds: robots crowded around band
+// borders, sharing x, of several sizes, one dead, one the shooter; shots over the
+// whole crowd.
+TEST_F(Shots, BandsHitWhatTheChainWalkHits) {
+  w.CurSett.FieldH = 3000;
+  w.CurSett.FieldW = 10000;
+  Rng rng(7);
+  std::vector<int> robots;
+  for (int i = 0; i < 300; ++i) {
+    const int32_t x = 4000 + static_cast<int32_t>(Random(rng, 0, 40)) * 10;
+    const int32_t y = 400 + static_cast<int32_t>(Random(rng, 0, 100)) * 7;  // across 720 and 1440
+    robots.push_back(Robot(x, y, static_cast<float>(Random(rng, 0, 4)) * 8000));
+  }
+  R(robots[5]).inuse = 0;
+  for (int n : robots) SyncPos(w, n);
+  const int shooter = robots[17];
+  int hits = 0;
+  for (int32_t x = 3990; x <= 4530; x += 13) {
+    for (int32_t y = 380; y <= 1250; y += 11) {
+      SCOPED_TRACE(::testing::Message() << x << "," << y);
+      const int s = Shot(x, y, -2, shooter, 0);
+      DropShotBands(w);
+      const int walked = ShotHitTest(w, s);
+      BuildShotBands(w);
+      ASSERT_TRUE(w.ShotBands.valid);
+      EXPECT_EQ(ShotHitTest(w, s), walked);
+      DropShotBands(w);
+      EndShot(w, s);
+      if (walked != 0) ++hits;
+    }
+  }
+  EXPECT_GT(hits, 500);  // the sweep meets the crowd, not only empty field
+}
+
 TEST_F(Shots, AParentsShotIsSpentOnItsNewbornChild) {
   const int parent = Robot(1000, 1000);
   for (int age : {1, 2}) {
