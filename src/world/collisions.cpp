@@ -45,6 +45,11 @@ void CheckCollisions(World& w, int32_t node) {
   // The scan starts at the leftmost robot of the index within the window: walking
   // back from the robot's own place finds it without chasing the x chain node by
   // node. A robot not in the index yet (born this cycle) starts from the chain.
+  // Farther apart in y than this, a pair fails the distance test below whatever dx
+  // is: most candidates of the strip are turned away on one integer compare. A
+  // reach too large or not a number to reason about in doubles turns nobody away.
+  const double absReach = std::fabs(reachOfT);
+  const int64_t yReach = absReach <= 1e6 ? static_cast<int64_t>(absReach) + 2 : INT64_MAX;
   int i = InXIndex(w, t) ? w.rob[t].xrank : StartRank(w, w.RobList.robn(w.RobList.firstprox(node, kWindow)));
   // Robots at the same x can stand on either side in the index: take them all in.
   while (i > 0) {
@@ -59,8 +64,12 @@ void CheckCollisions(World& w, int32_t node) {
       const World::XY pk = w.Pos[k];
       if (pk.x >= p + win) break;
       const World::XY pt = w.Pos[t];
-      const int64_t dx = static_cast<int64_t>(pt.x) - pk.x;
       const int64_t dy = static_cast<int64_t>(pt.y) - pk.y;
+      if (dy > yReach || dy < -yReach) {
+        ++i;
+        continue;
+      }
+      const int64_t dx = static_cast<int64_t>(pt.x) - pk.x;
       // A candidate's radius is at most that of a body at its cap of 32000: most
       // candidates are turned away here without touching their records.
       // Squared in double: two positions far apart in y would overflow 64 bits.
