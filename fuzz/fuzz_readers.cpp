@@ -126,12 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 3: {
       // The settings and names readers take a file: the input is written to one.
       std::string path = InputFile(file);
-      ReadSett(TextWorld(), path, {}, nullptr);
+      static SettRec into;
+      into = SettRec{};
+      ReadSett(TextWorld(), into, path);
       break;
     }
     case 4: {
       std::string path = InputFile(file);
-      const int n = RobotFromFile(w, path);
+      const int n = ReadRobotFile(w, path).slot;
       if (n != 0) {
         w.RobList.addrobot(static_cast<int16_t>(n), w.rob[n].x);  // as a start places it
         CheckSound(w);
