@@ -6,7 +6,7 @@
 #include "control/league.h"
 #include "control/session.h"
 #include "control/sim_start.h"
-#include "settings/species_list.h"
+#include "settings/type_list.h"
 #include "storage/database.h"
 
 void StartNewResetCounters(World& w) {

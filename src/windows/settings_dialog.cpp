@@ -16,7 +16,7 @@
 #include "control/settings_choice.h"
 #include "control/start_new.h"
 #include "settings/settings_file.h"
-#include "settings/species_list.h"
+#include "settings/type_list.h"
 #include "storage/database.h"
 #include "storage/user_scripts.h"
 #include "windows/field_window.h"

@@ -13,7 +13,7 @@
 #include "common/settings_rec.h"
 #include "common/string_table.h"
 #include "common/world.h"
-#include "settings/species_list.h"
+#include "settings/type_list.h"
 #include "windows/colour_picker.h"
 #include "windows/settings_dialog.h"
 #include "windows/settings_dialog_parts.h"
@@ -52,26 +52,25 @@ QWidget* OptionsForm::BuildSpeciesTab() {
 
   Frame1 = Named(new QGroupBox(QStringLiteral("Species starting properties")), "Frame1");
   auto* g = new QGridLayout(Frame1);
+  // A row of four buttons that put preset values into the box above them.
+  auto presetRow = [&](int row, const char* name, const int (&values)[4], std::array<QPushButton*, 4>& buttons) {
+    auto* line = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+      buttons[i] = Button(name, std::to_string(values[i]).c_str());
+      line->addWidget(buttons[i]);
+    }
+    g->addLayout(line, row, 0, 1, 4);
+  };
   SpecQty = Box("SpecQty", "");
   SpecQty->setToolTip(QStringLiteral("Set the initial number of copies for this robot type"));
   UpDown1 = Named(new UpDown(0, 200, 1), "UpDown1");
   BoxRow(g, 0, "Individuals", SpecQty, UpDown1);
-  auto* qtyRow = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    IndNum[i] = Button("IndNum", std::to_string(kQty[i]).c_str());
-    qtyRow->addWidget(IndNum[i]);
-  }
-  g->addLayout(qtyRow, 1, 0, 1, 4);
+  presetRow(1, "IndNum", kQty, IndNum);
   SpecNrg = Box("SpecNrg", "");
   SpecNrg->setToolTip(QStringLiteral("Initial energy assigned to this type"));
   UpDown3 = Named(new UpDown(10, 32000, 500), "UpDown3");
   BoxRow(g, 2, "Starting energy", SpecNrg, UpDown3);
-  auto* nrgRow = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    InNrg[i] = Button("InNrg", std::to_string(kNrg[i]).c_str());
-    nrgRow->addWidget(InNrg[i]);
-  }
-  g->addLayout(nrgRow, 3, 0, 1, 4);
+  presetRow(3, "InNrg", kNrg, InNrg);
   SpecCol = Named(new QComboBox, "SpecCol");
   for (int i = 0; i < kSpecColourItems; ++i) SpecCol->addItem(QString::fromLatin1(SpecColourCaption(i)));
   SpecCol->setToolTip(QStringLiteral("Initial colour"));

@@ -1,6 +1,6 @@
 // The species list editor's logic on a settings record: add, duplicate, delete,
 // clear, the DNA file's comment, colours and skins.
-#include "settings/species_list.h"
+#include "settings/type_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/species_list.h"
+#include "settings/type_list.h"
 
 #include <cmath>
 #include <fstream>
