@@ -446,8 +446,8 @@ void RunAllDna(World& w) {
   std::fill(w.DnaTurnDone.begin(), w.DnaTurnDone.begin() + top + 1, 0);
   // On one thread the slot order is kept anyway: no turn needs looking at first.
   if (Workers(w).threads() > 1) Workers(w).ParallelFor(top, [&w, watchedRob](int begin, int end) {
-    // The calling thread takes the first part and keeps the world's own scratch,
-    // which a single-threaded run leaves as the last turn left it.
+    // The part that starts at slot 1 works in the world's own scratch, the
+    // others each in one of their own.
     DnaScratch own;
     DnaScratch& scratch = begin == 0 ? w.Interp : own;
     for (int t = begin + 1; t <= end; ++t) {
