@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <utility>
 
 #include "common/world.h"
 
@@ -120,11 +119,6 @@ void InsertionSortIndex(World& w) {
   SortByXThenOrder(w, w.XIndex.data(), n);
 }
 
-bool InXIndex(const World& w, int n) {
-  if (!ValidSlot(n)) return false;
-  const int r = w.rob[n].xrank;
-  return r >= 0 && r < std::clamp<int>(w.XIndexCount, 0, kRobSlots) && w.XIndex[r] == n;
-}
 
 void OpenRows(World& w) {
   XRows& rows = w.Rows;
@@ -144,15 +138,6 @@ void OpenRows(World& w) {
 
 void CloseRows(World& w) { w.Rows.valid = false; }
 
-void RowMoved(World& w, int n) {
-  XRows& rows = w.Rows;
-  if (!rows.valid || !ValidSlot(n)) return;
-  const int i = rows.rankOf[n];
-  if (i < 0) return;
-  rows.x[i] = w.Pos[n].x;
-  rows.y[i] = w.Pos[n].y;
-}
-
 void ResyncRows(World& w) {
   XRows& rows = w.Rows;
   if (!rows.valid) return;
@@ -160,17 +145,4 @@ void ResyncRows(World& w) {
     rows.x[i] = w.Pos[w.XIndex[i]].x;
     rows.y[i] = w.Pos[w.XIndex[i]].y;
   }
-}
-
-void RowsSwapped(World& w, int i) {
-  XRows& rows = w.Rows;
-  if (!rows.valid) return;
-  if (i < 0 || i + 1 >= rows.count) {
-    rows.valid = false;  // not a swap of two rows: the scans go back to the index
-    return;
-  }
-  std::swap(rows.x[i], rows.x[i + 1]);
-  std::swap(rows.y[i], rows.y[i + 1]);
-  rows.rankOf[w.XIndex[i]] = static_cast<int16_t>(i);
-  rows.rankOf[w.XIndex[i + 1]] = static_cast<int16_t>(i + 1);
 }

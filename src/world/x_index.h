@@ -3,8 +3,10 @@
 // order of the list's main chain. Entries after the last are -1, and each robot
 // in the index knows its own position (xrank).
 #pragma once
+#include <algorithm>
+#include <utility>
 
-struct World;
+#include "common/world.h"
 
 // Rebuilds the index from the robot list and ranks it.
 void SortRobIndex(World& w);
@@ -16,7 +18,11 @@ bool IsIndexSorted(const World& w);
 void InsertionSortIndex(World& w);
 // Whether robot n sits at its own xrank in the index (a robot born since the
 // last rebuild does not, and must not be repaired by neighbour swaps).
-bool InXIndex(const World& w, int n);
+inline bool InXIndex(const World& w, int n) {
+  if (n < 1 || n > kMaxRobs) return false;
+  const int r = w.rob[n].xrank;
+  return r >= 0 && r < std::clamp<int>(w.XIndexCount, 0, kRobSlots) && w.XIndex[r] == n;
+}
 
 
 // The rows of the index (World::Rows) for the movement loop: opened from the index
@@ -25,8 +31,26 @@ bool InXIndex(const World& w, int n);
 void OpenRows(World& w);
 void CloseRows(World& w);
 // Robot n's position was written to the packed copy: its row follows.
-void RowMoved(World& w, int n);
+inline void RowMoved(World& w, int n) {
+  XRows& rows = w.Rows;
+  if (!rows.valid || n < 1 || n > kMaxRobs) return;
+  const int i = rows.rankOf[n];
+  if (i < 0) return;
+  rows.x[i] = w.Pos[n].x;
+  rows.y[i] = w.Pos[n].y;
+}
 // Every row again from the packed copy, after a move of many robots at once.
 void ResyncRows(World& w);
 // Ranks i and i + 1 of the index were swapped: their rows follow.
-void RowsSwapped(World& w, int i);
+inline void RowsSwapped(World& w, int i) {
+  XRows& rows = w.Rows;
+  if (!rows.valid) return;
+  if (i < 0 || i + 1 >= rows.count) {
+    rows.valid = false;  // not a swap of two rows: the scans go back to the index
+    return;
+  }
+  std::swap(rows.x[i], rows.x[i + 1]);
+  std::swap(rows.y[i], rows.y[i + 1]);
+  rows.rankOf[w.XIndex[i]] = static_cast<int16_t>(i);
+  rows.rankOf[w.XIndex[i + 1]] = static_cast<int16_t>(i + 1);
+}
