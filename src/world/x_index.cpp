@@ -50,6 +50,11 @@ void SortByXThenOrder(World& w, int16_t* a, int n) {
   }
 }
 
+void StoreRanks(World& w) {
+  const int n = IndexLength(w);
+  for (int i = 0; i < n; ++i) w.rob[w.XIndex[i]].xrank = static_cast<int16_t>(i);
+}
+
 }  // namespace
 
 void SortRobIndex(World& w) {
@@ -89,14 +94,14 @@ void SortRobIndex(World& w) {
   // Sorting by x with the main-chain place as tie-break gives exactly the order
   // of a stable sort of the main chain by x.
   SortByXThenOrder(w, w.XIndex.data(), m);
-  RankRobots(w);
+  // Sorted by the x just synced, each slot once: no need to look again.
+  StoreRanks(w);
   w.RobList.ForgetRecent();
 }
 
 void RankRobots(World& w) {
   if (!IsIndexSorted(w)) InsertionSortIndex(w);
-  const int n = IndexLength(w);
-  for (int i = 0; i < n; ++i) w.rob[w.XIndex[i]].xrank = static_cast<int16_t>(i);
+  StoreRanks(w);
 }
 
 bool IsIndexSorted(const World& w) {
