@@ -18,6 +18,7 @@
 #include "common/script_entry.h"
 #include "common/settings_rec.h"
 #include "common/shot_rec.h"
+#include "common/shot_steps.h"
 #include "common/sysvar_names.h"
 #include "common/worker_pool.h"
 #include "common/x_rows.h"
@@ -86,6 +87,7 @@ struct World {
   NeighbourBands Bands;
   // The bands of the x chain that shot hit tests read during a shot pass (world/shots.cpp).
   ChainBands ShotBands;
+  ShotBandSteps ShotSteps;  // built with ShotBands
   // Eye scans done on all cores before the senses loop; a result counts for slot n
   // only while EyeStamp[n] equals EyeRound.
   std::vector<EyeResult> EyeResults = std::vector<EyeResult>(kRobSlots);

@@ -192,6 +192,52 @@ int ChainBandOf(const ChainBands& g, int64_t y) {
   return static_cast<int>(std::min<int64_t>(b, g.bands - 1));
 }
 
+// Steps of x across each band, so that a hit test finds where its reach begins in a
+// band with a look-up and a short walk instead of a search of the whole band.
+// steps.first[b * count + q]: the first entry of band b with xpos >= q * width
+// (q = 0: the band's first entry). The width is a power of two, so xpos / width is
+// exact and its floor says which steps an entry opens.
+constexpr int kMaxStepCells = 1 << 16;
+
+void BuildSteps(World& w) {
+  const ChainBands& g = w.ShotBands;
+  ShotBandSteps& st = w.ShotSteps;
+  const int64_t fw = std::max<int64_t>(w.CurSett.FieldW, 1);
+  const int64_t most = std::max<int64_t>(2, kMaxStepCells / g.bands);
+  int64_t width = 256;
+  while (fw / width + 2 > most) width *= 2;
+  st.width = static_cast<double>(width);
+  st.count = static_cast<int>(fw / width + 2);
+  st.first.resize(static_cast<size_t>(g.bands) * st.count);
+  for (int b = 0; b < g.bands; ++b) {
+    int32_t* row = st.first.data() + static_cast<size_t>(b) * st.count;
+    row[0] = g.start[b];
+    int q = 1;
+    for (int e = g.start[b]; e < g.start[b + 1] && q < st.count; ++e) {
+      const double opens = std::floor(static_cast<double>(g.entries[e].xpos) / st.width);
+      while (q <= opens && q < st.count) row[q++] = e;
+    }
+    std::fill(row + q, row + st.count, g.start[b + 1]);
+  }
+}
+
+// The first entry of band b whose x is within the reach of a shot at sx, that is
+// with sx - xpos < kBox; x grows along the band, so the test turns true once.
+const ChainBands::Entry* ReachStart(const World& w, int b, double sx) {
+  const ChainBands& g = w.ShotBands;
+  const ShotBandSteps& st = w.ShotSteps;
+  auto before = [sx](const ChainBands::Entry& en) { return !(sx - static_cast<double>(en.xpos) < kBox); };
+  const ChainBands::Entry* e = g.entries.data() + g.start[b];
+  const ChainBands::Entry* end = g.entries.data() + g.start[b + 1];
+  // Every entry left of step q has xpos < q * width <= sx - kBox - 1: all before
+  // the reach.
+  const double q = std::floor((sx - kBox - 1) / st.width);
+  if (q >= 1) e = g.entries.data() + st.first[static_cast<size_t>(b) * st.count + static_cast<size_t>(std::min<double>(q, st.count - 1))];
+  for (int k = 0; k < 8; ++k, ++e)
+    if (e == end || !before(*e)) return e;
+  return std::partition_point(e, end, before);
+}
+
 }  // namespace
 
 void BuildShotBands(World& w) {
@@ -229,6 +275,7 @@ void BuildShotBands(World& w) {
   }
   for (int b = g.bands; b > 0; --b) fill[b] = fill[b - 1];
   fill[0] = 0;
+  BuildSteps(w);
   g.valid = true;
 }
 
@@ -259,10 +306,7 @@ int BandedHit(const World& w, const ShotRec& sh, int32_t hiRank) {
   int hit = 0;
   for (int b = b0; b <= b1; ++b) {
     const ChainBands::Entry* end = g.entries.data() + g.start[b + 1];
-    // x grows along the chain, so the walk's reach test turns true once and stays.
-    const ChainBands::Entry* e = std::partition_point(
-        g.entries.data() + g.start[b], end,
-        [sx](const ChainBands::Entry& en) { return !(sx - static_cast<double>(en.xpos) < kBox); });
+    const ChainBands::Entry* e = ReachStart(w, b, sx);
     for (; e != end && e->rank <= hiRank && e->rank < best; ++e) {
       if (TakesShot(w, sh, e->slot)) {
         best = e->rank;
