@@ -6,6 +6,7 @@
 
 struct ShotBandSteps {
   int count = 0;       // steps per band
-  double width = 256;  // field units per step, a power of two
+  double width = 256;  // field units per step: 2 to the power shift
+  int shift = 8;
   std::vector<int32_t> first;  // [band * count + q]: first entry with xpos >= q * width
 };

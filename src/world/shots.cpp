@@ -205,7 +205,11 @@ void BuildSteps(World& w) {
   const int64_t fw = std::max<int64_t>(w.CurSett.FieldW, 1);
   const int64_t most = std::max<int64_t>(2, kMaxStepCells / g.bands);
   int64_t width = 256;
-  while (fw / width + 2 > most) width *= 2;
+  st.shift = 8;
+  while (fw / width + 2 > most) {
+    width *= 2;
+    ++st.shift;
+  }
   st.width = static_cast<double>(width);
   st.count = static_cast<int>(fw / width + 2);
   st.first.resize(static_cast<size_t>(g.bands) * st.count);
@@ -223,16 +227,17 @@ void BuildSteps(World& w) {
 
 // The first entry of band b whose x is within the reach of a shot at sx, that is
 // with sx - xpos < kBox; x grows along the band, so the test turns true once.
-const ChainBands::Entry* ReachStart(const World& w, int b, double sx) {
+const ChainBands::Entry* ReachStart(const World& w, int b, int32_t shotX) {
+  const double sx = shotX;
   const ChainBands& g = w.ShotBands;
   const ShotBandSteps& st = w.ShotSteps;
   auto before = [sx](const ChainBands::Entry& en) { return !(sx - static_cast<double>(en.xpos) < kBox); };
   const ChainBands::Entry* e = g.entries.data() + g.start[b];
   const ChainBands::Entry* end = g.entries.data() + g.start[b + 1];
   // Every entry left of step q has xpos < q * width <= sx - kBox - 1: all before
-  // the reach.
-  const double q = std::floor((sx - kBox - 1) / st.width);
-  if (q >= 1) e = g.entries.data() + st.first[static_cast<size_t>(b) * st.count + static_cast<size_t>(std::min<double>(q, st.count - 1))];
+  // the reach. (A shift of a negative number rounds down too.)
+  const int64_t q = (int64_t{shotX} - static_cast<int64_t>(kBox) - 1) >> st.shift;
+  if (q >= 1) e = g.entries.data() + st.first[static_cast<size_t>(b) * st.count + static_cast<size_t>(std::min<int64_t>(q, st.count - 1))];
   for (int k = 0; k < 8; ++k, ++e)
     if (e == end || !before(*e)) return e;
   return std::partition_point(e, end, before);
@@ -301,12 +306,11 @@ int BandedHit(const World& w, const ShotRec& sh, int32_t hiRank) {
   const ChainBands& g = w.ShotBands;
   const int b0 = ChainBandOf(g, int64_t{sh.y} - 160);
   const int b1 = ChainBandOf(g, int64_t{sh.y} + 40);
-  const double sx = sh.x;
   int32_t best = INT32_MAX;
   int hit = 0;
   for (int b = b0; b <= b1; ++b) {
     const ChainBands::Entry* end = g.entries.data() + g.start[b + 1];
-    const ChainBands::Entry* e = ReachStart(w, b, sx);
+    const ChainBands::Entry* e = ReachStart(w, b, sh.x);
     for (; e != end && e->rank <= hiRank && e->rank < best; ++e) {
       if (TakesShot(w, sh, e->slot)) {
         best = e->rank;
