@@ -71,39 +71,42 @@ struct alignas(64) RobotRec {
   int16_t paraloc = 0;
   int16_t paraval = 0;
   int16_t virustimer = 0;
-  std::array<DefEntry, kMaxDefs + 1> defs{};
-  int16_t defcount = 0;
-  int16_t varcount = 0;
-  std::array<int16_t, kMaxVars + 1> varlist{};
+  int16_t eyetarget = 0;
+  int32_t eyetargetserial = 0;
+  int16_t useseyes = 0;
+  int32_t serial = 0;
+  int16_t MutEnabled = 0;
+  int16_t condcount = 0;
+  void* console = nullptr;  // owned by the window layer; the core only tests and passes it
+  int32_t age = 0;
+  int16_t genecount = 0;
+  int16_t dnasize = 0;
+  int32_t robcol = 0;
+  // What the DNA turn reads and writes every cycle.
   int16_t pos = 0;
   std::array<int16_t, kStackSize + 1> stack{};
   int16_t sp = 0;
   std::array<int16_t, kMemCells> mem{};
   Dna dna;
   std::array<int16_t, kMaxGenes + 2> genes{};  // genes(1..1000) and room for the 0 after a full table
-  int16_t eyetarget = 0;
-  int32_t eyetargetserial = 0;
-  int16_t useseyes = 0;
-  int32_t serial = 0;
+  // Read at births, loads, saves and redraws, not by the passes of a cycle: kept
+  // behind the hot part so that a pass over the robots touches only its first lines.
+  std::array<DefEntry, kMaxDefs + 1> defs{};
+  int16_t defcount = 0;
+  int16_t varcount = 0;
+  std::array<int16_t, kMaxVars + 1> varlist{};
   std::array<int32_t, kMutRateSlots> mutrates{};
-  int16_t MutEnabled = 0;
-  int16_t condcount = 0;
-  void* console = nullptr;  // owned by the window layer; the core only tests and passes it
   int16_t sons = 0;
   int16_t mutcount = 0;
   int16_t newmuts = 0;
   int32_t parentserial = 0;
-  int32_t age = 0;
   int32_t borncycle = 0;
-  int16_t genecount = 0;
   int16_t generation = 0;
   std::string sender;
   std::string specfile;
-  int16_t dnasize = 0;
   std::string mutlog;
   std::array<int16_t, kSkinSlots> Skin{};
   std::array<int16_t, kSkinSlots> skinpts{};
-  int32_t robcol = 0;
   int16_t highlighted = 0;
 
   // Memory access that never leaves mem(0..1000): a read outside gives 0, a store outside does nothing.

@@ -5,6 +5,8 @@
 namespace {
 // Below this many items a loop runs on the caller: waking the workers costs more.
 constexpr int kMinParallel = 64;
+// Parts per thread: a thread that starts late or meets slower items takes fewer.
+constexpr int kPartsPerThread = 4;
 
 void PartBounds(int n, int parts, int part, int* begin, int* end) {
   *begin = static_cast<int>(static_cast<int64_t>(n) * part / parts);
@@ -42,21 +44,30 @@ void WorkerPool::ParallelFor(int n, const std::function<void(int, int)>& body) {
     std::lock_guard<std::mutex> lock(m_);
     body_ = &body;
     n_ = n;
+    parts_ = std::min(n, threads_ * kPartsPerThread);
+    next_.store(0, std::memory_order_relaxed);
     pending_.store(threads_ - 1, std::memory_order_relaxed);
     generation_.fetch_add(1, std::memory_order_release);
   }
   start_.notify_all();
-  int b, e;
-  PartBounds(n, threads_, 0, &b, &e);
-  body(b, e);
-  // The other parts are about as long as this one: wait for them awake.
+  RunParts(body, n, parts_);
+  // No part is left to take; the last ones are ending on the workers: wait awake.
   for (int spins = 0; pending_.load(std::memory_order_acquire) != 0; ++spins)
     if (spins > 64) std::this_thread::yield();
   std::lock_guard<std::mutex> lock(m_);
   body_ = nullptr;
 }
 
-void WorkerPool::Worker(int part) {
+void WorkerPool::RunParts(const std::function<void(int, int)>& body, int n, int parts) {
+  for (int k = next_.fetch_add(1, std::memory_order_relaxed); k < parts;
+       k = next_.fetch_add(1, std::memory_order_relaxed)) {
+    int b, e;
+    PartBounds(n, parts, k, &b, &e);
+    if (b < e) body(b, e);
+  }
+}
+
+void WorkerPool::Worker(int) {
   uint64_t seen = 0;
   for (;;) {
     // A cycle hands over its loops a few hundred microseconds apart: look for the
@@ -68,7 +79,7 @@ void WorkerPool::Worker(int part) {
 #endif
     }
     const std::function<void(int, int)>* body;
-    int n;
+    int n, parts;
     {
       std::unique_lock<std::mutex> lock(m_);
       start_.wait(lock, [&] { return stop_ || generation_.load(std::memory_order_relaxed) != seen; });
@@ -76,10 +87,9 @@ void WorkerPool::Worker(int part) {
       seen = generation_.load(std::memory_order_relaxed);
       body = body_;
       n = n_;
+      parts = parts_;
     }
-    int b, e;
-    PartBounds(n, threads_, part, &b, &e);
-    if (b < e) (*body)(b, e);
+    RunParts(*body, n, parts);
     pending_.fetch_sub(1, std::memory_order_acq_rel);
   }
 }

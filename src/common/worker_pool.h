@@ -1,7 +1,8 @@
 // A fixed set of worker threads that run one loop over [0, n) at a time, split
-// into as many contiguous parts as there are threads. The parts depend only on n
-// and the thread count, and the work given to it must write only what belongs to
-// its own indices, so no thread count changes a result.
+// into a few contiguous parts per thread that the threads take in turn. The parts
+// depend only on n and the thread count, and the work given to it must write only
+// what belongs to its own indices, so neither the thread count nor which thread
+// takes a part changes a result.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -21,14 +22,15 @@ class WorkerPool {
 
   int threads() const { return threads_; }
   // Calls body(begin, end) on each part and returns when all are done. The calling
-  // thread takes the first part. A loop too short to be worth the hand-over runs
-  // on the caller alone.
+  // thread takes parts too. A loop too short to be worth the hand-over runs on the
+  // caller alone.
   void ParallelFor(int n, const std::function<void(int, int)>& body);
 
   static int AllCores();
 
  private:
   void Worker(int part);
+  void RunParts(const std::function<void(int, int)>& body, int n, int parts);
 
   int threads_ = 1;
   std::vector<std::thread> workers_;
@@ -36,6 +38,8 @@ class WorkerPool {
   std::condition_variable start_;
   const std::function<void(int, int)>* body_ = nullptr;
   int n_ = 0;
+  int parts_ = 0;
+  std::atomic<int> next_{0};  // the next part to take
   std::atomic<uint64_t> generation_{0};  // raised under m_ for every loop handed over
   std::atomic<int> pending_{0};           // parts not finished yet
   bool stop_ = false;

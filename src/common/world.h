@@ -178,6 +178,7 @@ struct World {
   int Threads = 0;
   std::unique_ptr<WorkerPool> Pool;
   std::vector<uint8_t> DnaTurnDone;  // by slot: the turn ran in the parallel part of RunAllDna
+  std::vector<int16_t> DnaGenesAhead;  // by slot: genes of an unfinished turn that ran there
   // When set, one pass of the main loop writes the name of each step it takes.
   std::vector<const char*>* PassTrace = nullptr;
 

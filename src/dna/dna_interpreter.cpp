@@ -400,26 +400,44 @@ void Body(World& w, const DnaScratch& scratch, RobotRec& r) {
   r.pos = ClampPos(std::min(i + 1, r.dnasize - 1));
 }
 
-// The genes of the table in order; `ran` (when given) records whose body ran.
+// Genes first..last of the table, in order; `ran` (when given) records whose body ran.
 template <typename OnGene>
-void RunGenes(World& w, DnaScratch& scratch, int t, OnGene onGene) {
+void RunGenes(World& w, DnaScratch& scratch, int t, int first, int last, OnGene onGene) {
   RobotRec& r = w.rob[t];
-  for (int g = 1; g <= kMaxGenes && r.genes[g] >= 1; ++g) {
+  for (int g = first; g <= last && g <= kMaxGenes && r.genes[g] >= 1; ++g) {
     scratch.curgene = static_cast<int16_t>(g);
     const bool ran = Cond(scratch, r, r.genes[g] + 1);
     if (ran) Body(w, scratch, r);
     onGene(g, ran);
   }
 }
+template <typename OnGene>
+void RunGenes(World& w, DnaScratch& scratch, int t, OnGene onGene) {
+  RunGenes(w, scratch, t, 1, kMaxGenes, onGene);
+}
 
-// Whether a robot's DNA can take its turn on any thread, in any order: it draws no
-// random number (the draws must come in the order of the slots) and no window
-// watches it. Such a turn reads the settings and writes only its own record.
-bool TurnStandsAlone(const RobotRec& r, bool watched) {
-  if (r.console || watched) return false;
-  for (const DnaUnit& u : r.dna)
-    if (u.kind == dk::command && u.value == cmd::rnd) return false;
-  return true;
+// How many genes of a turn can run on any thread, in any order: those that end
+// before the first random command of the DNA (the draws must come in the order of
+// the slots), all of them when it has none, none when a window watches the turn.
+// Such genes read the settings and write only their own record.
+int GenesAhead(const RobotRec& r, bool watched) {
+  if (r.console || watched) return 0;
+  const Dna& dna = r.dna;
+  const int n = static_cast<int>(dna.size());
+  int rnd = 0;
+  while (rnd < n && !(dna[rnd].kind == dk::command && dna[rnd].value == cmd::rnd)) ++rnd;
+  if (rnd == n) return kMaxGenes;
+  if (n > 32000) return 0;  // beyond that the positions of a turn are clamped: no reasoning about them
+  int g = 1;
+  for (; g <= kMaxGenes && r.genes[g] >= 1; ++g) {
+    // A gene runs its condition up to the first flow word and its body up to the next.
+    int i = std::max(r.genes[g] + 1, 0);
+    while (i < n && dna[i].kind != dk::flow) ++i;
+    ++i;
+    while (i < n && dna[i].kind != dk::flow) ++i;
+    if (i > rnd) break;
+  }
+  return g - 1;
 }
 
 bool HasTurn(const RobotRec& r) {
@@ -440,25 +458,31 @@ int TableGenes(const RobotRec& r) {
 void RunAllDna(World& w) {
   const int top = std::min<int>(w.TopSlot, static_cast<int>(w.rob.size()) - 1);
   const int watchedRob = w.host->GeneActivityVisible() ? w.FocusRob : 0;
-  // First every turn that stands alone, on all cores; then, in slot order, the
-  // turns that draw random numbers or that a window watches.
+  // First, on all cores, every turn up to the gene that may draw a random number;
+  // then, in slot order, the rest of the turns that draw random numbers and the
+  // turns that a window watches.
   if (w.DnaTurnDone.size() != static_cast<size_t>(kRobSlots)) w.DnaTurnDone.assign(kRobSlots, 0);
+  if (w.DnaGenesAhead.size() != static_cast<size_t>(kRobSlots)) w.DnaGenesAhead.assign(kRobSlots, 0);
   std::fill(w.DnaTurnDone.begin(), w.DnaTurnDone.begin() + top + 1, 0);
+  std::fill(w.DnaGenesAhead.begin(), w.DnaGenesAhead.begin() + top + 1, 0);
   // On one thread the slot order is kept anyway: no turn needs looking at first.
   if (Workers(w).threads() > 1) Workers(w).ParallelFor(top, [&w, watchedRob](int begin, int end) {
-    // The calling thread takes the first part and keeps the world's own scratch,
-    // which a single-threaded run leaves as the last turn left it.
+    // The part that starts at slot 1 works in the world's own scratch, the
+    // others each in one of their own.
     DnaScratch own;
     DnaScratch& scratch = begin == 0 ? w.Interp : own;
     for (int t = begin + 1; t <= end; ++t) {
       RobotRec& r = w.rob[t];
       const bool turn = HasTurn(r);
-      if (turn && !TurnStandsAlone(r, t == watchedRob)) {
-        w.DnaTurnDone[t] = 0;
+      const int ahead = turn ? GenesAhead(r, t == watchedRob) : kMaxGenes;
+      const bool whole = ahead >= kMaxGenes || (turn && r.genes[ahead + 1] < 1);
+      if (ahead == 0) continue;
+      r.pos = 1;
+      if (turn) RunGenes(w, scratch, t, 1, ahead, [](int, bool) {});
+      if (!whole) {
+        w.DnaGenesAhead[t] = static_cast<int16_t>(ahead);
         continue;
       }
-      r.pos = 1;
-      if (turn) RunGenes(w, scratch, t, [](int, bool) {});
       ClearContactSenses(w, t);
       w.DnaTurnDone[t] = 1;
     }
@@ -466,6 +490,12 @@ void RunAllDna(World& w) {
   for (int t = 1; t <= top; ++t) {
     if (w.DnaTurnDone[t]) continue;
     RobotRec& r = w.rob[t];
+    const int ahead = w.DnaGenesAhead[t];
+    if (ahead > 0) {  // the genes before its first draw ran above
+      RunGenes(w, w.Interp, t, ahead + 1, kMaxGenes, [](int, bool) {});
+      ClearContactSenses(w, t);
+      continue;
+    }
     r.pos = 1;
     if (HasTurn(r)) {
       if (!r.console) {

@@ -402,3 +402,46 @@ TEST_F(Interp, GeneActivityAndConsole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Turns that draw random numbers run their genes before the first draw on all
+// cores and the rest in slot order: the robots and the generator end as they do
+// on one thread, wherever the draw stands and whatever the genes before it leave.
+TEST(InterpThreads, TurnsWithDrawsEndAsOnOneThread) {
+  const char* dnas[] = {
+      "cond start 7 50 store stop cond start *50 1000 rnd add 51 store stop cond start *51 3 mult 52 store stop end",
+      "cond start 100 rnd 50 store stop cond start *50 2 mult 51 store stop end",
+      "cond 5 rnd 3 > start 1 60 store stop cond start 9 rnd 61 store stop end",  // a draw in a condition
+      "cond start 4 5 add 50 store stop end",                                    // no draw at all
+      "cond start 1 50 store stop cond start 2 51 store stop cond start 10 rnd 52 store stop end",
+  };
+  const auto run = [&dnas](int threads) {
+    auto w = testsupport::MakeWorld();
+    w->Threads = threads;
+    for (int t = 1; t <= 300; ++t) {
+      RobotRec& r = w->rob[t];
+      r.inuse = 1;
+      r.dna = Build(dnas[(t * 7) % std::size(dnas)]);
+      MakeGeneTable(*w, t);
+      r.dnasize = static_cast<int16_t>(DnaLength(r.dna));
+      r.mem[50] = static_cast<int16_t>(t);
+    }
+    w->TopSlot = 300;
+    for (int cycle = 0; cycle < 3; ++cycle) RunAllDna(*w);
+    std::vector<int> out;
+    for (int t = 1; t <= 300; ++t) {
+      const RobotRec& r = w->rob[t];
+      out.insert(out.end(), r.mem.begin() + 50, r.mem.begin() + 62);
+      out.push_back(r.pos);
+      out.push_back(r.sp);
+    }
+    out.push_back(static_cast<int>(w->rng.Next() * 1e6f));
+    return out;
+  };
+  const std::vector<int> one = run(1);
+  EXPECT_EQ(run(2), one);
+  EXPECT_EQ(run(4), one);
+}
+
+}  // namespace

@@ -353,10 +353,9 @@ class BandScan : public Senses {
 
 // The eyes of the senses loop read the bands of the field; they must see exactly
 // what the walk of the whole index sees, first robot and all, on a crowded field
-// with robots at equal x, on the band borders and outside the field.
+// with robots at equal x, on the band borders and outside the field (which the
+// edge bands take in), and on a field smaller than where the robots stand.
 TEST_F(BandScan, BandsSeeWhatTheIndexWalkSees) {
-  w.CurSett.FieldW = 9000;
-  w.CurSett.FieldH = 7000;
   std::vector<int> robots;
   uint32_t seed = 12345;
   auto next = [&seed](uint32_t m) {
@@ -364,7 +363,8 @@ TEST_F(BandScan, BandsSeeWhatTheIndexWalkSees) {
     return static_cast<int32_t>((seed >> 8) % m);
   };
   for (int i = 0; i < 600; ++i) {
-    const int32_t x = next(60) * 150;  // many robots share an x
+    int32_t x = next(60) * 150;  // many robots share an x
+    if (i % 13 == 0) x = next(2) ? -400 - next(300) : 9000 + next(500);
     const int32_t y = i % 7 == 0 ? next(3) * NeighbourBands::kBandHeight - 1 : next(7600) - 300;
     const int n = Add(x, y, 0, static_cast<float>(next(628)) / 100.0f);
     R(n).useseyes = -1;
@@ -374,10 +374,15 @@ TEST_F(BandScan, BandsSeeWhatTheIndexWalkSees) {
   for (int range : {kEyeRange, 600, 480}) {
     SCOPED_TRACE(range);
     const auto walked = ScanAll(robots, range);
-    BuildBands(w);
-    ASSERT_TRUE(w.Bands.valid);
-    EXPECT_EQ(ScanAll(robots, range), walked);
-    DropBands(w);
+    for (const auto& [fieldW, fieldH] : {std::pair{9000, 7000}, std::pair{2500, 1800}}) {
+      SCOPED_TRACE(fieldW);
+      w.CurSett.FieldW = fieldW;
+      w.CurSett.FieldH = fieldH;
+      BuildBands(w);
+      ASSERT_TRUE(w.Bands.valid);
+      EXPECT_EQ(ScanAll(robots, range), walked);
+      DropBands(w);
+    }
   }
 }
 
