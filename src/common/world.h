@@ -20,6 +20,7 @@
 #include "common/shot_rec.h"
 #include "common/sysvar_names.h"
 #include "common/worker_pool.h"
+#include "common/x_rows.h"
 
 // Header values of the DNA file being read, confirmed only by a matching hash.
 struct DnaHeader {
@@ -79,6 +80,8 @@ struct World {
   std::array<XY, kRobSlots> Pos{};
   std::array<int16_t, kRobSlots> XIndex{};
   int16_t XIndexCount = 0;
+  // The index's positions by rank while the movement loop runs (world/x_index.h).
+  XRows Rows;
   // The bands of the x-index that the eye scans read (world/neighbour_grid.h).
   NeighbourBands Bands;
   // The bands of the x chain that shot hit tests read during a shot pass (world/shots.cpp).

@@ -1,7 +1,13 @@
 #include "world/collisions.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/geometry.h"
 #include "common/numeric.h"
@@ -28,6 +34,123 @@ float& Divisible(float& m) {
 // otherwise (a robot born since the last rebuild) the start of the index.
 int StartRank(const World& w, int s) { return InXIndex(w, s) ? w.rob[s].xrank : 0; }
 
+// The robot whose collisions are looked for, and how far off a partner can be.
+struct Reach {
+  int t;
+  double reachOfT;  // centre distance beyond which no body of any size touches t's
+  int64_t yReach;   // farther apart in y than this, no pair passes the test below
+};
+
+// Candidate k, at pk in the packed copy, against robot t: pushed apart and touch
+// senses set when the two bodies touch. Returns whether they did.
+bool Meet(World& w, const Reach& c, int k, World::XY pk) {
+  const int t = c.t;
+  const World::XY pt = w.Pos[t];
+  const int64_t dy = static_cast<int64_t>(pt.y) - pk.y;
+  if (dy > c.yReach || dy < -c.yReach) return false;
+  const int64_t dx = static_cast<int64_t>(pt.x) - pk.x;
+  // A candidate's radius is at most that of a body at its cap of 32000: most
+  // candidates are turned away here without touching their records.
+  // Squared in double: two positions far apart in y would overflow 64 bits.
+  const double dxd = static_cast<double>(dx), dyd = static_cast<double>(dy);
+  if (k == t || !(dxd * dxd + dyd * dyd <= c.reachOfT * c.reachOfT + 1) || w.rob[k].inuse == 0) return false;
+  const RobotRec& a = w.rob[t];
+  const RobotRec& b = w.rob[k];
+  const int64_t r = num::RoundClamp(120.0 + a.radius + b.radius, 0, 1000000);
+  if (!(std::llabs(dx) <= r && std::llabs(dy) <= r && dx * dx + dy * dy <= r * r)) return false;
+  CollideRobots(w, k, t);
+  SenseTouch(w, t, w.rob[k].x + 60, w.rob[k].y + 60);
+  SenseTouch(w, k, w.rob[t].x + 60, w.rob[t].y + 60);
+  return true;
+}
+
+int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// For integer x: the integer b with (x < v) == (x < b), and the one with
+// (x >= v) == (x >= b). Not a number makes both tests false for every x.
+int64_t BelowBound(double v) {
+  if (std::isnan(v) || v < -1e15) return INT64_MIN;
+  if (v > 1e15) return INT64_MAX;
+  return static_cast<int64_t>(std::ceil(v));
+}
+int64_t AtLeastBound(double v) { return std::isnan(v) ? INT64_MAX : BelowBound(v); }
+
+constexpr int kBlock = 8;
+
+// The rows of a block of kBlock that the walk must look at, one bit each: those
+// with x >= hi32 or y - ylo in [0, ywidth] (taken unsigned).
+uint32_t BlockMask(const int32_t* xs, const int32_t* ys, int32_t hi32, int32_t ylo, uint32_t ywidth) {
+#if defined(__SSE2__)
+  const __m128i hv = _mm_set1_epi32(hi32);
+  const __m128i lov = _mm_set1_epi32(ylo);
+  // Unsigned order as signed order: both sides with the top bit flipped.
+  const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  const __m128i wv = _mm_set1_epi32(static_cast<int32_t>(ywidth ^ 0x80000000u));
+  uint32_t mask = 0;
+  for (int h = 0; h < kBlock / 4; ++h) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(xs + 4 * h));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ys + 4 * h));
+    const __m128i before = _mm_cmpgt_epi32(hv, x);
+    const __m128i away = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(y, lov), flip), wv);
+    const int quiet = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(before, away)));
+    mask |= static_cast<uint32_t>(~quiet & 0xF) << (4 * h);
+  }
+  return mask;
+#else
+  uint32_t mask = 0;
+  for (int j = 0; j < kBlock; ++j)
+    if (xs[j] >= hi32 || static_cast<uint32_t>(ys[j]) - static_cast<uint32_t>(ylo) <= ywidth) mask |= 1u << j;
+  return mask;
+#endif
+}
+
+// The index walk of CheckCollisions over the rows: back from rank i while x is not
+// below lo, then forwards until an x is at least hi. The rows hold each rank's
+// position as the walk would fetch it, so it meets the same candidates in the same
+// order; most are turned away in blocks on x and y alone.
+void ScanRows(World& w, const Reach& c, int i, int64_t lo, int64_t hi) {
+  const XRows& rows = w.Rows;
+  const int32_t* xs = rows.x.data();
+  const int32_t* ys = rows.y.data();
+  while (i > 0 && !(xs[i - 1] < lo)) --i;
+  const int n = rows.count;
+  // A block of rows where no x reaches hi and no y comes within yReach of t's holds
+  // nothing for the walk. The 32-bit bounds may let a block through that holds
+  // nothing; such a block is walked row by row like the others.
+  const int32_t hi32 = Clamp32(hi);
+  const int64_t span = std::min<int64_t>(c.yReach, int64_t{1} << 33);
+  int32_t ylo = 0;
+  uint32_t ywidth = 0;
+  auto aim = [&] {
+    const int64_t y = w.Pos[c.t].y;
+    ylo = Clamp32(y - span);
+    ywidth = static_cast<uint32_t>(Clamp32(y + span)) - static_cast<uint32_t>(ylo);
+  };
+  aim();
+  while (i + kBlock <= n) {
+    uint32_t mask = BlockMask(xs + i, ys + i, hi32, ylo, ywidth);
+    int next = i + kBlock;
+    while (mask != 0) {
+      const int j = i + std::countr_zero(mask);
+      mask &= mask - 1;
+      const World::XY pk{xs[j], ys[j]};
+      if (pk.x >= hi) return;
+      if (Meet(w, c, w.XIndex[j], pk)) {
+        // A push moves t: the rows after this one are looked at again with its new y.
+        aim();
+        next = j + 1;
+        break;
+      }
+    }
+    i = next;
+  }
+  for (; i < n; ++i) {
+    const World::XY pk{xs[i], ys[i]};
+    if (pk.x >= hi) return;
+    if (Meet(w, c, w.XIndex[i], pk)) aim();
+  }
+}
+
 }  // namespace
 
 void CheckCollisions(World& w, int32_t node) {
@@ -35,6 +158,7 @@ void CheckCollisions(World& w, int32_t node) {
   const int t = w.RobList.robn(node);
   if (!Live(w, t)) return;
   SyncPos(w, t);
+  RowMoved(w, t);
   const double p = num::RoundEven(w.RobList.xpos(node));
   // Robots farther apart in x than the reach of two bodies never touch, so the scan
   // may stop there instead of at the full window: the same pairs, fewer visits. The
@@ -51,6 +175,11 @@ void CheckCollisions(World& w, int32_t node) {
   const double absReach = std::fabs(reachOfT);
   const int64_t yReach = absReach <= 1e6 ? static_cast<int64_t>(absReach) + 2 : INT64_MAX;
   int i = InXIndex(w, t) ? w.rob[t].xrank : StartRank(w, w.RobList.robn(w.RobList.firstprox(node, kWindow)));
+  const Reach reach{t, reachOfT, yReach};
+  if (w.Rows.valid && i <= w.Rows.count) {
+    ScanRows(w, reach, i, BelowBound(p - win), AtLeastBound(p + win));
+    return;
+  }
   // Robots at the same x can stand on either side in the index: take them all in.
   while (i > 0) {
     const int k = w.XIndex[i - 1];
@@ -63,27 +192,7 @@ void CheckCollisions(World& w, int32_t node) {
     if (k >= 1 && k <= kMaxRobs) {
       const World::XY pk = w.Pos[k];
       if (pk.x >= p + win) break;
-      const World::XY pt = w.Pos[t];
-      const int64_t dy = static_cast<int64_t>(pt.y) - pk.y;
-      if (dy > yReach || dy < -yReach) {
-        ++i;
-        continue;
-      }
-      const int64_t dx = static_cast<int64_t>(pt.x) - pk.x;
-      // A candidate's radius is at most that of a body at its cap of 32000: most
-      // candidates are turned away here without touching their records.
-      // Squared in double: two positions far apart in y would overflow 64 bits.
-      const double dxd = static_cast<double>(dx), dyd = static_cast<double>(dy);
-      if (k != t && dxd * dxd + dyd * dyd <= reachOfT * reachOfT + 1 && w.rob[k].inuse != 0) {
-        const RobotRec& a = w.rob[t];
-        const RobotRec& b = w.rob[k];
-        const int64_t r = num::RoundClamp(120.0 + a.radius + b.radius, 0, 1000000);
-        if (std::llabs(dx) <= r && std::llabs(dy) <= r && dx * dx + dy * dy <= r * r) {
-          CollideRobots(w, k, t);
-          SenseTouch(w, t, w.rob[k].x + 60, w.rob[k].y + 60);
-          SenseTouch(w, k, w.rob[t].x + 60, w.rob[t].y + 60);
-        }
-      }
+      Meet(w, reach, k, pk);
     }
     ++i;
   }
@@ -129,4 +238,6 @@ void CollideRobots(World& w, int a, int b) {
   }
   SyncPos(w, a);
   SyncPos(w, b);
+  RowMoved(w, a);
+  RowMoved(w, b);
 }

@@ -48,7 +48,10 @@ double TieDivisor(const RobotRec& r) {
 
 // Wrapping moves robot t's whole organism so that its member nearest to (x, y)
 // lands within one unit of that point.
-void MoveToPoint(World& w, int t, int32_t x, int32_t y) { MoveOrganism(w, t, x, y); }
+void MoveToPoint(World& w, int t, int32_t x, int32_t y) {
+  MoveOrganism(w, t, x, y);
+  ResyncRows(w);
+}
 
 }  // namespace
 
@@ -253,6 +256,7 @@ void MoveRobot(World& w, int32_t node) {
     r.y = num::ToCoord(static_cast<double>(r.y) + Sane(r.vy));
   }
   SyncPos(w, t);
+  RowMoved(w, t);
 
   // Keep the x-index sorted with neighbour swaps. A robot whose rank is stale (born
   // since the last rebuild) is not where its rank says and is left alone.
@@ -263,6 +267,7 @@ void MoveRobot(World& w, int32_t node) {
       if (k < 1 || k > kMaxRobs || !(w.Pos[k].x < r.x)) break;
       w.XIndex[rank] = static_cast<int16_t>(k);
       w.XIndex[rank + 1] = static_cast<int16_t>(t);
+      RowsSwapped(w, rank);
       w.rob[k].xrank = static_cast<int16_t>(rank);
       ++rank;
       r.xrank = static_cast<int16_t>(rank);
@@ -272,6 +277,7 @@ void MoveRobot(World& w, int32_t node) {
       if (k < 1 || k > kMaxRobs || !(r.x < w.Pos[k].x)) break;
       w.XIndex[rank] = static_cast<int16_t>(k);
       w.XIndex[rank - 1] = static_cast<int16_t>(t);
+      RowsSwapped(w, rank - 1);
       w.rob[k].xrank = static_cast<int16_t>(rank);
       --rank;
       r.xrank = static_cast<int16_t>(rank);

@@ -315,6 +315,7 @@ void LifePass(World& w) {
   // The collision scans read positions from the packed copy; start it true.
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd))
     SyncPos(w, w.RobList.robn(nd));
+  OpenRows(w);
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int t = w.RobList.robn(nd);
     RobotRec& r = w.rob[t];
@@ -329,6 +330,7 @@ void LifePass(World& w) {
     if (!r.corpse && !r.wall) Metabolism(w, t);
     Death(w, t);
   }
+  CloseRows(w);
   w.VegNrgSum = num::ToLong(census.vegNrg);
 }
 

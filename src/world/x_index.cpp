@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "common/world.h"
 
@@ -123,4 +124,53 @@ bool InXIndex(const World& w, int n) {
   if (!ValidSlot(n)) return false;
   const int r = w.rob[n].xrank;
   return r >= 0 && r < std::clamp<int>(w.XIndexCount, 0, kRobSlots) && w.XIndex[r] == n;
+}
+
+void OpenRows(World& w) {
+  XRows& rows = w.Rows;
+  rows.valid = false;
+  rows.rankOf.fill(-1);
+  int n = 0;
+  for (; n < kRobSlots && w.XIndex[n] != -1; ++n) {
+    const int s = w.XIndex[n];
+    if (!ValidSlot(s) || rows.rankOf[s] != -1) return;
+    rows.rankOf[s] = static_cast<int16_t>(n);
+    rows.x[n] = w.Pos[s].x;
+    rows.y[n] = w.Pos[s].y;
+  }
+  rows.count = n;
+  rows.valid = true;
+}
+
+void CloseRows(World& w) { w.Rows.valid = false; }
+
+void RowMoved(World& w, int n) {
+  XRows& rows = w.Rows;
+  if (!rows.valid || !ValidSlot(n)) return;
+  const int i = rows.rankOf[n];
+  if (i < 0) return;
+  rows.x[i] = w.Pos[n].x;
+  rows.y[i] = w.Pos[n].y;
+}
+
+void ResyncRows(World& w) {
+  XRows& rows = w.Rows;
+  if (!rows.valid) return;
+  for (int i = 0; i < rows.count; ++i) {
+    rows.x[i] = w.Pos[w.XIndex[i]].x;
+    rows.y[i] = w.Pos[w.XIndex[i]].y;
+  }
+}
+
+void RowsSwapped(World& w, int i) {
+  XRows& rows = w.Rows;
+  if (!rows.valid) return;
+  if (i < 0 || i + 1 >= rows.count) {
+    rows.valid = false;  // not a swap of two rows: the scans go back to the index
+    return;
+  }
+  std::swap(rows.x[i], rows.x[i + 1]);
+  std::swap(rows.y[i], rows.y[i + 1]);
+  rows.rankOf[w.XIndex[i]] = static_cast<int16_t>(i);
+  rows.rankOf[w.XIndex[i + 1]] = static_cast<int16_t>(i + 1);
 }

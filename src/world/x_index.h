@@ -18,3 +18,15 @@ void InsertionSortIndex(World& w);
 // last rebuild does not, and must not be repaired by neighbour swaps).
 bool InXIndex(const World& w, int n);
 
+
+// The rows of the index (World::Rows) for the movement loop: opened from the index
+// and the packed positions, closed after the loop. An index holding a slot that is
+// not a robot slot, or one slot twice, opens no rows and the scans walk the index.
+void OpenRows(World& w);
+void CloseRows(World& w);
+// Robot n's position was written to the packed copy: its row follows.
+void RowMoved(World& w, int n);
+// Every row again from the packed copy, after a move of many robots at once.
+void ResyncRows(World& w);
+// Ranks i and i + 1 of the index were swapped: their rows follow.
+void RowsSwapped(World& w, int i);

@@ -6,6 +6,8 @@
 #include "world/collisions.h"
 #include "world/motion.h"
 #include "world/motion_fixture.h"
+#include "world/ties.h"
+#include "world/x_index.h"
 
 namespace {
 
@@ -148,6 +150,83 @@ TEST_F(Collisions, RobotBornSinceTheRebuildStillCollides) {
   EXPECT_EQ(R(a).x, 1010);
   EXPECT_EQ(R(c).x, 890);
   EXPECT_EQ(Cell(a, cell::hit), 1);
+}
+
+// The movement loop scans the rows of the index (OpenRows) instead of walking the
+// index itself; both must push the same pairs in the same order. A crowd with pushes
+// that leave the index out of order, robots wrapping across the left edge, a slot
+// no longer live and robots born since the rebuild, moved for a few rounds.
+TEST(CollisionRows, RowsMeetWhatTheIndexWalkMeets) {
+  auto build = [](World& w) {
+    w.CurSett.Friction = 0;
+    w.CurSett.Gravity = 0;
+    w.CurSett.Brownian = 0;
+    w.CurSett.WrapLeftRight = 1;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t m) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int32_t>((seed >> 8) % m);
+    };
+    // Tied pairs whose first robot wraps at once, carrying its partner to the far
+    // side, away from the robots that would touch the partner where it stood.
+    for (int k = 0; k < 6; ++k) {
+      const int32_t y = 2000 + 300 * k;
+      const int first = testsupport::PlaceRobot(w, 0, y, 0, 1000, 0);
+      testsupport::PlaceRobot(w, 380, y, 0, 1000, 0);
+      const int partner = testsupport::PlaceRobot(w, 300, y, 0, 1000, 0);
+      testsupport::PlaceRobot(w, 220, y, 0, 1000, 0);
+      TieRobots(w, first, partner, 240, -20, 0);
+    }
+    for (int i = 0; i < 400; ++i) {
+      // Most in a crowd near the left edge, some on shared x, some far off in y.
+      const int32_t x = i % 7 == 0 ? 60 + 40 * (i % 5) : next(3000);
+      const int32_t y = i % 11 == 0 ? 9000 + next(2000) : next(1500);
+      const int n = testsupport::PlaceRobot(w, x, y, static_cast<float>(next(4) * 8000), 1000, 0);
+      RobotRec& r = w.rob[n];
+      r.vx = static_cast<float>(next(41) - 30);
+      r.vy = static_cast<float>(next(21) - 10);
+      r.mass = RobotMass(r.body, 0);
+      r.mem[cell::setaim] = 32000;
+      if (i % 13 == 0) r.fixed = -1;
+    }
+    SortRobIndex(w);
+    w.rob[w.XIndex[200]].inuse = 0;  // still in the index, no longer live
+    for (int i = 0; i < 5; ++i) testsupport::PlaceRobot(w, 500 + 3 * i, 700, 8000, 1000, 0);
+  };
+  auto a = testsupport::MakeWorld();
+  auto b = testsupport::MakeWorld();
+  build(*a);
+  build(*b);
+  int pushes = 0;
+  for (int round = 0; round < 4; ++round) {
+    OpenRows(*b);
+    ASSERT_TRUE(b->Rows.valid);
+    for (World* w : {a.get(), b.get()}) {
+      for (int32_t nd = w->RobList.firstnode(); nd != list::last; nd = w->RobList.nextnode(nd)) {
+        if (w->rob[w->RobList.robn(nd)].inuse == 0) continue;
+        MoveRobot(*w, nd);
+        w->RobList.stay(nd, w->rob[w->RobList.robn(nd)].x);
+      }
+    }
+    ASSERT_TRUE(b->Rows.valid);
+    for (int i = 0; i < b->Rows.count; ++i) {
+      ASSERT_EQ(b->Rows.x[i], b->Pos[b->XIndex[i]].x) << "row " << i;
+      ASSERT_EQ(b->Rows.y[i], b->Pos[b->XIndex[i]].y) << "row " << i;
+    }
+    CloseRows(*b);
+    for (int n = 1; n <= kMaxRobs; ++n) {
+      const RobotRec &ra = a->rob[n], &rb = b->rob[n];
+      if (ra.inuse == 0) continue;
+      ASSERT_EQ(ra.x, rb.x) << "robot " << n << " round " << round;
+      ASSERT_EQ(ra.y, rb.y) << "robot " << n << " round " << round;
+      ASSERT_EQ(ra.vx, rb.vx) << "robot " << n << " round " << round;
+      ASSERT_EQ(ra.vy, rb.vy) << "robot " << n << " round " << round;
+      ASSERT_EQ(ra.mem[cell::hit], rb.mem[cell::hit]) << "robot " << n << " round " << round;
+      if (ra.mem[cell::hit] != 0) ++pushes;
+    }
+    ASSERT_EQ(a->XIndex, b->XIndex);
+  }
+  EXPECT_GT(pushes, 100);  // the crowd did collide
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// The positions of the x-index laid out by rank, for the collision scans of one
+// movement loop: row i holds Pos[XIndex[i]], so a scan reads x and y side by side
+// instead of looking each slot up. Open only during that loop; every move inside it
+// (a robot's own, a push, a wrap, a swap of two ranks) is written through.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "common/robot_rec.h"
+
+struct XRows {
+  bool valid = false;
+  int count = 0;  // rows 0..count-1: the index up to its first -1
+  std::array<int32_t, kRobSlots> x{}, y{};
+  std::array<int16_t, kRobSlots> rankOf{};  // by slot: its row, or -1
+};
