@@ -20,13 +20,23 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 }
 
-build() {  # build DIR [cmake options...]
+build() {  # build DIR [cmake options...] [--target TARGET...]
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  local options=() targets=()
+  while [ $# -gt 0 ]; do
+    if [ "$1" = --target ]; then
+      shift
+      targets=("$@")
+      break
+    fi
+    options+=("$1")
+    shift
+  done
+  cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null
+  cmake --build "$dir" --parallel "${TOLVEK_JOBS:-$(nproc)}" ${targets[@]+--target "${targets[@]}"}
 }
 
-jobs=$(nproc)
+jobs=${TOLVEK_JOBS:-$(nproc)}
 case "${1:-}" in
   run)
     install_missing
@@ -43,6 +53,15 @@ case "${1:-}" in
     build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_SANITIZE=ON -DTOLVEK_BUILD_APP=OFF
     (cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
        ctest --output-on-failure -j "$jobs")
+    # The threaded cycle under ThreadSanitizer: a threaded world in the benchmark and
+    # the tests that run the worker pool and compare thread counts. Any report fails.
+    build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_TSAN=ON -DTOLVEK_BUILD_APP=OFF \
+      --target tolvek-bench test_common test_control
+    export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
+    ./build-tsan/bin/tolvek-bench --seed 1 --robots 600 --cycles 60 --threads 4
+    ./build-tsan/bin/test_common --gtest_filter='WorkerPool.*'
+    ./build-tsan/bin/test_control --gtest_filter='SimLoop.SameWorldAtEveryThreadCount:SimLoop.SameSeedSameWorld'
+    unset TSAN_OPTIONS
     # The file readers under libFuzzer for a minute, where clang and its fuzzer
     # runtime are there (the ctest run above already covers them with a fixed corpus).
     if command -v clang++ >/dev/null 2>&1 &&

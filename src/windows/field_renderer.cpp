@@ -239,7 +239,7 @@ void DrawTiesPlain(const PixelCanvas& c, const Mapping& m, const World& w, int n
   }
 }
 
-void DrawTiesActive(const PixelCanvas& c, const Mapping& m, World& w, int n, int64_t& box) {
+void DrawTiesActive(const PixelCanvas& c, const Mapping& m, World& w, int n, int64_t& box, bool draw, bool spend) {
   RobotRec& r = w.rob[n];
   double pen = static_cast<double>(PenOf(box / 4.0));
   box = std::max<int64_t>(box, 2);
@@ -253,8 +253,8 @@ void DrawTiesActive(const PixelCanvas& c, const Mapping& m, World& w, int n, int
     if (e.memflash != 0) color = kWhite;
     if (e.nrgflash != 0) color = kRed;
     if (e.shareflash != 0) color = kYellow;
-    e.memflash = e.nrgflash = e.shareflash = 0;
-    TieLine(c, m, w, n, e.partner, pen, color);
+    if (spend) e.memflash = e.nrgflash = e.shareflash = 0;
+    if (draw) TieLine(c, m, w, n, e.partner, pen, color);
   }
 }
 
@@ -293,14 +293,22 @@ void FieldRenderer::Clear(QImage& img) {
   }
 }
 
-void FieldRenderer::Render(World& w, const FieldView& view, QImage& img) {
+void FieldRenderer::Render(World& w, const FieldView& view, QImage& img, Flashes flashes) {
   Clear(img);
-  DrawAllTies(w, view, img);
+  DrawAllTies(w, view, img, flashes);
   DrawShots(w, view, img);
   DrawAllRobs(w, view, img);
 }
 
-void FieldRenderer::DrawAllTies(World& w, const FieldView& view, QImage& img) {
+void FieldRenderer::DrawAllTies(World& w, const FieldView& view, QImage& img, Flashes flashes) {
+  TiePass(w, view, img, true, flashes == Flashes::Spend);
+}
+
+void FieldRenderer::SpendTieFlashes(World& w, const FieldView& view, QImage& img) {
+  TiePass(w, view, img, false, true);
+}
+
+void FieldRenderer::TiePass(World& w, const FieldView& view, QImage& img, bool draw, bool spend) {
   const Mapping m(view, img);
   const PixelCanvas c = CanvasOf(img);
   if (!m.ok || !c.bits) return;
@@ -311,8 +319,8 @@ void FieldRenderer::DrawAllTies(World& w, const FieldView& view, QImage& img) {
     const int n = l.robn(nd);
     if (!Live(w, n)) continue;
     if (active) {
-      DrawTiesActive(c, m, w, n, box);
-    } else {
+      DrawTiesActive(c, m, w, n, box, draw, spend);
+    } else if (draw) {
       DrawTiesPlain(c, m, w, n, box);
     }
   }

@@ -36,11 +36,17 @@ class FieldRenderer {
   void ClearBackground();
   bool HasBackground() const { return !background_.isNull(); }
 
+  // Drawing the ties in active mode spends their flashes (a flash shows once); a
+  // drawing made between two of the main loop's redraws keeps them for the next.
+  enum class Flashes { Spend, Keep };
+
   // The whole field: the canvas cleared (to the picture, if any), then the ties, the
   // shots and the robots. img must be Format_RGB32 and not null.
-  void Render(World& w, const FieldView& view, QImage& img);
+  void Render(World& w, const FieldView& view, QImage& img, Flashes flashes = Flashes::Spend);
   // The three layers, drawn over what the image holds.
-  void DrawAllTies(World& w, const FieldView& view, QImage& img);
+  void DrawAllTies(World& w, const FieldView& view, QImage& img, Flashes flashes = Flashes::Spend);
+  // What drawing the ties does to the world, without drawing: the flashes are spent.
+  void SpendTieFlashes(World& w, const FieldView& view, QImage& img);
   void DrawShots(const World& w, const FieldView& view, QImage& img);
   void DrawAllRobs(World& w, const FieldView& view, QImage& img);
   // A filled rectangle from field point (x1, y1) to (x2, y2) in a 24-bit colour.
@@ -64,6 +70,7 @@ class FieldRenderer {
 
  private:
   void DrawPortals(const World& w, const FieldView& view, QImage& img);
+  void TiePass(World& w, const FieldView& view, QImage& img, bool draw, bool spend);
 
   QImage background_;
   QImage grata_, vortice_, arrows_;

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "common/stored_paths.h"
 #include "common/world.h"
@@ -47,6 +48,8 @@ FieldWindow::FieldWindow(World& w, QWidget* parent) : QWidget(parent), w_(w), ui
   setFocusPolicy(Qt::ClickFocus);
   view_.ScaleWidth = w.visiblew > 0 ? w.visiblew : 16000;
   view_.ScaleHeight = w.visibleh > 0 ? w.visibleh : 12000;
+  latest_.setSingleShot(true);
+  connect(&latest_, &QTimer::timeout, this, &FieldWindow::DrawLatest);
 }
 
 FieldWindow::~FieldWindow() { delete ui_; }
@@ -83,6 +86,35 @@ void FieldWindow::Redraw() {
   LoadPictureIfNew();
   renderer_.Render(w_, view_, image_);
   Show();
+  latest_.stop();
+  lastFrame_.start();
+}
+
+int FieldWindow::FrameWaitMs() const {
+  return static_cast<int>(std::clamp<qint64>(frameMs_ - lastFrame_.elapsed(), 1, frameMs_ > 1 ? frameMs_ : 1));
+}
+
+void FieldWindow::PacedRedraw() {
+  if (!lastFrame_.isValid() || lastFrame_.elapsed() >= frameMs_) {
+    Redraw();
+    return;
+  }
+  EnsureImage();
+  renderer_.SpendTieFlashes(w_, view_, image_);
+  if (!latest_.isActive()) latest_.start(FrameWaitMs());
+}
+
+void FieldWindow::SetFrameInterval(int ms) {
+  frameMs_ = std::max(0, ms);
+  if (latest_.isActive()) latest_.start(FrameWaitMs());
+}
+
+void FieldWindow::DrawLatest() {
+  EnsureImage();
+  LoadPictureIfNew();
+  renderer_.Render(w_, view_, image_, FieldRenderer::Flashes::Keep);
+  Show();
+  lastFrame_.start();
 }
 
 void FieldWindow::RedrawAndSpreadGrid() {

@@ -7,9 +7,11 @@
 // stepping) go through RedrawAndSpreadGrid(), which first gives the next grid layer its
 // pass on cycles that are a multiple of 10, as a redraw of a paused field does.
 #pragma once
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -29,6 +31,15 @@ class FieldWindow : public QWidget {
 
   // ---- drawing ----
   void Redraw();               // the whole field
+  // The main loop's redraw in fast mode: drawn as Redraw when a frame interval has passed
+  // since the last frame; sooner, only what a redraw does to the world is done (the
+  // tie flashes are spent), and the latest state is drawn when the interval ends,
+  // without touching the world. The world is then the same whatever the pace, and
+  // no more frames are drawn than a screen shows.
+  void PacedRedraw();
+  static constexpr int kFrameMs = 33;
+  void SetFrameInterval(int ms);  // kFrameMs unless changed; a frame left out waits for the new one
+  bool LatestPending() const { return latest_.isActive(); }
   void RedrawAndSpreadGrid();  // the grid's redraw share, then Redraw
   void DrawAllRobs();          // one layer over what is shown
   void DrawAllTies();
@@ -101,6 +112,8 @@ class FieldWindow : public QWidget {
   void EnsureImage();
   void Show();
   void LoadPictureIfNew();
+  void DrawLatest();  // the frame a paced redraw left out
+  int FrameWaitMs() const;  // until the next frame is due, at least 1
 
   World& w_;
   FieldRenderer renderer_;
@@ -111,4 +124,7 @@ class FieldWindow : public QWidget {
   QPoint lastGlobal_;
   bool afterDouble_ = false;  // the next release belongs to a double click: no click
   Ui* ui_ = nullptr;
+  QElapsedTimer lastFrame_;  // since the last frame drawn
+  int frameMs_ = kFrameMs;
+  QTimer latest_;            // draws the frame a paced redraw left out
 };

@@ -42,9 +42,9 @@ void PassDriver::Tick() {
   QElapsedTimer clock;
   clock.start();
   do {
-    inPass_ = true;
+    inPass_ = inLoopPass_ = true;
     SimLoopPass(s_);
-    inPass_ = false;
+    inPass_ = inLoopPass_ = false;
     ++passes_;
     // A pause, a hold or a stop that came in during the pass ends the run of passes.
   } while (w_.Active && holds_ == 0 && timer_.isActive() && clock.elapsed() < kBudgetMs);

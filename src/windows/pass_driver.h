@@ -30,6 +30,8 @@ class PassDriver : public QObject {
   void Stop() { timer_.stop(); }
   // Inside a pass (a handler that runs now runs in the middle of a cycle).
   bool InPass() const { return inPass_; }
+  // Inside a pass of the main loop (not the console's work run as a pass).
+  bool InLoopPass() const { return inLoopPass_; }
 
   // The world waits while held (a modal question, a held zoom button); holds nest.
   void Hold() { ++holds_; }
@@ -56,6 +58,7 @@ class PassDriver : public QObject {
   World& w_;
   QTimer timer_;
   bool inPass_ = false;
+  bool inLoopPass_ = false;
   int holds_ = 0;
   int64_t passes_ = 0;
 };

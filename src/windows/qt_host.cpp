@@ -138,9 +138,7 @@ std::string QtHost::ChooseSaveFile(const std::string& title, const std::string& 
 }
 
 void QtHost::YieldToUserInterface() {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastEvents_ < std::chrono::milliseconds(kYieldEveryMs)) return;
-  lastEvents_ = now;
+  if (!yieldTicker_.Due()) return;
   ++eventRuns_;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -168,7 +166,14 @@ void QtHost::SwitchVideoOn() {
 void QtHost::DBOptsEnable(bool enab) {
   if (main_.Options()) main_.Options()->DBOptsEnable(enab);
 }
-void QtHost::Redraw() { field_.Redraw(); }
+void QtHost::Redraw() {
+  // The console's cycles are drawn each one; the main loop's fast mode is paced.
+  if (main_.oneonten != 0 && driver_.InLoopPass()) {
+    field_.PacedRedraw();
+  } else {
+    field_.Redraw();
+  }
+}
 void QtHost::DrawAllRobs() { field_.DrawAllRobs(); }
 
 void QtHost::FillFieldRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {

@@ -13,6 +13,7 @@
 
 #include "control/population_stats.h"
 #include "control/run_host.h"
+#include "windows/yield_ticker.h"
 
 class MainWindow;
 class FieldWindow;
@@ -25,8 +26,8 @@ QString QtFileFilter(const std::string& filter);
 
 class QtHost : public RunHost {
  public:
-  // The event loop runs at a yield only when this long has passed since it last did,
-  // so a fast run pays nothing for its yields and the window still answers.
+  // The event loop runs at the first yield after each period of this length, so a
+  // fast run pays almost nothing for its yields and the window still answers.
   static constexpr int kYieldEveryMs = 8;
   static constexpr int kSecTickMs = 1000;
   static constexpr int kAutosaveMs = 60001;
@@ -112,7 +113,7 @@ class QtHost : public RunHost {
 
   QTimer secTimer_;
   QTimer autosaveTimer_;
-  std::chrono::steady_clock::time_point lastEvents_{};
+  YieldTicker yieldTicker_{std::chrono::milliseconds(kYieldEveryMs)};
   int64_t eventRuns_ = 0;
   std::deque<std::string> log_;
   std::shared_ptr<ContestView> contest_;

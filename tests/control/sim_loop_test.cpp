@@ -187,10 +187,13 @@ TEST(LongRun, DefaultWorldKeepsLiving) {
   World& w = *run.w;
   std::string error;
   ASSERT_TRUE(PrepareWorld(w, DefaultSettings(), 0, 7, &error)) << error;
+  // On the threaded cycle whatever the machine: the sanitizers then watch the workers too.
+  w.Threads = 4;
   StartSimul(run.session);
   for (int i = 0; i < cycles; ++i) SimCycle(run.session);
   EXPECT_GT(w.RobList.count(), 0);
   EXPECT_GT(w.AnimalCount + w.VegCount, 0);
+  EXPECT_EQ(Workers(w).threads(), 4);
 }
 
 // No thread count changes a result: the same world and seed, stepped with 1, 2, 4

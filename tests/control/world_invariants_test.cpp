@@ -67,6 +67,8 @@ TEST(WorldInvariants, HoldAfterEveryCycleOfALongSeededRun) {
   World* w = run.w.get();
   std::string error;
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 600, 5, &error)) << error;
+  // On the threaded cycle whatever the machine: the sanitizers then watch the workers too.
+  w->Threads = 4;
   StartSimul(run.session);
   int tied = 0;
 #if defined(TOLVEK_SANITIZED) || !defined(NDEBUG)
@@ -82,4 +84,5 @@ TEST(WorldInvariants, HoldAfterEveryCycleOfALongSeededRun) {
   }
   EXPECT_GT(tied, 0);  // births tie parent and child: ties were in play
   EXPECT_GT(w->RobList.count(), 0);
+  EXPECT_EQ(Workers(*w).threads(), 4);
 }

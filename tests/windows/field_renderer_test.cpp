@@ -16,6 +16,7 @@
 #include "storage/organism_file.h"
 #include "support/test_support.h"
 #include "windows/field_window.h"
+#include "windows/main_window_fixture.h"
 #include "windows/qt_app.h"
 #include "world/env_grid.h"
 
@@ -212,6 +213,35 @@ TEST_F(FieldRendererTest, TiesAreDrawnFromTheirActiveEndWithFlashes) {
     Render();  // seen once: the next drawing is plain again
     EXPECT_EQ(At(92, 32), Px(kBlueish));
   }
+}
+
+// Fast mode paces the main loop's redraws to what a screen shows: a redraw that comes
+// too soon draws nothing but spends the flashes as a drawing would, so the world is
+// the same at any pace; the frame left out comes later and leaves the world alone.
+TEST_F(FieldRendererTest, PacedRedrawSpendsTheFlashesOfAFrameLeftOut) {
+  Tie(a, b);
+  FieldWindow fw(w);
+  fw.resize(240, 240);
+  fw.SetFieldScale(1200, 1200);
+  fw.SetFrameInterval(3600 * 1000);  // the next frame is not due during this test
+  fw.Redraw();
+  ASSERT_EQ(fw.Image().pixel(92, 32), Px(kBlueish));
+  TieEnd& e = w.rob[a].ties[1];
+
+  e.memflash = 1;
+  fw.PacedRedraw();
+  EXPECT_EQ(e.memflash, 0);                            // spent as by a drawing
+  EXPECT_EQ(fw.Image().pixel(92, 32), Px(kBlueish));  // but nothing drawn (a drawing shows white)
+  EXPECT_TRUE(fw.LatestPending());
+
+  e.nrgflash = 1;
+  fw.SetFrameInterval(0);  // the frame left out is due now
+  ASSERT_TRUE(testsupport::RunEventsUntil([&] { return !fw.LatestPending(); }, 0, 10000));
+  EXPECT_EQ(fw.Image().pixel(92, 32), Px(kRed));  // the latest state
+  EXPECT_EQ(e.nrgflash, 1);                       // left for the main loop's next redraw
+  fw.PacedRedraw();                               // due: drawn and spent
+  EXPECT_EQ(e.nrgflash, 0);
+  EXPECT_FALSE(fw.LatestPending());
 }
 
 TEST_F(FieldRendererTest, PlainTieModeShowsOnlyBirthTies) {

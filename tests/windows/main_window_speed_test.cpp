@@ -19,6 +19,7 @@
 #include "common/world.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
+#include "control/world_checksum.h"
 #include "windows/main_window_fixture.h"
 
 using testsupport::MainWindowRig;
@@ -91,28 +92,87 @@ TEST(MainWindowSpeed, APostedClickIsHandledSoonWhileAThousandRobotsRun) {
   EXPECT_LT(delays.back(), 100.0);
 }
 
-// The figure to compare with the headless benchmark; set TOLVEK_MEASURE=1 to run it
-// (TOLVEK_MEASURE=every to draw every cycle instead).
+// The figures to compare with the headless benchmark (tools/measure_window_speed.sh
+// runs both side by side); it runs only when TOLVEK_MEASURE is set: 1 for fast mode,
+// "every" to draw every cycle, "novideo" with the display off. The world of
+// `tolvek-bench --seed 1 --robots R --cycles C --threads T` runs in the window by the
+// pass driver (TOLVEK_ROBOTS, default 1000; TOLVEK_CYCLES, default 3000;
+// TOLVEK_THREADS, default every core), while another thread posts an event every 20
+// to 48 ms, as a user's clicks come. The line printed gives the cycles per second,
+// how long the posted events waited for the event loop, and the checksum, which
+// equals the benchmark's: the window runs the same world.
 TEST(MainWindowSpeed, CyclesPerSecondWithVideoOnInFastMode) {
   const char* measure = std::getenv("TOLVEK_MEASURE");
   if (!measure) GTEST_SKIP() << "set TOLVEK_MEASURE=1 to measure";
-  const bool fast = std::string(measure) != "every";
+  auto envInt = [](const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+  };
+  const std::string mode = measure;
+  const bool fast = mode != "every";
+  const int robots = envInt("TOLVEK_ROBOTS", 1000);
+  const int cycles = envInt("TOLVEK_CYCLES", 3000);
   MainWindowRig rig;
   rig.Start();
   MainWindow& mw = *rig.mw;
   mw.setWindowState(Qt::WindowNoState);
   mw.resize(1280, 860);
   mw.oneonten = fast ? -1 : 0;
-  // From the start, so that the benchmark can run the same cycles of the same world.
+  if (mode == "novideo") mw.ToggleVideo();
+  rig.w->Threads = envInt("TOLVEK_THREADS", 0);
+
+  // The "user": events posted to an object of its own, so that the world never sees them.
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> waits;
+  std::atomic<bool> done{false};
+  struct Stamp : QEvent {
+    explicit Stamp(int64_t t) : QEvent(QEvent::User), at(t) {}
+    int64_t at;
+  };
+  struct Catcher : QObject {
+    std::vector<double>* waits;
+    bool event(QEvent* e) override {
+      if (e->type() != QEvent::User) return QObject::event(e);
+      waits->push_back((Clock::now().time_since_epoch().count() - static_cast<Stamp*>(e)->at) / 1e6);
+      return true;
+    }
+  } catcher;
+  catcher.waits = &waits;
+
+  StartScaled(rig, robots);  // the benchmark does not time its start either
   QElapsedTimer clock;
   clock.start();
-  StartScaled(rig, 1000);
-  const int32_t c0 = rig.w->CurSett.CycleCount;
   const double robots0 = rig.w->RobList.count();
-  testsupport::RunEventsFor(10000);
+  const int32_t c0 = rig.w->CurSett.CycleCount;  // a start counts from -1
+  auto ran = [&] { return rig.w->CurSett.CycleCount - c0; };
+  std::thread user([&] {
+    for (int i = 0; !done; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20 + 7 * (i % 5)));
+      QCoreApplication::postEvent(&catcher, new Stamp(Clock::now().time_since_epoch().count()));
+    }
+  });
+  // The cycles run by the driver's timer; the world pauses in the yield that ends
+  // the pass of the last one, so that it runs exactly the benchmark's cycles.
+  std::vector<const char*> trace;
+  rig.w->PassTrace = &trace;
+  rig.host->onYield = [&] {
+    if (!trace.empty() && std::string(trace.back()) == "Yield" && ran() >= cycles)
+      rig.w->Active = false;
+    trace.clear();
+  };
+  while (rig.w->Active && clock.elapsed() < 600000) testsupport::RunEventsFor(2);
   const double secs = clock.nsecsElapsed() / 1e9;
-  const int32_t cycles = rig.w->CurSett.CycleCount - c0;
-  std::printf("window, video on, %s: %d cycles in %.2f s = %.1f cycles/s (robots %.0f -> %d), %lld yields ran events\n",
-              fast ? "fast mode" : "every cycle drawn", cycles, secs, cycles / secs, robots0, rig.w->RobList.count(),
-              static_cast<long long>(mw.Host().EventRuns()));
+  rig.w->PassTrace = nullptr;
+  rig.host->onYield = nullptr;
+  done = true;
+  user.join();
+  ASSERT_FALSE(waits.empty());
+  std::sort(waits.begin(), waits.end());
+  std::printf("window mode=%s threads=%d robots=%d cycles=%d seconds=%.3f cycles_per_second=%.1f robots_end=%d "
+              "checksum=%016llx wait_ms_median=%.2f wait_ms_p99=%.2f wait_ms_worst=%.2f events=%zu "
+              "yields_ran_events=%lld\n",
+              mode == "novideo" ? "novideo" : fast ? "fast" : "every", Workers(*rig.w).threads(),
+              static_cast<int>(robots0), ran(), secs, ran() / secs, rig.w->RobList.count(),
+              static_cast<unsigned long long>(WorldChecksum(*rig.w)), waits[waits.size() / 2],
+              waits[waits.size() * 99 / 100], waits.back(), waits.size(), static_cast<long long>(mw.Host().EventRuns()));
 }
