@@ -104,6 +104,24 @@ uint32_t BlockMask(const int32_t* xs, const int32_t* ys, int32_t hi32, int32_t y
 #endif
 }
 
+// Back from row i while the x before it is not below lo: the rank the walk starts
+// its forward part from.
+int WalkBack(const int32_t* xs, int i, int64_t lo) {
+  if (lo > INT32_MAX) return i;  // every x is below
+  if (lo <= INT32_MIN) return 0;  // none is
+#if defined(__SSE2__)
+  const __m128i lov = _mm_set1_epi32(static_cast<int32_t>(lo));
+  while (i >= 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(xs + i - 4));
+    const int below = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(lov, x)));
+    if (below != 0) return i - 4 + (31 - std::countl_zero(static_cast<uint32_t>(below))) + 1;
+    i -= 4;
+  }
+#endif
+  while (i > 0 && !(xs[i - 1] < lo)) --i;
+  return i;
+}
+
 // The index walk of CheckCollisions over the rows: back from rank i while x is not
 // below lo, then forwards until an x is at least hi. The rows hold each rank's
 // position as the walk would fetch it, so it meets the same candidates in the same
@@ -112,7 +130,7 @@ void ScanRows(World& w, const Reach& c, int i, int64_t lo, int64_t hi) {
   const XRows& rows = w.Rows;
   const int32_t* xs = rows.x.data();
   const int32_t* ys = rows.y.data();
-  while (i > 0 && !(xs[i - 1] < lo)) --i;
+  i = WalkBack(xs, i, lo);
   const int n = rows.count;
   // A block of rows where no x reaches hi and no y comes within yReach of t's holds
   // nothing for the walk. The 32-bit bounds may let a block through that holds

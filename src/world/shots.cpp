@@ -715,8 +715,10 @@ void StepShots(World& w) {
   // Shots made during the pass above the starting TopShot wait for the next cycle.
   const int32_t top = std::min(w.TopShot, ShotsDim(w));
   for (int32_t s = 1; s <= top; ++s) {
-    SyncSlot(w, s);
-    if (w.Shots[s].inuse != 0) StepShot(w, s);
+    // SyncSlot, then the step of a slot in use; most slots are idle and agree.
+    const bool idle = w.Shots[s].inuse == 0;
+    if (IsFree(w, s) != idle) MarkSlot(w, s, idle);
+    if (!idle) StepShot(w, s);
   }
   DropShotBands(w);
 }
