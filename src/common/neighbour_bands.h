@@ -19,6 +19,10 @@ struct NeighbourBands {
   int bands = 0;
   std::vector<int32_t> start;  // band b holds entries[start[b] .. start[b + 1])
   std::vector<Entry> entries;
+  // Where a walk from rank i starts in each band: upTo[i * bands + b] entries of band
+  // b have a rank up to i. Left empty when the table would be too large; scans then
+  // search each band.
+  std::vector<int32_t> upTo;
 };
 
 // The x chain cut into the same bands by y, for the hit tests of one shot pass,

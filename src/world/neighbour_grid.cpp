@@ -6,6 +6,12 @@
 namespace {
 // Bands beyond this many would cover a field taller than any the settings allow.
 constexpr int kMaxBands = 4096;
+// The largest table of walk starts worth its building (entries of 4 bytes).
+constexpr int64_t kMaxStarts = int64_t{1} << 20;
+}
+
+namespace {
+thread_local std::vector<int32_t> tCounts;
 }
 
 void BuildBands(World& w) {
@@ -33,6 +39,18 @@ void BuildBands(World& w) {
   }
   for (int b = g.bands; b > 0; --b) fill[b] = fill[b - 1];
   fill[0] = 0;
+  // Every scan would otherwise search each of its bands for its own rank: a table
+  // of running counts per band, one row per rank, gives the places at once.
+  g.upTo.clear();
+  if (static_cast<int64_t>(m) * g.bands <= kMaxStarts) {
+    g.upTo.resize(static_cast<size_t>(m) * g.bands);
+    std::vector<int32_t>& count = tCounts;
+    count.assign(g.bands, 0);
+    for (int i = 0; i < m; ++i) {
+      count[BandOf(g, w.Pos[w.XIndex[i]].y)] += 1;
+      std::copy(count.begin(), count.end(), g.upTo.begin() + static_cast<size_t>(i) * g.bands);
+    }
+  }
   g.valid = true;
 }
 

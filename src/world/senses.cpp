@@ -190,12 +190,16 @@ bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, in
   const int64_t rr = static_cast<int64_t>(range) * range;
   std::vector<Seen>& seen = tSeen;
   seen.clear();
+  const int32_t* upTo =
+      rank >= 0 && static_cast<size_t>(rank + 1) * g.bands <= g.upTo.size() ? &g.upTo[static_cast<size_t>(rank) * g.bands]
+                                                                              : nullptr;
   for (int b = b0; b <= b1; ++b) {
     const int lo = g.start[b], hi = g.start[b + 1];
     // The first entry of the band past the robot's own rank.
-    int i = static_cast<int>(std::upper_bound(e + lo, e + hi, rank,
-                                              [](int rk, const NeighbourBands::Entry& a) { return rk < a.rank; }) -
-                             e);
+    int i = upTo ? lo + upTo[b]
+                 : static_cast<int>(std::upper_bound(e + lo, e + hi, rank,
+                                                     [](int rk, const NeighbourBands::Entry& a) { return rk < a.rank; }) -
+                                    e);
     if (step < 0) {
       --i;
       if (i >= lo && e[i].rank == rank) --i;  // the robot itself

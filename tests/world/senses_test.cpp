@@ -374,12 +374,15 @@ TEST_F(BandScan, BandsSeeWhatTheIndexWalkSees) {
   for (int range : {kEyeRange, 600, 480}) {
     SCOPED_TRACE(range);
     const auto walked = ScanAll(robots, range);
-    for (const auto& [fieldW, fieldH] : {std::pair{9000, 7000}, std::pair{2500, 1800}}) {
-      SCOPED_TRACE(fieldW);
+    // The last field has so many bands that the scans search them instead of
+    // reading the table of walk starts.
+    for (const auto& [fieldW, fieldH] : {std::pair{9000, 7000}, std::pair{2500, 1800}, std::pair{9000, 3000000}}) {
+      SCOPED_TRACE(fieldH);
       w.CurSett.FieldW = fieldW;
       w.CurSett.FieldH = fieldH;
       BuildBands(w);
       ASSERT_TRUE(w.Bands.valid);
+      EXPECT_EQ(w.Bands.upTo.empty(), fieldH == 3000000);
       EXPECT_EQ(ScanAll(robots, range), walked);
       DropBands(w);
     }
