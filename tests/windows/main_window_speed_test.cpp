@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +43,14 @@ void Click(QWidget* target, QPointF at, QPointF global) {
                                                       Qt::LeftButton, Qt::NoModifier));
   QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
                                                       Qt::NoButton, Qt::NoModifier));
+}
+
+// The processor time of the calling thread: on a loaded machine a steadier figure
+// than the wall time.
+double ThreadCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 }  // namespace
@@ -142,6 +151,7 @@ TEST(MainWindowSpeed, CyclesPerSecondWithVideoOnInFastMode) {
   StartScaled(rig, robots);  // the benchmark does not time its start either
   QElapsedTimer clock;
   clock.start();
+  const double cpu0 = ThreadCpuSeconds();
   const double robots0 = rig.w->RobList.count();
   const int32_t c0 = rig.w->CurSett.CycleCount;  // a start counts from -1
   auto ran = [&] { return rig.w->CurSett.CycleCount - c0; };
@@ -162,6 +172,7 @@ TEST(MainWindowSpeed, CyclesPerSecondWithVideoOnInFastMode) {
   };
   while (rig.w->Active && clock.elapsed() < 600000) testsupport::RunEventsFor(2);
   const double secs = clock.nsecsElapsed() / 1e9;
+  const double cpu = ThreadCpuSeconds() - cpu0;
   rig.w->PassTrace = nullptr;
   rig.host->onYield = nullptr;
   done = true;
@@ -170,9 +181,9 @@ TEST(MainWindowSpeed, CyclesPerSecondWithVideoOnInFastMode) {
   std::sort(waits.begin(), waits.end());
   std::printf("window mode=%s threads=%d robots=%d cycles=%d seconds=%.3f cycles_per_second=%.1f robots_end=%d "
               "checksum=%016llx wait_ms_median=%.2f wait_ms_p99=%.2f wait_ms_worst=%.2f events=%zu "
-              "yields_ran_events=%lld\n",
+              "yields_ran_events=%lld main_thread_cpu_seconds=%.3f\n",
               mode == "novideo" ? "novideo" : fast ? "fast" : "every", Workers(*rig.w).threads(),
               static_cast<int>(robots0), ran(), secs, ran() / secs, rig.w->RobList.count(),
               static_cast<unsigned long long>(WorldChecksum(*rig.w)), waits[waits.size() / 2],
-              waits[waits.size() * 99 / 100], waits.back(), waits.size(), static_cast<long long>(mw.Host().EventRuns()));
+              waits[waits.size() * 99 / 100], waits.back(), waits.size(), static_cast<long long>(mw.Host().EventRuns()), cpu);
 }
