@@ -175,10 +175,10 @@ TEST(SecTick, CyclesPerSecondAndMultiplierSwing) {
   EXPECT_EQ(w->CurSett.SecondsRun, 4);
 }
 
-// The default world, long: it must neither crash nor die out. Unoptimised builds
-// (the sanitizer run among them) make it a tenth as long.
+// The default world, long: it must neither crash nor die out, in the sanitizer run
+// too. Unoptimised builds make it a tenth as long.
 TEST(LongRun, DefaultWorldKeepsLiving) {
-#if defined(TOLVEK_SANITIZED) || !defined(NDEBUG)
+#if !defined(NDEBUG)
   const int cycles = 10000;
 #else
   const int cycles = 100000;
