@@ -9,6 +9,7 @@
 #include "common/numeric.h"
 #include "common/rng.h"
 #include "common/stored_paths.h"
+#include "common/worker_pool.h"
 #include "common/world.h"
 #include "control/contests.h"
 #include "control/session.h"
@@ -115,7 +116,10 @@ void StartSimul(World& w) {
   w.FreeHint = 1;
   w.TopShot = 0;
   w.LastSerial = 0;
-  for (RobotRec& r : w.rob) ClearRobot(r);
+  // Tens of megabytes of records to clear: each slot on its own, so on all cores.
+  Workers(w).ParallelFor(static_cast<int>(w.rob.size()), [&w](int begin, int end) {
+    for (int i = begin; i < end; ++i) ClearRobot(w.rob[i]);
+  });
   w.Shots.clear();
   w.Shots.shrink_to_fit();
   w.XIndexCount = 0;
