@@ -75,6 +75,7 @@ class OptionsForm : public QDialog {
 
   // ---- the species tab's operations ----
   void AddSpec_Click();
+  int AddChosenSpecies(const char* filter);
   void DuplicaButt_Click();
   void DelSpec_Click();
   void ClearSpec_Click();

@@ -140,36 +140,34 @@ void OptionsForm::ConnectSpeciesTab() {
   });
 }
 
-void OptionsForm::AddSpec_Click() {
+// Asks for a DNA file with the given filter and appends it to the list as a new
+// species; its index, or -1 when nothing was added.
+int OptionsForm::AddChosenSpecies(const char* filter) {
   SettRec& d = s_.DlgSett;
-  if (SpeciesListFull(d)) return;
-  const std::string path = w_.host->ChooseOpenFile(LocalTexts().MsgChooseDna, w_.MainDir + "/robots", kAddFilter);
-  if (path.empty()) return;
+  const std::string path = w_.host->ChooseOpenFile(LocalTexts().MsgChooseDna, w_.MainDir + "/robots", filter);
+  if (path.empty()) return -1;
   int32_t rw = 0, rh = 0;
   NewRegionSize(rw, rh);
   const int k = additem(d, w_.MainDir, path, rw, rh, w_.rng);
-  if (k < 0) return;
+  if (k < 0) return -1;
   d.SpeciesCount = static_cast<int16_t>(d.SpeciesCount + 1);
   const bool was = SpecList->blockSignals(true);
   SpecList->addItem(Q(d.Species[k].dnafile));
   SpecList->blockSignals(was);
+  return k;
+}
+
+void OptionsForm::AddSpec_Click() {
+  if (SpeciesListFull(s_.DlgSett)) return;
+  AddChosenSpecies(kAddFilter);
 }
 
 void OptionsForm::DuplicaButt_Click() {
   SettRec& d = s_.DlgSett;
   const int from = SpecList->currentRow();
   if (from < 0 || !SpecList->currentItem() || !SpecList->currentItem()->isSelected() || SpeciesListFull(d)) return;
-  const std::string path = w_.host->ChooseOpenFile(LocalTexts().MsgChooseDna, w_.MainDir + "/robots", kDupFilter);
-  if (path.empty()) return;
-  int32_t rw = 0, rh = 0;
-  NewRegionSize(rw, rh);
-  const int k = additem(d, w_.MainDir, path, rw, rh, w_.rng);
-  if (k < 0) return;
-  d.SpeciesCount = static_cast<int16_t>(d.SpeciesCount + 1);
-  const bool was = SpecList->blockSignals(true);
-  SpecList->addItem(Q(d.Species[k].dnafile));
-  SpecList->blockSignals(was);
-  duplitem(d, from, k);
+  const int k = AddChosenSpecies(kDupFilter);
+  if (k >= 0) duplitem(d, from, k);
 }
 
 void OptionsForm::DelSpec_Click() {
