@@ -8,11 +8,8 @@ namespace {
 constexpr int kMaxBands = 4096;
 // The largest table of walk starts worth its building (entries of 4 bytes).
 constexpr int64_t kMaxStarts = int64_t{1} << 20;
-}
-
-namespace {
 thread_local std::vector<int32_t> tCounts;
-}
+}  // namespace
 
 void BuildBands(World& w) {
   NeighbourBands& g = w.Bands;
@@ -41,9 +38,10 @@ void BuildBands(World& w) {
   fill[0] = 0;
   // Every scan would otherwise search each of its bands for its own rank: a table
   // of running counts per band, one row per rank, gives the places at once.
-  g.upTo.clear();
-  if (static_cast<int64_t>(m) * g.bands <= kMaxStarts) {
-    g.upTo.resize(static_cast<size_t>(m) * g.bands);
+  if (static_cast<int64_t>(m) * g.bands > kMaxStarts) {
+    g.upTo.clear();
+  } else {
+    g.upTo.resize(static_cast<size_t>(m) * g.bands);  // every entry is written below
     std::vector<int32_t>& count = tCounts;
     count.assign(g.bands, 0);
     for (int i = 0; i < m; ++i) {
