@@ -199,7 +199,18 @@ struct World {
   std::string MutAddedVars;    // the last round's cell names put into the DNA, each after a blank
 };
 
-inline void SyncPos(World& w, int n) { w.Pos[n] = {w.rob[n].x, w.rob[n].y}; }
+// Robot n's place into the packed copy, and into its row while the movement loop
+// has the rows open: every move reaches the collision scans by this one path.
+inline void SyncPos(World& w, int n) {
+  const World::XY p{w.rob[n].x, w.rob[n].y};
+  w.Pos[n] = p;
+  XRows& rows = w.Rows;
+  if (!rows.valid) return;
+  const int i = rows.rankOf[n];
+  if (i < 0) return;
+  rows.x[i] = p.x;
+  rows.y[i] = p.y;
+}
 
 // The world's worker threads, made on first use with its thread count.
 WorkerPool& Workers(World& w);

@@ -10,6 +10,7 @@
 #include "common/numeric.h"
 #include "common/world.h"
 #include "world/aim_trig.h"
+#include "world/eye_sight.h"
 #include "world/neighbour_grid.h"
 #include "world/x_index.h"
 
@@ -338,35 +339,16 @@ bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDis
   if (c < 1 || c > kMaxRobs) return false;
   const World::XY t = w.Pos[c];
 
-  const double dx = static_cast<double>(t.x) - r.x;
-  const double dy = static_cast<double>(r.y) - t.y;  // upward positive
-  double b;
-  if (dx == 0) {
-    b = dy > 0 ? 1.5705 : (dy < 0 ? -1.5705 : 0.0);
-  } else {
-    b = std::atan(dy / dx);
-    if (dx < 0) b += 3.141;
-  }
-  if (dx >= 0 && b < 0) b += 6.282;
-
-  double a = r.aim;
-  if (b > 2.35575 && a < 1.5705) b -= 6.282;
-  if (a > 2.35575 && b < 1.5705) a -= 6.282;
-
-  // Two Newton steps from a fixed start: the eye values are made with this distance.
-  const double dd = D;
-  const int64_t o = num::RoundClamp(dd / 1280.0 + 320.0, 1, INT32_MAX);
-  const int64_t s = num::RoundClamp((o + dd / o) * 0.5, 1, INT32_MAX);
-  const int64_t u = num::RoundClamp((s + dd / s) * 0.5, 1, INT32_MAX);
-
-  const double diff = b - a;
-  const bool visible = std::fabs(diff) < 120.0 / u + 0.5;
+  const int64_t u = sight::Distance(D);
+  int off = 0;
+  const bool visible =
+      sight::InCone(static_cast<int64_t>(t.x) - r.x, static_cast<int64_t>(r.y) - t.y, r.aim, sight::ConeHalf(u), &off);
   if (!visible && !wantDistance) return false;
   if (!Live(w, c)) return false;
   D = static_cast<int32_t>(u);
   if (!visible) return false;
-  *offset = num::ToShort(-diff * 5.0);
-  *half = num::ToShort(300.0 / u);
+  *offset = off;
+  *half = sight::HalfWidth(u);
   return true;
 }
 
@@ -380,7 +362,7 @@ void FillInto(const EyeSink& sink, int c, int offset, int halfwidth, int32_t u) 
   if (u < 1) return;
   if (offset <= -20) return;
   if (halfwidth > 5) halfwidth = 5;
-  const int16_t v = num::ToShort((120.0 / u) * 100.0);
+  const int16_t v = sight::EyeValue(u);
   for (int i = -halfwidth; i <= halfwidth; ++i) {
     const int j = offset + i;
     if (std::abs(j) < 5) {
