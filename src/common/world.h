@@ -38,6 +38,14 @@ struct DnaScratch {
   int16_t curgene = 0;
 };
 
+// Where the part of the DNA turn that runs on all cores left a robot's turn.
+struct DnaPause {
+  static constexpr int16_t kDone = -1;  // the turn ended there
+  static constexpr int16_t kWhole = 0;  // it runs whole in slot order
+  int16_t gene = kWhole;                // otherwise the gene that stopped in front of a draw,
+  int32_t at = 0;                       // at this place of its body
+};
+
 struct World;
 inline void SyncPos(World& w, int n);
 
@@ -184,8 +192,7 @@ struct World {
   // pool is made on first use (Workers). No count changes a result.
   int Threads = 0;
   std::unique_ptr<WorkerPool> Pool;
-  std::vector<uint8_t> DnaTurnDone;  // by slot: the turn ran in the parallel part of RunAllDna
-  std::vector<int16_t> DnaGenesAhead;  // by slot: genes of an unfinished turn that ran there
+  std::vector<DnaPause> DnaPaused;  // by slot: where the part of RunAllDna on all cores left the turn
   // When set, one pass of the main loop writes the name of each step it takes.
   std::vector<const char*>* PassTrace = nullptr;
 
