@@ -38,6 +38,14 @@ struct DnaScratch {
   int16_t curgene = 0;
 };
 
+// Where the part of the DNA turn that runs on all cores left a robot's turn.
+struct DnaPause {
+  static constexpr int16_t kDone = -1;  // the turn ended there
+  static constexpr int16_t kWhole = 0;  // it runs whole in slot order
+  int16_t gene = kWhole;                // otherwise the gene that stopped in front of a draw,
+  int32_t at = 0;                       // at this place of its body
+};
+
 struct World;
 inline void SyncPos(World& w, int n);
 
@@ -94,6 +102,8 @@ struct World {
   std::vector<uint32_t> EyeStamp = std::vector<uint32_t>(kRobSlots, 0);
   uint32_t EyeRound = 1;
   std::vector<int16_t> EyeJobs;
+  // The tied robots of the main chain, in its order, for the tie physics (scratch).
+  std::vector<int16_t> TiedJobs;
   // cos and sin of each robot's aim (world/aim_trig.h).
   std::vector<AimTrig> AimTrigs = std::vector<AimTrig>(kRobSlots);
 
@@ -188,8 +198,7 @@ struct World {
   // pool is made on first use (Workers). No count changes a result.
   int Threads = 0;
   std::unique_ptr<WorkerPool> Pool;
-  std::vector<uint8_t> DnaTurnDone;  // by slot: the turn ran in the parallel part of RunAllDna
-  std::vector<int16_t> DnaGenesAhead;  // by slot: genes of an unfinished turn that ran there
+  std::vector<DnaPause> DnaPaused;  // by slot: where the part of RunAllDna on all cores left the turn
   // When set, one pass of the main loop writes the name of each step it takes.
   std::vector<const char*>* PassTrace = nullptr;
 
@@ -198,7 +207,18 @@ struct World {
   std::string MutAddedVars;    // the last round's cell names put into the DNA, each after a blank
 };
 
-inline void SyncPos(World& w, int n) { w.Pos[n] = {w.rob[n].x, w.rob[n].y}; }
+// Robot n's place into the packed copy, and into its row while the movement loop
+// has the rows open: every move reaches the collision scans by this one path.
+inline void SyncPos(World& w, int n) {
+  const World::XY p{w.rob[n].x, w.rob[n].y};
+  w.Pos[n] = p;
+  XRows& rows = w.Rows;
+  if (!rows.valid) return;
+  const int i = rows.rankOf[n];
+  if (i < 0) return;
+  rows.x[i] = p.x;
+  rows.y[i] = p.y;
+}
 
 // The world's worker threads, made on first use with its thread count.
 WorkerPool& Workers(World& w);

@@ -1,7 +1,7 @@
 // The positions of the x-index laid out by rank, for the collision scans of one
 // movement loop: row i holds Pos[XIndex[i]], so a scan reads x and y side by side
 // instead of looking each slot up. Open only during that loop; every move inside it
-// (a robot's own, a push, a wrap, a swap of two ranks) is written through.
+// is written through, by SyncPos, and so is every swap of two ranks.
 #pragma once
 #include <array>
 #include <cstdint>

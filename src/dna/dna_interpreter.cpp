@@ -15,29 +15,41 @@
 
 namespace {
 
-// ---- stacks, on the record directly ----
+// ---- the integer stack of one turn ----
 
-inline void Push(RobotRec& r, int64_t value) {
-  const int16_t v = num::SatDna(value);
-  if (r.sp >= kStackSize) {
-    // Full: everything moves down one place, entry 0 takes the value pushed out.
-    std::copy(r.stack.begin() + 1, r.stack.end(), r.stack.begin());
-    r.stack[kStackSize] = v;
-    r.sp = kStackSize;
-    return;
-  }
-  if (r.sp < 0) r.sp = 0;
-  r.stack[++r.sp] = v;
-}
+// A turn works on the robot's stack through a copy of its pointer, kept in a
+// register, and writes the pointer back when it ends.
+struct Turn {
+  World& w;
+  RobotRec& r;
+  int16_t* st;
+  int sp;
 
-inline int16_t Pop(RobotRec& r) {
-  if (r.sp <= 0) {
-    r.sp = 0;
-    return 0;
+  Turn(World& world, RobotRec& rob) : w(world), r(rob), st(rob.stack.data()), sp(rob.sp) {}
+  void Save() const { r.sp = static_cast<int16_t>(sp); }
+
+  void Push(int64_t value) {
+    const int16_t v = num::SatDna(value);
+    if (sp >= kStackSize) [[unlikely]] {
+      // Full: everything moves down one place, entry 0 takes the value pushed out.
+      std::copy(st + 1, st + kStackSize + 1, st);
+      st[kStackSize] = v;
+      sp = kStackSize;
+      return;
+    }
+    if (sp < 0) [[unlikely]] sp = 0;
+    st[++sp] = v;
   }
-  if (r.sp > kStackSize) r.sp = kStackSize;
-  return r.stack[r.sp--];
-}
+
+  int16_t Pop() {
+    if (sp <= 0) [[unlikely]] {
+      sp = 0;
+      return 0;
+    }
+    if (sp > kStackSize) [[unlikely]] sp = kStackSize;
+    return st[sp--];
+  }
+};
 
 inline void BoolPush(DnaScratch& w, int16_t v) {
   if (w.condtop < 0) w.condtop = 0;
@@ -85,114 +97,114 @@ int16_t Power(int base, int exponent) {
 
 // ---- commands: a is popped first (the top), then b ----
 
-using CommandFn = void (*)(World&, RobotRec&);
+using CommandFn = void (*)(Turn&);
 
-void CmdNothing(World&, RobotRec&) {}
+[[gnu::always_inline]] inline void CmdNothing(Turn&) {}
 
-void CmdStore(World& w, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
-  if (!ValidAddress(w, a)) return;
-  PayStore(w, r);
-  r.mem[a] = static_cast<int16_t>(b);
+[[gnu::always_inline]] inline void CmdStore(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  if (!ValidAddress(m.w, a)) return;
+  PayStore(m.w, m.r);
+  m.r.mem[a] = static_cast<int16_t>(b);
 }
-void CmdAdd(World&, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
-  Push(r, b + a);
+[[gnu::always_inline]] inline void CmdAdd(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  m.Push(b + a);
 }
-void CmdSub(World&, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
-  Push(r, b - a);
+[[gnu::always_inline]] inline void CmdSub(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  m.Push(b - a);
 }
-void CmdMult(World&, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
-  Push(r, static_cast<int64_t>(b) * a);
+[[gnu::always_inline]] inline void CmdMult(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  m.Push(static_cast<int64_t>(b) * a);
 }
-void CmdDiv(World&, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
-  Push(r, a == 0 ? 0 : num::ToDna(static_cast<double>(b) / a));
+[[gnu::always_inline]] inline void CmdDiv(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  m.Push(a == 0 ? 0 : num::ToDna(static_cast<double>(b) / a));
 }
-void CmdRnd(World& w, RobotRec& r) {
-  const int a = Pop(r);
-  Push(r, Random(w.rng, 0, a));
+[[gnu::always_inline]] inline void CmdRnd(Turn& m) {
+  const int a = m.Pop();
+  m.Push(Random(m.w.rng, 0, a));
 }
-void CmdInc(World&, RobotRec& r) {
-  const int a = Pop(r);
-  if (a >= 9 && a <= kMemTop && r.mem[a] < num::kDnaMax) ++r.mem[a];
+[[gnu::always_inline]] inline void CmdInc(Turn& m) {
+  const int a = m.Pop();
+  if (a >= 9 && a <= kMemTop && m.r.mem[a] < num::kDnaMax) ++m.r.mem[a];
 }
-void CmdDec(World&, RobotRec& r) {
-  const int a = Pop(r);
-  if (a >= 9 && a <= kMemTop && r.mem[a] >= -num::kDnaMax + 1) --r.mem[a];
+[[gnu::always_inline]] inline void CmdDec(Turn& m) {
+  const int a = m.Pop();
+  if (a >= 9 && a <= kMemTop && m.r.mem[a] >= -num::kDnaMax + 1) --m.r.mem[a];
 }
-void CmdAngle(World&, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);  // a = y, b = x
-  const float ang = NormAngle(AngleTo(r.x, r.y, b, a));
-  Push(r, num::FloorDna(200.0f * ang));
+[[gnu::always_inline]] inline void CmdAngle(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();  // a = y, b = x
+  const float ang = NormAngle(AngleTo(m.r.x, m.r.y, b, a));
+  m.Push(num::FloorDna(200.0f * ang));
 }
-void CmdDist(World&, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);  // a = y, b = x
-  const double dx = static_cast<double>(b) - r.x, dy = static_cast<double>(a) - r.y;
-  Push(r, num::FloorDna(std::sqrt(dx * dx + dy * dy)));
+[[gnu::always_inline]] inline void CmdDist(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();  // a = y, b = x
+  const double dx = static_cast<double>(b) - m.r.x, dy = static_cast<double>(a) - m.r.y;
+  m.Push(num::FloorDna(std::sqrt(dx * dx + dy * dy)));
 }
-void CmdAddStore(World& w, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
-  if (!ValidAddress(w, a)) return;
-  PayStore(w, r);
-  r.mem[a] = num::SatDna(static_cast<int64_t>(r.mem[a]) + b);
+[[gnu::always_inline]] inline void CmdAddStore(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  if (!ValidAddress(m.w, a)) return;
+  PayStore(m.w, m.r);
+  m.r.mem[a] = num::SatDna(static_cast<int64_t>(m.r.mem[a]) + b);
 }
-void CmdSubStore(World& w, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
-  if (!ValidAddress(w, a)) return;
-  PayStore(w, r);
-  r.mem[a] = num::SatDna(static_cast<int64_t>(r.mem[a]) - b);
+[[gnu::always_inline]] inline void CmdSubStore(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  if (!ValidAddress(m.w, a)) return;
+  PayStore(m.w, m.r);
+  m.r.mem[a] = num::SatDna(static_cast<int64_t>(m.r.mem[a]) - b);
 }
-void CmdDivStore(World& w, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
-  if (!ValidAddress(w, a) || b == 0) return;
-  PayStore(w, r);
-  r.mem[a] = num::ToDna(static_cast<double>(r.mem[a]) / b);
+[[gnu::always_inline]] inline void CmdDivStore(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  if (!ValidAddress(m.w, a) || b == 0) return;
+  PayStore(m.w, m.r);
+  m.r.mem[a] = num::ToDna(static_cast<double>(m.r.mem[a]) / b);
 }
-void CmdMultStore(World& w, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
-  if (!ValidAddress(w, a)) return;
-  r.mem[a] = num::SatDna(static_cast<int64_t>(r.mem[a]) * b);
-  PayStore(w, r);
+[[gnu::always_inline]] inline void CmdMultStore(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  if (!ValidAddress(m.w, a)) return;
+  m.r.mem[a] = num::SatDna(static_cast<int64_t>(m.r.mem[a]) * b);
+  PayStore(m.w, m.r);
 }
-void CmdMod(World&, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
-  Push(r, a == 0 ? b : b % a);  // the remainder takes the sign of b
+[[gnu::always_inline]] inline void CmdMod(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  m.Push(a == 0 ? b : b % a);  // the remainder takes the sign of b
 }
-void CmdCeil(World&, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
-  Push(r, std::min(a, b));
+[[gnu::always_inline]] inline void CmdCeil(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  m.Push(std::min(a, b));
 }
-void CmdFloor(World&, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
-  Push(r, std::max(a, b));
+[[gnu::always_inline]] inline void CmdFloor(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  m.Push(std::max(a, b));
 }
-void CmdSqr(World&, RobotRec& r) {
-  const int a = Pop(r);
-  Push(r, a < 0 ? 0 : num::ToDna(std::sqrt(static_cast<double>(a))));
+[[gnu::always_inline]] inline void CmdSqr(Turn& m) {
+  const int a = m.Pop();
+  m.Push(a < 0 ? 0 : num::ToDna(std::sqrt(static_cast<double>(a))));
 }
-void CmdPow(World&, RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);  // a = exponent, b = base
-  Push(r, Power(b, a));
+[[gnu::always_inline]] inline void CmdPow(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();  // a = exponent, b = base
+  m.Push(Power(b, a));
 }
-void CmdSgn(World&, RobotRec& r) {
-  const int a = Pop(r);
-  Push(r, (a > 0) - (a < 0));
+[[gnu::always_inline]] inline void CmdSgn(Turn& m) {
+  const int a = m.Pop();
+  m.Push((a > 0) - (a < 0));
 }
-void CmdAbs(World&, RobotRec& r) {
-  const int a = Pop(r);
-  Push(r, a < 0 ? -a : a);
+[[gnu::always_inline]] inline void CmdAbs(Turn& m) {
+  const int a = m.Pop();
+  m.Push(a < 0 ? -a : a);
 }
-void CmdDup(World&, RobotRec& r) {
-  const int a = Pop(r);
-  Push(r, a);
-  Push(r, a);
+[[gnu::always_inline]] inline void CmdDup(Turn& m) {
+  const int a = m.Pop();
+  m.Push(a);
+  m.Push(a);
 }
-void CmdPyth(World&, RobotRec& r) {
-  const double a = Pop(r), b = Pop(r);
-  Push(r, num::FloorDna(std::sqrt(a * a + b * b)));
+[[gnu::always_inline]] inline void CmdPyth(Turn& m) {
+  const double a = m.Pop(), b = m.Pop();
+  m.Push(num::FloorDna(std::sqrt(a * a + b * b)));
 }
 
 struct CommandEntry {
@@ -231,53 +243,53 @@ constexpr CommandEntry kCommands[] = {
 
 // ---- comparisons: a is popped first (the top), then b, then c ----
 
-using CompareFn = bool (*)(RobotRec&);
+using CompareFn = bool (*)(Turn&);
 
-bool CmpTrue(RobotRec&) { return true; }
-bool CmpLt(RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
+[[gnu::always_inline]] inline bool CmpTrue(Turn&) { return true; }
+[[gnu::always_inline]] inline bool CmpLt(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
   return b < a;
 }
-bool CmpGt(RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
+[[gnu::always_inline]] inline bool CmpGt(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
   return b > a;
 }
-bool CmpEq(RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
+[[gnu::always_inline]] inline bool CmpEq(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
   return b == a;
 }
-bool CmpNe(RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
+[[gnu::always_inline]] inline bool CmpNe(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
   return b != a;
 }
 // Within 10% of b, strictly: never for b negative or b / 10 rounding to 0.
-bool CmpPctEq(RobotRec& r) {
-  const double a = Pop(r), b = Pop(r);
+[[gnu::always_inline]] inline bool CmpPctEq(Turn& m) {
+  const double a = m.Pop(), b = m.Pop();
   const double d = num::RoundEven(b / 10);
   return b - d < a && a < b + d;
 }
-bool CmpNotPctEq(RobotRec& r) {
-  const double a = Pop(r), b = Pop(r);
+[[gnu::always_inline]] inline bool CmpNotPctEq(Turn& m) {
+  const double a = m.Pop(), b = m.Pop();
   const double d = num::RoundEven(b / 10);
   return a <= b - d || a >= b + d;
 }
 // b within a percent of the reference c.
-bool CmpTilEq(RobotRec& r) {
-  const double a = Pop(r), b = Pop(r), c = Pop(r);
+[[gnu::always_inline]] inline bool CmpTilEq(Turn& m) {
+  const double a = m.Pop(), b = m.Pop(), c = m.Pop();
   const double d = num::RoundEven(c / 100 * a);
   return c - d <= b && b <= c + d;
 }
-bool CmpNotTilEq(RobotRec& r) {
-  const double a = Pop(r), b = Pop(r), c = Pop(r);
+[[gnu::always_inline]] inline bool CmpNotTilEq(Turn& m) {
+  const double a = m.Pop(), b = m.Pop(), c = m.Pop();
   const double f = c / 100 * a;
   return b < c - f || b > c + f;
 }
-bool CmpGe(RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
+[[gnu::always_inline]] inline bool CmpGe(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
   return b >= a;
 }
-bool CmpLe(RobotRec& r) {
-  const int a = Pop(r), b = Pop(r);
+[[gnu::always_inline]] inline bool CmpLe(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
   return b <= a;
 }
 
@@ -314,38 +326,47 @@ static_assert(InCodeOrder(kCompares), "conditions out of code order");
 
 // ---- operands and blocks ----
 
-inline void Operand(RobotRec& r, const DnaUnit u) {
+inline void Operand(Turn& m, const DnaUnit u) {
   if (u.kind == dk::number) {
-    Push(r, u.value);
+    m.Push(u.value);
     return;
   }
   // A memory read outside 0..1000 reads 0.
-  Push(r, r.Mem(u.value));
-  if (InRange(kEyeCells, u.value)) r.useseyes = num::kTrue;
+  m.Push(m.r.Mem(u.value));
+  if (InRange(kEyeCells, u.value)) m.r.useseyes = num::kTrue;
 }
 
-inline bool Compare(RobotRec& r, int16_t code) {
-  if (code < 1 || code > cnd::kCount) return true;
-  return kCompares[code].test(r);
+// The tables' entries are called by constant index, so each is inlined into the
+// loops below; a code without an entry matches none.
+template <size_t... I>
+[[gnu::always_inline]] inline bool CompareAt(Turn& m, int code, std::index_sequence<I...>) {
+  bool result = true;  // a code outside 1..10 is true and pops nothing
+  static_cast<void>(((code == static_cast<int>(I) + 1 && (result = kCompares[I + 1].test(m), true)) || ...));
+  return result;
 }
+[[gnu::always_inline]] inline bool Compare(Turn& m, int16_t code) { return CompareAt(m, code, std::make_index_sequence<cnd::kCount>{}); }
 
-inline void Command(World& w, RobotRec& r, int16_t code) {
-  if (code >= 1 && code <= cmd::kCount) kCommands[code].run(w, r);
+template <size_t... I>
+[[gnu::always_inline]] inline void CommandAt(Turn& m, int code, std::index_sequence<I...>) {
+  static_cast<void>(((code == static_cast<int>(I) + 1 && (kCommands[I + 1].run(m), true)) || ...));
 }
+[[gnu::always_inline]] inline void Command(Turn& m, int16_t code) { CommandAt(m, code, std::make_index_sequence<cmd::kCount>{}); }
 
-inline void Logic(DnaScratch& w, int16_t code) {
+// The logic words on the boolean stack cs[1..top].
+inline void Logic(int16_t* cs, int& top, int16_t code) {
   switch (code) {
     case lgc::and_:
     case lgc::or_:
     case lgc::xor_: {
-      if (w.condtop < 2) return;
-      const int16_t a = BoolPop(w), b = BoolPop(w);
-      BoolPush(w, static_cast<int16_t>(code == lgc::and_ ? (a & b) : code == lgc::or_ ? (a | b) : (a ^ b)));
+      if (top < 2) return;
+      const int16_t a = cs[top], b = cs[top - 1];
+      --top;
+      cs[top] = static_cast<int16_t>(code == lgc::and_ ? (a & b) : code == lgc::or_ ? (a | b) : (a ^ b));
       return;
     }
     case lgc::not_:
-      if (w.condtop < 1) return;
-      BoolPush(w, static_cast<int16_t>(~BoolPop(w)));
+      if (top < 1) return;
+      cs[top] = static_cast<int16_t>(~cs[top]);
       return;
     default:
       return;
@@ -354,10 +375,13 @@ inline void Logic(DnaScratch& w, int16_t code) {
 
 inline int16_t ClampPos(int p) { return static_cast<int16_t>(std::clamp(p, -1, 32767)); }
 
-bool Cond(DnaScratch& w, RobotRec& r, int position) {
-  w.condtop = 0;
-  const Dna& dna = r.dna;
-  const int n = static_cast<int>(dna.size());
+// The condition block from `position` up to the next flow word; `pos` (and the
+// robot's pos) takes the place after that word.
+[[gnu::always_inline]] inline bool Cond(Turn& m, DnaScratch& s, int position, int16_t& pos) {
+  const DnaUnit* const dna = m.r.dna.data();
+  const int n = static_cast<int>(m.r.dna.size());
+  int16_t* const cs = s.condstack.data();
+  int top = 0;
   int i = std::max(position, 0);
   for (; i < n; ++i) {
     const DnaUnit u = dna[i];
@@ -365,79 +389,84 @@ bool Cond(DnaScratch& w, RobotRec& r, int position) {
     switch (u.kind) {
       case dk::number:
       case dk::memread:
-        Operand(r, u);
+        Operand(m, u);
         break;
-      case dk::condition:
-        BoolPush(w, num::Flag(Compare(r, u.value)));
+      case dk::condition: {
+        const int16_t v = num::Flag(Compare(m, u.value));
+        if (top < kStackSize) cs[++top] = v;  // a push onto a full stack is dropped
         break;
+      }
       case dk::logic:
-        Logic(w, u.value);
+        Logic(cs, top, u.value);
         break;
       default:  // commands are ignored here
         break;
     }
   }
-  r.pos = ClampPos(i + 1);
+  s.condtop = static_cast<int16_t>(top);
+  pos = ClampPos(i + 1);
+  m.r.pos = pos;
   int16_t all = num::kTrue;
-  for (int k = 1; k <= w.condtop; ++k) all = static_cast<int16_t>(all & w.condstack[k]);
+  for (int k = 1; k <= top; ++k) all = static_cast<int16_t>(all & cs[k]);
   return all != 0;
 }
 
-void Body(World& w, const DnaScratch& scratch, RobotRec& r) {
-  r.mem[cell::rungene] = scratch.curgene;
-  const Dna& dna = r.dna;
+// The body from `from` up to the next flow word. With UntilDraw it stops in front
+// of a random command and gives its place; otherwise (and when it ends) -1.
+template <bool UntilDraw>
+[[gnu::always_inline]] inline int Body(Turn& m, int from) {
+  RobotRec& r = m.r;
+  const DnaUnit* const dna = r.dna.data();
   // dnasize bounds the body; the array bounds it too, should the two ever disagree.
-  const int bound = std::min<int>(r.dnasize, static_cast<int>(dna.size()) - 1);
-  int i = std::max<int>(r.pos, 0);
+  const int bound = std::min<int>(r.dnasize, static_cast<int>(r.dna.size()) - 1);
+  int i = std::max(from, 0);
   for (; i <= bound; ++i) {
     const DnaUnit u = dna[i];
     if (u.kind == dk::flow) break;
-    if (u.kind == dk::number || u.kind == dk::memread)
-      Operand(r, u);
-    else if (u.kind == dk::command)
-      Command(w, r, u.value);
+    if (u.kind == dk::number || u.kind == dk::memread) {
+      Operand(m, u);
+    } else if (u.kind == dk::command) {
+      if (UntilDraw && u.value == cmd::rnd) return i;
+      Command(m, u.value);
+    }
   }
   r.pos = ClampPos(std::min(i + 1, r.dnasize - 1));
+  return -1;
 }
 
-// Genes first..last of the table, in order; `ran` (when given) records whose body ran.
-template <typename OnGene>
-void RunGenes(World& w, DnaScratch& scratch, int t, int first, int last, OnGene onGene) {
-  RobotRec& r = w.rob[t];
-  for (int g = first; g <= last && g <= kMaxGenes && r.genes[g] >= 1; ++g) {
-    scratch.curgene = static_cast<int16_t>(g);
-    const bool ran = Cond(scratch, r, r.genes[g] + 1);
-    if (ran) Body(w, scratch, r);
+void NoGene(int, bool) {}
+
+// A robot's turn: its genes in the order of the table, onGene(g, ran) after each.
+// With UntilDraw the turn stops in front of the first random command that would
+// run, and `paused` takes the gene and the place; given a pause, the turn goes on
+// from there. Whether the turn ended.
+template <bool UntilDraw, typename OnGene>
+bool RunTurn(World& w, DnaScratch& s, RobotRec& r, OnGene onGene, DnaPause* paused, const DnaPause* resume = nullptr) {
+  Turn m(w, r);  // local, so that the stack pointer stays in a register
+  int g = 1;
+  if (resume) {
+    s.curgene = resume->gene;
+    Body<false>(m, resume->at);
+    g = resume->gene + 1;
+  }
+  for (; g <= kMaxGenes && r.genes[g] >= 1; ++g) {
+    s.curgene = static_cast<int16_t>(g);
+    int16_t pos;
+    const bool ran = Cond(m, s, r.genes[g] + 1, pos);
+    if (ran) {
+      r.mem[cell::rungene] = static_cast<int16_t>(g);
+      const int at = Body<UntilDraw>(m, pos);
+      if (UntilDraw && at >= 0) {
+        paused->gene = static_cast<int16_t>(g);
+        paused->at = at;
+        m.Save();
+        return false;
+      }
+    }
     onGene(g, ran);
   }
-}
-template <typename OnGene>
-void RunGenes(World& w, DnaScratch& scratch, int t, OnGene onGene) {
-  RunGenes(w, scratch, t, 1, kMaxGenes, onGene);
-}
-
-// How many genes of a turn can run on any thread, in any order: those that end
-// before the first random command of the DNA (the draws must come in the order of
-// the slots), all of them when it has none, none when a window watches the turn.
-// Such genes read the settings and write only their own record.
-int GenesAhead(const RobotRec& r, bool watched) {
-  if (r.console || watched) return 0;
-  const Dna& dna = r.dna;
-  const int n = static_cast<int>(dna.size());
-  int rnd = 0;
-  while (rnd < n && !(dna[rnd].kind == dk::command && dna[rnd].value == cmd::rnd)) ++rnd;
-  if (rnd == n) return kMaxGenes;
-  if (n > 32000) return 0;  // beyond that the positions of a turn are clamped: no reasoning about them
-  int g = 1;
-  for (; g <= kMaxGenes && r.genes[g] >= 1; ++g) {
-    // A gene runs its condition up to the first flow word and its body up to the next.
-    int i = std::max(r.genes[g] + 1, 0);
-    while (i < n && dna[i].kind != dk::flow) ++i;
-    ++i;
-    while (i < n && dna[i].kind != dk::flow) ++i;
-    if (i > rnd) break;
-  }
-  return g - 1;
+  m.Save();
+  return true;
 }
 
 bool HasTurn(const RobotRec& r) {
@@ -457,44 +486,45 @@ int TableGenes(const RobotRec& r) {
 
 void RunAllDna(World& w) {
   const int top = std::min<int>(w.TopSlot, static_cast<int>(w.rob.size()) - 1);
-  const int watchedRob = w.host->GeneActivityVisible() ? w.FocusRob : 0;
-  // First, on all cores, every turn up to the gene that may draw a random number;
-  // then, in slot order, the rest of the turns that draw random numbers and the
-  // turns that a window watches.
-  if (w.DnaTurnDone.size() != static_cast<size_t>(kRobSlots)) w.DnaTurnDone.assign(kRobSlots, 0);
-  if (w.DnaGenesAhead.size() != static_cast<size_t>(kRobSlots)) w.DnaGenesAhead.assign(kRobSlots, 0);
-  std::fill(w.DnaTurnDone.begin(), w.DnaTurnDone.begin() + top + 1, 0);
-  std::fill(w.DnaGenesAhead.begin(), w.DnaGenesAhead.begin() + top + 1, 0);
   // On one thread the slot order is kept anyway: no turn needs looking at first.
-  if (Workers(w).threads() > 1) Workers(w).ParallelFor(top, [&w, watchedRob](int begin, int end) {
-    // The part that starts at slot 1 works in the world's own scratch, the
-    // others each in one of their own.
-    DnaScratch own;
-    DnaScratch& scratch = begin == 0 ? w.Interp : own;
-    for (int t = begin + 1; t <= end; ++t) {
-      RobotRec& r = w.rob[t];
-      const bool turn = HasTurn(r);
-      const int ahead = turn ? GenesAhead(r, t == watchedRob) : kMaxGenes;
-      const bool whole = ahead >= kMaxGenes || (turn && r.genes[ahead + 1] < 1);
-      if (ahead == 0) continue;
-      r.pos = 1;
-      if (turn) RunGenes(w, scratch, t, 1, ahead, [](int, bool) {});
-      if (!whole) {
-        w.DnaGenesAhead[t] = static_cast<int16_t>(ahead);
+  const bool ahead = Workers(w).threads() > 1;
+  // First, on all cores, every turn up to the first random command that it would
+  // run (a turn reads the settings and writes only its own record; the draws must
+  // come in slot order); then, in slot order, the rest of the turns that stopped
+  // there and the turns that a window watches.
+  if (ahead) {
+    const int watchedRob = w.host->GeneActivityVisible() ? w.FocusRob : 0;
+    if (w.DnaPaused.size() != static_cast<size_t>(kRobSlots)) w.DnaPaused.assign(kRobSlots, DnaPause{});
+    Workers(w).ParallelFor(top, [&w, watchedRob](int begin, int end) {
+      // The part that starts at slot 1 works in the world's own scratch, the
+      // others each in one of their own.
+      DnaScratch own;
+      DnaScratch& scratch = begin == 0 ? w.Interp : own;
+      for (int t = begin + 1; t <= end; ++t) {
+        RobotRec& r = w.rob[t];
+        DnaPause& p = w.DnaPaused[t];
+        const bool turn = HasTurn(r);
+        if (turn && (r.console || t == watchedRob)) {
+          p.gene = DnaPause::kWhole;
+          continue;
+        }
+        r.pos = 1;
+        if (turn && !RunTurn<true>(w, scratch, r, NoGene, &p)) continue;
+        ClearContactSenses(w, t);
+        p.gene = DnaPause::kDone;
+      }
+    });
+  }
+  for (int t = 1; t <= top; ++t) {
+    RobotRec& r = w.rob[t];
+    if (ahead) {
+      const DnaPause& p = w.DnaPaused[t];
+      if (p.gene == DnaPause::kDone) continue;
+      if (p.gene != DnaPause::kWhole) {
+        RunTurn<false>(w, w.Interp, r, NoGene, nullptr, &p);
+        ClearContactSenses(w, t);
         continue;
       }
-      ClearContactSenses(w, t);
-      w.DnaTurnDone[t] = 1;
-    }
-  });
-  for (int t = 1; t <= top; ++t) {
-    if (w.DnaTurnDone[t]) continue;
-    RobotRec& r = w.rob[t];
-    const int ahead = w.DnaGenesAhead[t];
-    if (ahead > 0) {  // the genes before its first draw ran above
-      RunGenes(w, w.Interp, t, ahead + 1, kMaxGenes, [](int, bool) {});
-      ClearContactSenses(w, t);
-      continue;
     }
     r.pos = 1;
     if (HasTurn(r)) {
@@ -513,34 +543,54 @@ void RunAllDna(World& w) {
   }
 }
 
-void ExecGenes(World& w, int t) {
-  RunGenes(w, w.Interp, t, [](int, bool) {});
-}
+void ExecGenes(World& w, int t) { RunTurn<false>(w, w.Interp, w.rob[t], NoGene, nullptr); }
 
 void ExecGenesWatched(World& w, int t) {
-  const RobotRec& r = w.rob[t];
+  RobotRec& r = w.rob[t];
   std::vector<bool> ran(static_cast<size_t>(std::max<int>(r.genecount, TableGenes(r))) + 1, false);
-  RunGenes(w, w.Interp, t, [&](int g, bool did) { ran[g] = did; });
+  RunTurn<false>(w, w.Interp, r, [&](int g, bool did) { ran[g] = did; }, nullptr);
   w.host->GeneActivityDraw(ran);
 }
 
 void ExecGenesConsole(World& w, int t) {
-  const RobotRec& r = w.rob[t];
+  RobotRec& r = w.rob[t];
   void* console = r.console;
   std::vector<bool> ran(static_cast<size_t>(std::max<int>(r.genecount, TableGenes(r))) + 1, false);
-  RunGenes(w, w.Interp, t, [&](int g, bool did) {
+  const auto print = [&](int g, bool did) {
     ran[g] = did;
     w.host->ConsoleTextOut(console, std::to_string(g) + (did ? " executed" : " -"));
-  });
+  };
+  RunTurn<false>(w, w.Interp, r, print, nullptr);
   if (w.host->GeneActivityVisible()) w.host->GeneActivityDraw(ran);
 }
 
-bool EvalCond(World& w, int t, int position) { return Cond(w.Interp, w.rob[t], position); }
+bool EvalCond(World& w, int t, int position) {
+  Turn m(w, w.rob[t]);
+  int16_t pos;
+  const bool all = Cond(m, w.Interp, position, pos);
+  m.Save();
+  return all;
+}
 
-void ExecBody(World& w, int t) { Body(w, w.Interp, w.rob[t]); }
+void ExecBody(World& w, int t) {
+  RobotRec& r = w.rob[t];
+  r.mem[cell::rungene] = w.Interp.curgene;
+  Turn m(w, r);
+  Body<false>(m, r.pos);
+  m.Save();
+}
 
-void PushInt(World& w, int t, int64_t value) { Push(w.rob[t], value); }
-int16_t PopInt(World& w, int t) { return Pop(w.rob[t]); }
+void PushInt(World& w, int t, int64_t value) {
+  Turn m(w, w.rob[t]);
+  m.Push(value);
+  m.Save();
+}
+int16_t PopInt(World& w, int t) {
+  Turn m(w, w.rob[t]);
+  const int16_t v = m.Pop();
+  m.Save();
+  return v;
+}
 void PushBool(World& w, int16_t value) { BoolPush(w.Interp, value); }
 int16_t PopBool(World& w) { return BoolPop(w.Interp); }
 
@@ -548,17 +598,25 @@ void PushOperand(World& w, int t, int position) {
   RobotRec& r = w.rob[t];
   if (position < 0 || position >= static_cast<int>(r.dna.size())) return;
   const DnaUnit u = r.dna[position];
-  if (u.kind == dk::number || u.kind == dk::memread) Operand(r, u);
+  if (u.kind != dk::number && u.kind != dk::memread) return;
+  Turn m(w, r);
+  Operand(m, u);
+  m.Save();
 }
 
 bool EvalCompare(World& w, int t, int position) {
   RobotRec& r = w.rob[t];
   if (position < 0 || position >= static_cast<int>(r.dna.size())) return true;
-  return Compare(r, r.dna[position].value);
+  Turn m(w, r);
+  const bool result = Compare(m, r.dna[position].value);
+  m.Save();
+  return result;
 }
 
 void ExecCommand(World& w, int t, int position) {
   RobotRec& r = w.rob[t];
   if (position < 0 || position >= static_cast<int>(r.dna.size())) return;
-  Command(w, r, r.dna[position].value);
+  Turn m(w, r);
+  Command(m, r.dna[position].value);
+  m.Save();
 }

@@ -176,7 +176,6 @@ void CheckCollisions(World& w, int32_t node) {
   const int t = w.RobList.robn(node);
   if (!Live(w, t)) return;
   SyncPos(w, t);
-  RowMoved(w, t);
   const double p = num::RoundEven(w.RobList.xpos(node));
   // Robots farther apart in x than the reach of two bodies never touch, so the scan
   // may stop there instead of at the full window: the same pairs, fewer visits. The
@@ -256,6 +255,4 @@ void CollideRobots(World& w, int a, int b) {
   }
   SyncPos(w, a);
   SyncPos(w, b);
-  RowMoved(w, a);
-  RowMoved(w, b);
 }

@@ -50,7 +50,6 @@ double TieDivisor(const RobotRec& r) {
 // lands within one unit of that point.
 void MoveToPoint(World& w, int t, int32_t x, int32_t y) {
   MoveOrganism(w, t, x, y);
-  ResyncRows(w);
 }
 
 }  // namespace
@@ -256,7 +255,6 @@ void MoveRobot(World& w, int32_t node) {
     r.y = num::ToCoord(static_cast<double>(r.y) + Sane(r.vy));
   }
   SyncPos(w, t);
-  RowMoved(w, t);
 
   // Keep the x-index sorted with neighbour swaps. A robot whose rank is stale (born
   // since the last rebuild) is not where its rank says and is left alone.

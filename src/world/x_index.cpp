@@ -143,11 +143,3 @@ void OpenRows(World& w) {
 
 void CloseRows(World& w) { w.Rows.valid = false; }
 
-void ResyncRows(World& w) {
-  XRows& rows = w.Rows;
-  if (!rows.valid) return;
-  for (int i = 0; i < rows.count; ++i) {
-    rows.x[i] = w.Pos[w.XIndex[i]].x;
-    rows.y[i] = w.Pos[w.XIndex[i]].y;
-  }
-}

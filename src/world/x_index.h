@@ -26,21 +26,11 @@ inline bool InXIndex(const World& w, int n) {
 
 
 // The rows of the index (World::Rows) for the movement loop: opened from the index
-// and the packed positions, closed after the loop. An index holding a slot that is
+// and the packed positions, closed after the loop; SyncPos writes a move into its
+// row while they are open. An index holding a slot that is
 // not a robot slot, or one slot twice, opens no rows and the scans walk the index.
 void OpenRows(World& w);
 void CloseRows(World& w);
-// Robot n's position was written to the packed copy: its row follows.
-inline void RowMoved(World& w, int n) {
-  XRows& rows = w.Rows;
-  if (!rows.valid || n < 1 || n > kMaxRobs) return;
-  const int i = rows.rankOf[n];
-  if (i < 0) return;
-  rows.x[i] = w.Pos[n].x;
-  rows.y[i] = w.Pos[n].y;
-}
-// Every row again from the packed copy, after a move of many robots at once.
-void ResyncRows(World& w);
 // Ranks i and i + 1 of the index were swapped: their rows follow.
 inline void RowsSwapped(World& w, int i) {
   XRows& rows = w.Rows;

@@ -405,11 +405,17 @@ TEST_F(Interp, GeneActivityAndConsole) {
 
 namespace {
 
-// Turns that draw random numbers run their genes before the first draw on all
-// cores and the rest in slot order: the robots and the generator end as they do
-// on one thread, wherever the draw stands and whatever the genes before it leave.
+// Turns that draw random numbers run up to their first draw on all cores and the
+// rest in slot order: the robots and the generator end as they do on one thread,
+// wherever the draw stands, whether it runs in this turn, and whatever the genes
+// and commands before it leave.
 TEST(InterpThreads, TurnsWithDrawsEndAsOnOneThread) {
   const char* dnas[] = {
+      // a draw only in the turns of some robots, after a store into the running gene's cell
+      "cond start *50 1 add 50 store stop cond *50 150 > start 7 341 store 20 rnd 53 store *341 54 store stop "
+      "cond start *53 2 mult 55 store stop end",
+      // two draws in one body and one more in a later gene
+      "cond start 3 rnd 1000 rnd add 56 store *56 57 store stop cond *56 500 < start 50 rnd 58 store stop end",
       "cond start 7 50 store stop cond start *50 1000 rnd add 51 store stop cond start *51 3 mult 52 store stop end",
       "cond start 100 rnd 50 store stop cond start *50 2 mult 51 store stop end",
       "cond 5 rnd 3 > start 1 60 store stop cond start 9 rnd 61 store stop end",  // a draw in a condition
