@@ -102,6 +102,8 @@ struct World {
   std::vector<uint32_t> EyeStamp = std::vector<uint32_t>(kRobSlots, 0);
   uint32_t EyeRound = 1;
   std::vector<int16_t> EyeJobs;
+  // The tied robots of the main chain, in its order, for the tie physics (scratch).
+  std::vector<int16_t> TiedJobs;
   // cos and sin of each robot's aim (world/aim_trig.h).
   std::vector<AimTrig> AimTrigs = std::vector<AimTrig>(kRobSlots);
 

@@ -55,9 +55,7 @@ void Prepare(World& w) {
   w.KillList.clear();
   if (w.CurSett.NoMomentum == -1) StopMomentum(w);
   ResetForces(w);
-  TieSprings(w);
-  TieBending(w);
-  TieSwim(w);
+  TiePhysics(w);
 }
 
 void ContestClock(World& w) {

@@ -170,14 +170,37 @@ void ScanIndex(const World& w, const RobotRec& r, const Viewer& v, int bound, in
 // The same walk over the bands that a view of this range reaches. The index is
 // sorted while the bands are valid, so the distance in x grows along each band's
 // walk and the first robot at the bound ends it. Whether a robot is seen does not
-// depend on the others; only the filling of the eyes does, so the robots seen are
-// gathered from every band and then filled in the order of the index walk.
+// depend on the others, and neither does what it leaves in the eyes, each eye
+// keeping the largest value; only which robot eye 5 takes depends on the order of
+// the walk: the first of those with the largest value. So the bands are walked
+// one after the other and that choice is made by rank.
 constexpr int kMaxBandsMerged = 8;
-struct Seen {
-  int16_t rank, slot, offset, half;
-  int32_t u;
+
+// Eye 5's pick among the robots of one scan.
+struct EyeFivePick {
+  int16_t value;     // to beat: what eye 5 held before the scan, then the best seen
+  bool found = false;
+  int rank = 0, slot = 0;
 };
-thread_local std::vector<Seen> tSeen;
+
+// The eyes a robot seen at offset, half width half and eye value v covers, each
+// raised to v; pick updated when it covers eye 5.
+inline void FillSeen(int16_t* mid, int offset, int half, int16_t v, int rank, int slot, int step, EyeFivePick& pick) {
+  if (offset <= -20) return;
+  if (half > 5) half = 5;
+  const int lo = offset - half, hi = offset + half;
+  for (int j = -4; j <= 4; ++j) {
+    const bool covered = j >= lo && j <= hi;
+    mid[j] = covered && v > mid[j] ? v : mid[j];
+  }
+  if (lo <= 0 && 0 <= hi &&
+      (v > pick.value || (v == pick.value && pick.found && (step > 0 ? rank < pick.rank : rank > pick.rank)))) {
+    pick.value = v;
+    pick.found = true;
+    pick.rank = rank;
+    pick.slot = slot;
+  }
+}
 
 bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, int range, int step,
                const EyeSink& sink) {
@@ -189,8 +212,8 @@ bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, in
   const NeighbourBands::Entry* e = g.entries.data();
   const int rank = r.xrank;
   const int64_t rr = static_cast<int64_t>(range) * range;
-  std::vector<Seen>& seen = tSeen;
-  seen.clear();
+  int16_t* mid = &sink.cells[cell::eye5 - kEyeCells.first];
+  EyeFivePick pick{mid[0]};
   const int32_t* upTo =
       rank >= 0 && static_cast<size_t>(rank + 1) * g.bands <= g.upTo.size() ? &g.upTo[static_cast<size_t>(rank) * g.bands]
                                                                               : nullptr;
@@ -210,27 +233,19 @@ bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, in
       const int64_t f = std::llabs(static_cast<int64_t>(r.x) - c.x);
       if (!(f < bound)) break;
       const int64_t gy = std::llabs(static_cast<int64_t>(r.y) - c.y);
-      if (gy >= range) continue;
-      const int64_t d = f * f + gy * gy;
-      if (d >= rr) continue;
+      const int64_t d = f * f + gy * gy;  // f and gy stay below 2^31: no overflow
+      if (d >= rr) continue;              // then gy < range too
       int32_t D = static_cast<int32_t>(d);
       if (D >= 2 && SurelyUnseen(v, c.x, c.y, D)) continue;
       int offset, half;
       if (Sighting(w, r, c.slot, D, false, &offset, &half))
-        seen.push_back({c.rank, c.slot, static_cast<int16_t>(offset), static_cast<int16_t>(half), D});
+        FillSeen(mid, offset, half, sight::EyeValue(D), c.rank, c.slot, step, pick);
     }
   }
-  // Few robots are seen by one scan: an insertion sort into the walk's order.
-  for (size_t k = 1; k < seen.size(); ++k) {
-    const Seen x = seen[k];
-    size_t j = k;
-    while (j > 0 && (step > 0 ? seen[j - 1].rank > x.rank : seen[j - 1].rank < x.rank)) {
-      seen[j] = seen[j - 1];
-      --j;
-    }
-    seen[j] = x;
+  if (pick.found) {
+    *sink.target = static_cast<int16_t>(pick.slot);
+    if (sink.hasTarget) *sink.hasTarget = true;
   }
-  for (const Seen& x : seen) FillInto(sink, x.slot, x.offset, x.half, x.u);
   return true;
 }
 

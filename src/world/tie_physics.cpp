@@ -153,33 +153,67 @@ void SwimEnd(World& w, int n, int k) {
 
 }  // namespace
 
-void TieSprings(World& w) {
+namespace {
+
+// The tied robots of the main chain, in its order. Tie physics makes no tie, so a
+// robot left out stays untied through all three steps; one that loses its ties on
+// the way is passed over by the same tests as before.
+void GatherTied(World& w) {
+  w.TiedJobs.clear();
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int n = w.RobList.robn(nd);
+    if (Live(w, n) && TiedRobot(w.rob[n])) w.TiedJobs.push_back(static_cast<int16_t>(n));
+  }
+}
+
+void SpringsOfTied(World& w) {
+  for (const int n : w.TiedJobs) {
     if (!Live(w, n) || !TiedRobot(w.rob[n])) continue;
     for (int k = 1; k <= kMaxTies && TieInUse(w.rob[n], k);)
       if (!SpringEnd(w, n, k)) ++k;
   }
 }
 
-void TieBending(World& w) {
+void BendingOfTied(World& w) {
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int n = w.RobList.robn(nd);
     if (n >= 1 && n <= kMaxRobs) w.rob[n].spareang = 0;
   }
-  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
-    const int n = w.RobList.robn(nd);
+  for (const int n : w.TiedJobs) {
     if (!Live(w, n) || !TiedRobot(w.rob[n]) || !TieInUse(w.rob[n], 1)) continue;
     BendRobot(w, n);
   }
 }
 
-void TieSwim(World& w) {
-  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
-    const int n = w.RobList.robn(nd);
+void SwimOfTied(World& w) {
+  for (const int n : w.TiedJobs) {
     if (!Live(w, n) || !TiedRobot(w.rob[n])) continue;
     for (int k = 1; k <= kMaxTies && TieInUse(w.rob[n], k); ++k) SwimEnd(w, n, k);
   }
+}
+
+}  // namespace
+
+void TieSprings(World& w) {
+  GatherTied(w);
+  SpringsOfTied(w);
+}
+
+void TieBending(World& w) {
+  GatherTied(w);
+  BendingOfTied(w);
+}
+
+void TieSwim(World& w) {
+  GatherTied(w);
+  SwimOfTied(w);
+}
+
+void TiePhysics(World& w) {
+  GatherTied(w);
+  SpringsOfTied(w);
+  BendingOfTied(w);
+  SwimOfTied(w);
 }
 
 void MultibotThrust(World& w, int n) {

@@ -13,6 +13,8 @@ void TieSprings(World& w);
 void TieBending(World& w);
 // A tied pair moving sideways to its tie is pushed.
 void TieSwim(World& w);
+// The three above in that order, the tied robots found once.
+void TiePhysics(World& w);
 // Robot n of a multibot thrusts from its cells up/dn/sx/dx (left as they are), with
 // its own speed limit, and passes the thrust on to its partners.
 void MultibotThrust(World& w, int n);
