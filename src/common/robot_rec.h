@@ -82,12 +82,13 @@ struct alignas(64) RobotRec {
   int16_t genecount = 0;
   int16_t dnasize = 0;
   int32_t robcol = 0;
-  // What the DNA turn reads and writes every cycle.
+  // What the DNA turn reads and writes every cycle; the life pass reads the DNA's
+  // start too, so its handle sits with the leading fields.
+  Dna dna;
   int16_t pos = 0;
   std::array<int16_t, kStackSize + 1> stack{};
   int16_t sp = 0;
-  std::array<int16_t, kMemCells> mem{};
-  Dna dna;
+  alignas(64) std::array<int16_t, kMemCells> mem{};
   std::array<int16_t, kMaxGenes + 2> genes{};  // genes(1..1000) and room for the 0 after a full table
   // Read at births, loads, saves and redraws, not by the passes of a cycle: kept
   // behind the hot part so that a pass over the robots touches only its first lines.
