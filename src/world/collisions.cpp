@@ -240,18 +240,21 @@ void CollideRobots(World& w, int a, int b) {
   ra.vy = add(ra.vy, YSign(w, a, b) * py / ma);
   rb.vy = add(rb.vy, YSignRev(w, a, b) * py / mb);
 
+  if (!(r > d)) return;
+  // Both bearings from the places before either moves; each one's cosine and sine
+  // serve both components of its push.
   const float gab = AngleTo(ra.x, ra.y, rb.x, rb.y);
   const float gba = AngleTo(rb.x, rb.y, ra.x, ra.y);
-
-  if (!(r > d)) return;
   const int16_t n = num::ToShort((r - d) / 2.0);
   if (rb.fixed == 0) {
-    rb.x = num::ToCoord(static_cast<double>(rb.x) - ForwardComponent(gba, n, 0, 0, 0));
-    rb.y = num::ToCoord(static_cast<double>(rb.y) - SideComponent(gba, n, 0, 0, 0));
+    const double c = std::cos(static_cast<double>(gba)), s = std::sin(static_cast<double>(gba));
+    rb.x = num::ToCoord(static_cast<double>(rb.x) - ForwardComponent(c, s, n, 0, 0, 0));
+    rb.y = num::ToCoord(static_cast<double>(rb.y) - SideComponent(c, s, n, 0, 0, 0));
   }
   if (ra.fixed == 0) {
-    ra.x = num::ToCoord(static_cast<double>(ra.x) - ForwardComponent(gab, n, 0, 0, 0));
-    ra.y = num::ToCoord(static_cast<double>(ra.y) - SideComponent(gab, n, 0, 0, 0));
+    const double c = std::cos(static_cast<double>(gab)), s = std::sin(static_cast<double>(gab));
+    ra.x = num::ToCoord(static_cast<double>(ra.x) - ForwardComponent(c, s, n, 0, 0, 0));
+    ra.y = num::ToCoord(static_cast<double>(ra.y) - SideComponent(c, s, n, 0, 0, 0));
   }
   SyncPos(w, a);
   SyncPos(w, b);
