@@ -243,36 +243,34 @@ constexpr CommandEntry kCommands[] = {
 
 // ---- comparisons: a is popped first (the top), then b, then c ----
 
+// Those of two operands are written on the values, b the deeper one; Pair makes
+// the form that pops them.
+using PairFn = bool (*)(int b, int a);
 using CompareFn = bool (*)(Turn&);
 
-[[gnu::always_inline]] inline bool CmpTrue(Turn&) { return true; }
-[[gnu::always_inline]] inline bool CmpLt(Turn& m) {
-  const int a = m.Pop(), b = m.Pop();
-  return b < a;
-}
-[[gnu::always_inline]] inline bool CmpGt(Turn& m) {
-  const int a = m.Pop(), b = m.Pop();
-  return b > a;
-}
-[[gnu::always_inline]] inline bool CmpEq(Turn& m) {
-  const int a = m.Pop(), b = m.Pop();
-  return b == a;
-}
-[[gnu::always_inline]] inline bool CmpNe(Turn& m) {
-  const int a = m.Pop(), b = m.Pop();
-  return b != a;
-}
+constexpr bool Lt(int b, int a) { return b < a; }
+constexpr bool Gt(int b, int a) { return b > a; }
+constexpr bool Eq(int b, int a) { return b == a; }
+constexpr bool Ne(int b, int a) { return b != a; }
+constexpr bool Ge(int b, int a) { return b >= a; }
+constexpr bool Le(int b, int a) { return b <= a; }
 // Within 10% of b, strictly: never for b negative or b / 10 rounding to 0.
-[[gnu::always_inline]] inline bool CmpPctEq(Turn& m) {
-  const double a = m.Pop(), b = m.Pop();
-  const double d = num::RoundEven(b / 10);
+inline bool PctEq(int b, int a) {
+  const double d = num::RoundEven(b / 10.0);
   return b - d < a && a < b + d;
 }
-[[gnu::always_inline]] inline bool CmpNotPctEq(Turn& m) {
-  const double a = m.Pop(), b = m.Pop();
-  const double d = num::RoundEven(b / 10);
+inline bool NotPctEq(int b, int a) {
+  const double d = num::RoundEven(b / 10.0);
   return a <= b - d || a >= b + d;
 }
+
+template <PairFn Test>
+[[gnu::always_inline]] inline bool Pair(Turn& m) {
+  const int a = m.Pop(), b = m.Pop();
+  return Test(b, a);
+}
+
+[[gnu::always_inline]] inline bool CmpTrue(Turn&) { return true; }
 // b within a percent of the reference c.
 [[gnu::always_inline]] inline bool CmpTilEq(Turn& m) {
   const double a = m.Pop(), b = m.Pop(), c = m.Pop();
@@ -284,33 +282,26 @@ using CompareFn = bool (*)(Turn&);
   const double f = c / 100 * a;
   return b < c - f || b > c + f;
 }
-[[gnu::always_inline]] inline bool CmpGe(Turn& m) {
-  const int a = m.Pop(), b = m.Pop();
-  return b >= a;
-}
-[[gnu::always_inline]] inline bool CmpLe(Turn& m) {
-  const int a = m.Pop(), b = m.Pop();
-  return b <= a;
-}
 
 struct CompareEntry {
   int16_t code;
   CompareFn test;
+  PairFn pair;  // the test on the two values, for a comparison of two operands
 };
 
 // In code order; the index is the code.
 constexpr CompareEntry kCompares[] = {
-    {0, CmpTrue},
-    {cnd::lt, CmpLt},              // <
-    {cnd::gt, CmpGt},              // >
-    {cnd::eq, CmpEq},              // =
-    {cnd::ne, CmpNe},              // !=
-    {cnd::pcteq, CmpPctEq},        // %=
-    {cnd::npcteq, CmpNotPctEq},    // !%=
-    {cnd::tileq, CmpTilEq},        // ~=
-    {cnd::ntileq, CmpNotTilEq},    // !~=
-    {cnd::ge, CmpGe},              // >=
-    {cnd::le, CmpLe},              // <=
+    {0, CmpTrue, nullptr},
+    {cnd::lt, Pair<Lt>, Lt},                    // <
+    {cnd::gt, Pair<Gt>, Gt},                    // >
+    {cnd::eq, Pair<Eq>, Eq},                    // =
+    {cnd::ne, Pair<Ne>, Ne},                    // !=
+    {cnd::pcteq, Pair<PctEq>, PctEq},           // %=
+    {cnd::npcteq, Pair<NotPctEq>, NotPctEq},    // !%=
+    {cnd::tileq, CmpTilEq, nullptr},            // ~=
+    {cnd::ntileq, CmpNotTilEq, nullptr},        // !~=
+    {cnd::ge, Pair<Ge>, Ge},                    // >=
+    {cnd::le, Pair<Le>, Le},                    // <=
 };
 
 template <typename Entry, size_t N>
@@ -326,15 +317,17 @@ static_assert(InCodeOrder(kCompares), "conditions out of code order");
 
 // ---- operands and blocks ----
 
-inline void Operand(Turn& m, const DnaUnit u) {
-  if (u.kind == dk::number) {
-    m.Push(u.value);
-    return;
-  }
+inline bool IsOperand(const DnaUnit u) { return u.kind == dk::number || u.kind == dk::memread; }
+
+// The value that a number or memory-read instruction pushes.
+[[gnu::always_inline]] inline int16_t OperandValue(Turn& m, const DnaUnit u) {
+  if (u.kind == dk::number) return num::SatDna(u.value);
   // A memory read outside 0..1000 reads 0.
-  m.Push(m.r.Mem(u.value));
   if (InRange(kEyeCells, u.value)) m.r.useseyes = num::kTrue;
+  return num::SatDna(m.r.Mem(u.value));
 }
+
+inline void Operand(Turn& m, const DnaUnit u) { m.Push(OperandValue(m, u)); }
 
 // The tables' entries are called by constant index, so each is inlined into the
 // loops below; a code without an entry matches none.
@@ -345,6 +338,35 @@ template <size_t... I>
   return result;
 }
 [[gnu::always_inline]] inline bool Compare(Turn& m, int16_t code) { return CompareAt(m, code, std::make_index_sequence<cnd::kCount>{}); }
+
+// Whether a condition code compares two operands.
+constexpr std::array<bool, cnd::kCount + 1> kPairCodes = [] {
+  std::array<bool, cnd::kCount + 1> pairs{};
+  for (size_t i = 0; i < pairs.size(); ++i) pairs[i] = kCompares[i].pair != nullptr;
+  return pairs;
+}();
+inline bool IsPair(int16_t code) { return code >= 0 && code <= cnd::kCount && kPairCodes[code]; }
+
+template <size_t I>
+[[gnu::always_inline]] inline bool PairOne(int code, int b, int a, bool& result) {
+  if constexpr (kCompares[I].pair == nullptr) {
+    return false;
+  } else {
+    if (code != static_cast<int>(I)) return false;
+    result = kCompares[I].pair(b, a);
+    return true;
+  }
+}
+template <size_t... I>
+[[gnu::always_inline]] inline bool PairAt(int code, int b, int a, std::index_sequence<I...>) {
+  bool result = true;
+  static_cast<void>((PairOne<I>(code, b, a, result) || ...));
+  return result;
+}
+// The comparison of two values for a code of IsPair.
+[[gnu::always_inline]] inline bool ComparePair(int16_t code, int b, int a) {
+  return PairAt(code, b, a, std::make_index_sequence<cnd::kCount + 1>{});
+}
 
 template <size_t... I>
 [[gnu::always_inline]] inline void CommandAt(Turn& m, int code, std::index_sequence<I...>) {
@@ -389,6 +411,20 @@ inline int16_t ClampPos(int p) { return static_cast<int16_t>(std::clamp(p, -1, 3
     switch (u.kind) {
       case dk::number:
       case dk::memread:
+        // Most conditions read "x y compare": with room for both on the stack
+        // they take the same places there as when pushed and popped one by one.
+        if (i + 2 < n && m.sp >= 0 && m.sp <= kStackSize - 2) {
+          const DnaUnit y = dna[i + 1], c = dna[i + 2];
+          if (c.kind == dk::condition && IsPair(c.value) && IsOperand(y)) {
+            const int16_t vx = OperandValue(m, u), vy = OperandValue(m, y);
+            m.st[m.sp + 1] = vx;
+            m.st[m.sp + 2] = vy;
+            const int16_t v = num::Flag(ComparePair(c.value, vx, vy));
+            if (top < kStackSize) cs[++top] = v;
+            i += 2;
+            break;
+          }
+        }
         Operand(m, u);
         break;
       case dk::condition: {

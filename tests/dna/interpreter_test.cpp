@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,45 @@ TEST_F(Interp, Comparisons) {
   Load("cond 7 @3:99 start stop end");
   RunAllDna(*w);
   EXPECT_EQ(w->rob[1].sp, 1);  // the 7 stayed
+}
+
+// A comparison right after its two operands leaves the robot as the same words
+// with a command between them do (commands are ignored in a condition block):
+// the same outcome, the same stack entries and pointer, at every fill of the stack.
+TEST_F(Interp, ComparisonRightAfterItsOperandsActsAsOneByOne) {
+  const char* conds[] = {"3 4 <",  "4 3 >",      "5 5 =",       "5 6 !=",    "7 7 >=",     "8 9 <=",
+                         "100 95 %=", "100 95 !%=", "*505 *9 >",  "*5000 0 =", "@0:32767 32000 =",
+                         "*9 @0:-32768 <", "1 2 <= 3 4 >="};
+  const auto run = [this](const std::string& cond, int filled) {
+    RobotRec& r = Load("cond " + cond + " start stop end");
+    r.mem.fill(0);
+    r.mem[9] = -7;
+    r.mem[505] = 12;
+    r.useseyes = 0;
+    r.stack.fill(0);
+    for (int k = 1; k <= filled; ++k) r.stack[k] = static_cast<int16_t>(100 + k);
+    r.sp = static_cast<int16_t>(filled);
+    RunAllDna(*w);
+    std::vector<int> out(r.stack.begin(), r.stack.end());
+    out.push_back(r.sp);
+    out.push_back(r.mem[cell::rungene]);
+    out.push_back(r.useseyes);
+    return out;
+  };
+  for (const char* c : conds) {
+    // The same words with a command (nop) after every operand.
+    std::string apart;
+    std::istringstream words(c);
+    for (std::string word; words >> word;) {
+      apart += word + " ";
+      const bool operand = word[0] == '*' || word[0] == '@' || word[0] == '-' || std::isdigit(word[0]);
+      if (operand) apart += "@2:2 ";
+    }
+    for (int filled : {0, 5, 17, 18, 19, 20}) {
+      SCOPED_TRACE(std::string(c) + " with " + std::to_string(filled) + " on the stack");
+      EXPECT_EQ(run(c, filled), run(apart, filled));
+    }
+  }
 }
 
 TEST_F(Interp, LogicWords) {
