@@ -288,13 +288,24 @@ void DropShotBands(World& w) { w.ShotBands.valid = false; }
 
 namespace {
 
-// Whether robot c takes the shot: the tests of the chain walk, in its order.
-bool TakesShot(const World& w, const ShotRec& sh, int c) {
+// Robot c's body was read for a test done ahead.
+void NoteRead(ShotAhead& a, int c) {
+  if (a.reads >= 0 && a.reads < ShotAhead::kReads)
+    a.read[a.reads++] = static_cast<int16_t>(c);
+  else
+    a.reads = -1;
+}
+
+// Whether robot c takes the shot: the tests of the chain walk, in its order. A test
+// done ahead notes each robot whose body the answer depends on, the one thing about
+// a robot that a hit earlier in the pass can change.
+bool TakesShot(const World& w, const ShotRec& sh, int c, ShotAhead* ahead) {
   // A radius is at most that of a body at its cap of 32000 (40): a robot far off
   // in y is passed over without fetching its record.
   if (std::fabs(static_cast<double>(sh.y) - w.Pos[c].y - kHalfBox) > kHalfBox + 40.0) return false;
   const RobotRec& r = w.rob[c];
   if (r.inuse == 0 || c == sh.shooter) return false;
+  if (ahead) NoteRead(*ahead, c);
   return std::fabs(static_cast<double>(sh.y) - r.y - kHalfBox) <= r.body / 800.0 + kHalfBox;
 }
 
@@ -302,7 +313,7 @@ bool TakesShot(const World& w, const ShotRec& sh, int c) {
 // the walk keeps the last robot it hits, the one furthest back in the chain, so
 // each band is read forwards from the left end of the walk and the lowest rank wins.
 // Only robots with y in [sh.y - 160, sh.y + 40] can pass the y test.
-int BandedHit(const World& w, const ShotRec& sh, int32_t hiRank) {
+int BandedHit(const World& w, const ShotRec& sh, int32_t hiRank, ShotAhead* ahead) {
   const ChainBands& g = w.ShotBands;
   const int b0 = ChainBandOf(g, int64_t{sh.y} - 160);
   const int b1 = ChainBandOf(g, int64_t{sh.y} + 40);
@@ -312,7 +323,7 @@ int BandedHit(const World& w, const ShotRec& sh, int32_t hiRank) {
     const ChainBands::Entry* end = g.entries.data() + g.start[b + 1];
     const ChainBands::Entry* e = ReachStart(w, b, sh.x);
     for (; e != end && e->rank <= hiRank && e->rank < best; ++e) {
-      if (TakesShot(w, sh, e->slot)) {
+      if (TakesShot(w, sh, e->slot, ahead)) {
         best = e->rank;
         hit = e->slot;
         break;
@@ -372,10 +383,12 @@ void ApplyHit(World& w, int h, int s, int16_t type, int shooter) {
   }
 }
 
-void StepShot(World& w, int32_t s) {
+// The flight of shot s for one cycle, which reads nothing but the shot and the
+// settings. True when it is spent.
+inline bool FlyShot(World& w, int32_t s) {
   const SettRec& st = w.CurSett;
+  ShotRec& sh = w.Shots[s];
   {
-    ShotRec& sh = w.Shots[s];
     if (sh.ttl > INT16_MIN) --sh.ttl;
     sh.oldx = sh.x;
     sh.oldy = sh.y;
@@ -394,12 +407,11 @@ void StepShot(World& w, int32_t s) {
     sh.travelled = num::Finite(sh.travelled + sh.speed);
     sh.shotnrg = DecayedEnergy(sh.range, sh.travelled);
   }
-  // Spent, but it still hits what it touches in this pass.
-  if (w.Shots[s].shotnrg == 0) EndShot(w, s);
+  return sh.shotnrg == 0;
+}
 
-  ShotEdgeAndNode(w, s);
-  const int h = ShotHitTest(w, s);
-
+// The rest of the cycle of shot s once its hit test found h.
+void FinishShot(World& w, int32_t s, int h) {
   // An effect may send a shot back into this very slot: what is needed after the
   // effect is read now.
   const ShotRec& sh = w.Shots[s];
@@ -411,12 +423,22 @@ void StepShot(World& w, int32_t s) {
 
   if (h > 0) {
     EndShot(w, s);
+    w.ShotHitRound[h] = w.ShotRound;
     if (ShotFromParentOfNewborn(w, shooter, h)) return;
     ApplyHit(w, h, s, type, shooter);
     SenseShotHit(w, h, oldx, oldy, type);
     return;
   }
   if (ttl < 0) EndShot(w, s);
+}
+
+int HitTest(const World& w, ShotRec& sh, ShotAhead* ahead, bool placed);
+
+void StepShot(World& w, int32_t s) {
+  // Spent, but it still hits what it touches in this pass.
+  if (FlyShot(w, s)) EndShot(w, s);
+  ShotEdgeAndNode(w, s);
+  FinishShot(w, s, HitTest(w, w.Shots[s], nullptr, w.ShotBands.valid));
 }
 
 }  // namespace
@@ -662,23 +684,25 @@ void ShotEdgeAndNode(World& w, int s) {
   sh.stored = NodeLeftOf(w.RobList, sh.stored, sh.x);
 }
 
-int ShotHitTest(World& w, int s) {
-  if (!ValidShot(w, s)) return 0;
-  ShotRec& sh = w.Shots[s];
+namespace {
+
+// placed: ShotEdgeAndNode has just placed the shot's node, on a chain in x order,
+// where the walk from it would not move.
+int HitTest(const World& w, ShotRec& sh, ShotAhead* ahead, bool placed) {
   const SettRec& st = w.CurSett;
   const bool insideY = sh.y >= 0 && sh.y <= st.FieldH;
   const bool insideX = sh.x >= 0 && sh.x <= st.FieldW;
 
   if (insideX && insideY) {
     const list& l = w.RobList;
-    sh.stored = NodeLeftOf(l, sh.stored, sh.x);
+    if (!placed) sh.stored = NodeLeftOf(l, sh.stored, sh.x);
     if (sh.stored == list::head) return 0;
     if (w.ShotBands.valid && sh.stored >= 0 && sh.stored < list::head && l.at(sh.stored).linked)
-      return BandedHit(w, sh, w.ShotBands.rankOf[sh.stored]);
+      return BandedHit(w, sh, w.ShotBands.rankOf[sh.stored], ahead);
     int hit = 0;
     for (int32_t n = sh.stored; n != list::head && sh.x - static_cast<double>(l.xpos(n)) < kBox; n = l.prevorder(n)) {
       const int c = l.robn(n);
-      if (ValidRobot(c) && TakesShot(w, sh, c)) hit = c;
+      if (ValidRobot(c) && TakesShot(w, sh, c, ahead)) hit = c;
     }
     return hit;
   }
@@ -703,6 +727,57 @@ int ShotHitTest(World& w, int s) {
   return 0;
 }
 
+}  // namespace
+
+int ShotHitTest(World& w, int s) {
+  if (!ValidShot(w, s)) return 0;
+  return HitTest(w, w.Shots[s], nullptr, false);
+}
+
+namespace {
+
+// Below this many slots the pass is not worth handing to the workers.
+constexpr int32_t kMinAhead = 128;
+
+// The flights and hit tests of the shots in use in slots 1..top, on all cores. Each
+// reads the shot, the settings and the robots, and writes only its own slot: no
+// robot moves during the pass, and the flight of a shot is its own. The hits are
+// then applied in slot order, where a hit before a shot's turn may have changed a
+// robot its test read.
+void StepShotsAhead(World& w, int32_t top) {
+  if (w.ShotAheads.size() < w.Shots.size()) w.ShotAheads.resize(w.Shots.size());
+  const uint32_t round = w.ShotRound;
+  const auto body = [&w, round](int begin, int end) {
+    for (int32_t s = begin + 1; s <= end; ++s) {
+      if (w.Shots[s].inuse == 0) continue;
+      ShotAhead& a = w.ShotAheads[s];
+      a.spent = FlyShot(w, s);
+      ShotEdgeAndNode(w, s);
+      a.reads = 0;
+      a.hit = static_cast<int16_t>(HitTest(w, w.Shots[s], &a, w.ShotBands.valid));
+      a.expired = w.Shots[s].ttl < 0;
+      a.round = round;
+    }
+  };
+  Workers(w).ParallelFor(top, body);
+}
+
+// Shot s's turn after its flight and test were done ahead. A shot that hits nothing
+// is not read again here: its record was last written on another core.
+void StepShotAhead(World& w, int32_t s, const ShotAhead& a) {
+  if (a.spent) EndShot(w, s);
+  int h = a.hit;
+  bool again = a.reads < 0;
+  for (int i = 0; i < a.reads && !again; ++i) again = w.ShotHitRound[a.read[i]] == w.ShotRound;
+  if (again) h = HitTest(w, w.Shots[s], nullptr, w.ShotBands.valid);
+  if (h != 0)
+    FinishShot(w, s, h);
+  else if (a.expired)
+    EndShot(w, s);
+}
+
+}  // namespace
+
 void StepShots(World& w) {
   if (!ShotsAllocated(w)) return;
   if (!TreeFits(w)) RebuildTree(w);
@@ -714,7 +789,17 @@ void StepShots(World& w) {
   BuildShotBands(w);
   // Shots made during the pass above the starting TopShot wait for the next cycle.
   const int32_t top = std::min(w.TopShot, ShotsDim(w));
+  const uint32_t round = ++w.ShotRound;
+  const bool ahead = top >= kMinAhead && Workers(w).threads() > 1;
+  if (ahead) StepShotsAhead(w, top);
   for (int32_t s = 1; s <= top; ++s) {
+    // A slot in use when the pass began, until its own turn. (A slot taken during
+    // the pass has no flight done ahead.)
+    if (ahead && w.ShotAheads[s].round == round) {
+      if (IsFree(w, s)) MarkSlot(w, s, false);
+      StepShotAhead(w, s, w.ShotAheads[s]);
+      continue;
+    }
     // SyncSlot, then the step of a slot in use; most slots are idle and agree.
     const bool idle = w.Shots[s].inuse == 0;
     if (IsFree(w, s) != idle) MarkSlot(w, s, idle);

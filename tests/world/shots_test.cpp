@@ -483,6 +483,38 @@ TEST_F(Shots, AllEffectsReachTheirTargetsThroughTheShotUpdate) {
   }
 }
 
+// A hit changes the body of its target, and with it whether a later shot of the same
+// pass reaches that target: the later shot's test must see the change, on every
+// number of threads. The many idle shots far away make the pass large enough to be
+// spread over the threads.
+TEST_F(Shots, AHitEarlierInThePassDecidesWhetherALaterShotHits) {
+  struct Case {
+    int16_t firstType;
+    float body;
+    bool secondHits;
+  };
+  // Energy: body 400 + 604, reach 60.5 -> 61.3. Feed: body 1000 - 318, 61.25 -> 60.9.
+  const Case cases[] = {{-2, 400, true}, {-1, 1000, false}};
+  for (const Case& c : cases) {
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(::testing::Message() << c.firstType << " threads " << threads);
+      w.Threads = threads;
+      w.Shots.clear();
+      const int t = Robot(5000, 5000, c.body);
+      R(t).nrg = 32000;
+      ASSERT_EQ(Shot(5060, 5060, c.firstType, 0, 32000), 1);
+      ASSERT_EQ(Shot(5060, 5121, -4, 0, 100), 2);  // 61 below the centre
+      for (int i = 0; i < 200; ++i) Shot(200 + 20 * i, 200, -2, 0, 0);
+      StepShots(w);
+      EXPECT_NE(R(t).body, c.body);
+      EXPECT_EQ(R(t).mem[cell::hitkind], c.secondHits ? -4 : c.firstType);
+      EXPECT_EQ(S(2).inuse == 0, c.secondHits);
+      R(t).inuse = 0;
+      w.RobList.delrobot(t);
+    }
+  }
+}
+
 // ---- shots from the rest of the world ----
 
 TEST_F(Shots, ACorpseDecaysIntoAShot) {
