@@ -109,7 +109,8 @@ struct Viewer {
 void LookAt(const World& w, const RobotRec& r, const Viewer& v, int c, int32_t& D, bool wantDistance,
             const EyeSink& sink);
 void FillInto(const EyeSink& sink, int c, int offset, int halfwidth, int32_t u);
-inline bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance, int* offset, int* half);
+inline bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance, int* offset, int* half,
+              int16_t* value = nullptr);
 
 // Most candidates of a scan lie well outside the narrow cone in which they could be
 // seen. A dot product against a lower bound of the cone's cosine turns them away
@@ -235,8 +236,9 @@ bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, in
       int32_t D = static_cast<int32_t>(d);
       if (D >= 2 && SurelyUnseen(v, c.x, c.y, D)) continue;
       int offset, half;
-      if (Sighting(w, r, c.slot, D, false, &offset, &half))
-        FillSeen(mid, offset, half, sight::EyeValue(D), c.rank, c.slot, step, pick);
+      int16_t value;
+      if (Sighting(w, r, c.slot, D, false, &offset, &half, &value))
+        FillSeen(mid, offset, half, value, c.rank, c.slot, step, pick);
     }
   }
   if (pick.found) {
@@ -348,21 +350,23 @@ void EyesOf(World& w, int32_t node, int n) {
 // candidate is live. Inlined into the band walk, where it runs for every robot
 // in view: the call and its spills were about a fifth of its instructions.
 [[gnu::always_inline]] inline bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance,
-                                            int* offset, int* half) {
+                                            int* offset, int* half, int16_t* value) {
   if (D < 2) return false;
   if (c < 1 || c > kMaxRobs) return false;
   const World::XY t = w.Pos[c];
 
   const int64_t u = sight::Distance(D);
+  const sight::ByDistance at = sight::AtDistance(u);
   int off = 0;
   const bool visible =
-      sight::InCone(static_cast<int64_t>(t.x) - r.x, static_cast<int64_t>(r.y) - t.y, r.aim, sight::ConeHalf(u), &off);
+      sight::InCone(static_cast<int64_t>(t.x) - r.x, static_cast<int64_t>(r.y) - t.y, r.aim, at.cone, &off);
   if (!visible && !wantDistance) return false;
   if (!Live(w, c)) return false;
   D = static_cast<int32_t>(u);
   if (!visible) return false;
   *offset = off;
-  *half = sight::HalfWidth(u);
+  *half = at.half;
+  if (value) *value = at.value;
   return true;
 }
 
