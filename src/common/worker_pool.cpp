@@ -40,30 +40,41 @@ void WorkerPool::ParallelFor(int n, const std::function<void(int, int)>& body) {
     body(0, n);
     return;
   }
+  uint64_t gen;
+  int parts;
   {
     std::lock_guard<std::mutex> lock(m_);
     body_ = &body;
     n_ = n;
-    parts_ = std::min(n, threads_ * kPartsPerThread);
-    next_.store(0, std::memory_order_relaxed);
-    pending_.store(threads_ - 1, std::memory_order_relaxed);
-    generation_.fetch_add(1, std::memory_order_release);
+    parts = parts_ = std::min(n, threads_ * kPartsPerThread);
+    gen = (generation_.load(std::memory_order_relaxed) + 1) & 0xFFFFFFFFu;
+    done_.store(0, std::memory_order_relaxed);
+    next_.store(gen << 32, std::memory_order_relaxed);
+    generation_.store(gen, std::memory_order_release);
   }
   start_.notify_all();
-  RunParts(body, n, parts_);
-  // No part is left to take; the last ones are ending on the workers: wait awake.
-  for (int spins = 0; pending_.load(std::memory_order_acquire) != 0; ++spins)
+  RunParts(gen, body, n, parts);
+  // Every part is taken; wait for the last ones to end. A worker still asleep, or
+  // waking only now, is not waited for: it will find nothing left to take.
+  for (int spins = 0; done_.load(std::memory_order_acquire) != parts; ++spins)
     if (spins > 64) std::this_thread::yield();
   std::lock_guard<std::mutex> lock(m_);
   body_ = nullptr;
 }
 
-void WorkerPool::RunParts(const std::function<void(int, int)>& body, int n, int parts) {
-  for (int k = next_.fetch_add(1, std::memory_order_relaxed); k < parts;
-       k = next_.fetch_add(1, std::memory_order_relaxed)) {
+void WorkerPool::RunParts(uint64_t gen, const std::function<void(int, int)>& body, int n, int parts) {
+  for (;;) {
+    uint64_t v = next_.load(std::memory_order_relaxed);
+    int k;
+    do {
+      if ((v >> 32) != gen) return;  // a later loop: this one ended long ago
+      k = static_cast<int>(v & 0xFFFFFFFFu);
+      if (k >= parts) return;
+    } while (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acquire, std::memory_order_relaxed));
     int b, e;
     PartBounds(n, parts, k, &b, &e);
     if (b < e) body(b, e);
+    done_.fetch_add(1, std::memory_order_acq_rel);
   }
 }
 
@@ -80,16 +91,18 @@ void WorkerPool::Worker(int) {
     }
     const std::function<void(int, int)>* body;
     int n, parts;
+    uint64_t gen;
     {
       std::unique_lock<std::mutex> lock(m_);
       start_.wait(lock, [&] { return stop_ || generation_.load(std::memory_order_relaxed) != seen; });
       if (stop_) return;
-      seen = generation_.load(std::memory_order_relaxed);
+      gen = seen = generation_.load(std::memory_order_relaxed);
       body = body_;
       n = n_;
       parts = parts_;
     }
-    RunParts(*body, n, parts);
-    pending_.fetch_sub(1, std::memory_order_acq_rel);
+    // The loop may have ended already (body is then null or another loop's, and
+    // RunParts takes no part of it).
+    if (body != nullptr) RunParts(gen, *body, n, parts);
   }
 }

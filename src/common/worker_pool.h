@@ -30,7 +30,9 @@ class WorkerPool {
 
  private:
   void Worker(int part);
-  void RunParts(const std::function<void(int, int)>& body, int n, int parts);
+  // Takes and runs parts of loop `gen` until none is left; returns at once when a
+  // later loop has been handed over.
+  void RunParts(uint64_t gen, const std::function<void(int, int)>& body, int n, int parts);
 
   int threads_ = 1;
   std::vector<std::thread> workers_;
@@ -39,9 +41,12 @@ class WorkerPool {
   const std::function<void(int, int)>* body_ = nullptr;
   int n_ = 0;
   int parts_ = 0;
-  std::atomic<int> next_{0};  // the next part to take
+  // The loop's number in the high 32 bits, the next part to take in the low: a
+  // worker that wakes after its loop has ended cannot take a part of the next one
+  // with the old loop's body.
+  std::atomic<uint64_t> next_{0};
   std::atomic<uint64_t> generation_{0};  // raised under m_ for every loop handed over
-  std::atomic<int> pending_{0};           // parts not finished yet
+  std::atomic<int> done_{0};             // parts of the current loop finished
   bool stop_ = false;
   std::atomic<bool> stop_flag_{false};
 };

@@ -320,11 +320,18 @@ static_assert(InCodeOrder(kCompares), "conditions out of code order");
 inline bool IsOperand(const DnaUnit u) { return u.kind == dk::number || u.kind == dk::memread; }
 
 // The value that a number or memory-read instruction pushes.
+// num::SatDna of a 16-bit value, with one test for the usual value within range.
+inline int16_t SatValue(int16_t v) {
+  if (static_cast<unsigned>(v + num::kDnaMax) > 2u * num::kDnaMax) [[unlikely]]
+    return static_cast<int16_t>(v < 0 ? -num::kDnaMax : num::kDnaMax);
+  return v;
+}
+
 [[gnu::always_inline]] inline int16_t OperandValue(Turn& m, const DnaUnit u) {
-  if (u.kind == dk::number) return num::SatDna(u.value);
+  if (u.kind == dk::number) return SatValue(u.value);
   // A memory read outside 0..1000 reads 0.
   if (InRange(kEyeCells, u.value)) m.r.useseyes = num::kTrue;
-  return num::SatDna(m.r.Mem(u.value));
+  return SatValue(m.r.Mem(u.value));
 }
 
 inline void Operand(Turn& m, const DnaUnit u) { m.Push(OperandValue(m, u)); }

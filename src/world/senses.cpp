@@ -189,10 +189,7 @@ inline void FillSeen(int16_t* mid, int offset, int half, int16_t v, int rank, in
   if (offset <= -20) return;
   if (half > 5) half = 5;
   const int lo = offset - half, hi = offset + half;
-  for (int j = -4; j <= 4; ++j) {
-    const bool covered = j >= lo && j <= hi;
-    mid[j] = covered && v > mid[j] ? v : mid[j];
-  }
+  for (int j = std::max(lo, -4), last = std::min(hi, 4); j <= last; ++j) mid[j] = std::max(mid[j], v);
   if (lo <= 0 && 0 <= hi &&
       (v > pick.value || (v == pick.value && pick.found && (step > 0 ? rank < pick.rank : rank > pick.rank)))) {
     pick.value = v;

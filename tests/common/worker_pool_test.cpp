@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 // Every index of a loop is handed to exactly one part, whatever the counts.
@@ -21,3 +23,27 @@ TEST(WorkerPool, EveryIndexOnce) {
 }
 
 TEST(WorkerPool, NoCountMeansEveryCore) { EXPECT_EQ(WorkerPool(0).threads(), WorkerPool::AllCores()); }
+
+// Loops handed over back to back, each with a body of its own that lives only for
+// its call, while some workers are still asleep or waking from the loop before: each
+// index of each loop is done once and by that loop's body, and the caller does not
+// wait for a worker that has nothing left to take.
+TEST(WorkerPool, BackToBackLoopsEachRunTheirOwnBody) {
+  WorkerPool pool(8);
+  constexpr int kN = 256;
+  for (int loop = 0; loop < 2000; ++loop) {
+    std::vector<int> owner(kN, -1);
+    {
+      const int mine = loop;
+      pool.ParallelFor(kN, [&owner, mine](int b, int e) {
+        for (int i = b; i < e; ++i) {
+          ASSERT_EQ(owner[i], -1);
+          owner[i] = mine;
+        }
+      });
+    }
+    for (int i = 0; i < kN; ++i) ASSERT_EQ(owner[i], loop) << "loop " << loop << " i " << i;
+    // Now and then a pause long enough for the workers to go to sleep.
+    if (loop % 200 == 199) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}

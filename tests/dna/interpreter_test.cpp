@@ -335,6 +335,22 @@ TEST_F(Interp, MemoryReadsOutsideTheCellsGiveZero) {
   EXPECT_EQ(r.mem[1000], 77);
 }
 
+TEST_F(Interp, OperandsBeyondTheDnaRangeAreClamped) {
+  RobotRec& r = w->rob[1];
+  r.mem[5] = 32767;
+  r.mem[6] = -32768;
+  r.mem[7] = 32000;
+  r.mem[8] = -32001;
+  EXPECT_EQ(Body("@0:32767 @0:-32768 @0:32001 @0:-32000 *5 *6 *7 *8"),
+            (std::vector<int>{32000, -32000, 32000, -32000, 32000, -32000, 32000, -32000}));
+  EXPECT_TRUE(Runs("*5 32000 ="));
+  EXPECT_TRUE(Runs("-32000 *6 ="));
+  EXPECT_TRUE(Runs("@0:32001 32000 ="));
+  EXPECT_TRUE(Runs("*8 -32000 ="));
+  EXPECT_TRUE(Runs("@0:32001 32000 @2:2 ="));  // the values taken one by one
+  EXPECT_TRUE(Runs("-32000 *8 @2:2 ="));
+}
+
 TEST_F(Interp, EyeReadsSetUsesEyes) {
   struct Case {
     const char* body;
