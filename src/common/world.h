@@ -96,6 +96,7 @@ struct World {
   // The bands of the x chain that shot hit tests read during a shot pass (world/shots.cpp).
   ChainBands ShotBands;
   ShotBandSteps ShotSteps;  // built with ShotBands
+  ShotChainRanks ShotRanks;  // built with ShotBands
   // Eye scans done on all cores before the senses loop; a result counts for slot n
   // only while EyeStamp[n] equals EyeRound.
   std::vector<EyeResult> EyeResults = std::vector<EyeResult>(kRobSlots);

@@ -109,7 +109,7 @@ struct Viewer {
 void LookAt(const World& w, const RobotRec& r, const Viewer& v, int c, int32_t& D, bool wantDistance,
             const EyeSink& sink);
 void FillInto(const EyeSink& sink, int c, int offset, int halfwidth, int32_t u);
-bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance, int* offset, int* half);
+inline bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance, int* offset, int* half);
 
 // Most candidates of a scan lie well outside the narrow cone in which they could be
 // seen. A dot product against a lower bound of the cone's cosine turns them away
@@ -345,8 +345,10 @@ void EyesOf(World& w, int32_t node, int n) {
 // record is fetched only when its answer matters: when it would be seen, or when
 // the caller wants the distance back (the scans do not). True when the candidate
 // is seen, with where it falls on the eyes; D becomes the distance whenever the
-// candidate is live.
-bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance, int* offset, int* half) {
+// candidate is live. Inlined into the band walk, where it runs for every robot
+// in view: the call and its spills were about a fifth of its instructions.
+[[gnu::always_inline]] inline bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance,
+                                            int* offset, int* half) {
   if (D < 2) return false;
   if (c < 1 || c > kMaxRobs) return false;
   const World::XY t = w.Pos[c];

@@ -158,6 +158,29 @@ int32_t NodeLeftOf(const list& l, int32_t from, double x) {
   return n;
 }
 
+// NodeLeftOf on the chain of the pass, when it is in x order from sentinel to
+// sentinel and x lies between them: the last node with xpos below x, found along
+// the xpos by rank. The walk ends there from any start, so a start that has left
+// the chain since (its rank is stale) only makes the way longer.
+int32_t NodeOf(const World& w, int32_t from, double x) {
+  const ShotChainRanks& cr = w.ShotRanks;
+  if (!cr.valid || !(cr.headX < x && x <= cr.lastX)) return NodeLeftOf(w.RobList, from, x);
+  const int count = cr.count;
+  const float* xs = cr.xpos.data();
+  int r = -1;
+  if (from == list::last)
+    r = count;
+  else if (from >= 0 && from < list::head)
+    r = std::clamp(w.ShotBands.rankOf[from], -1, count);
+  if (r < count && (r < 0 || xs[r] < x)) {
+    while (r + 1 < count && xs[r + 1] < x) ++r;
+  } else {
+    r = std::min(r, count - 1);
+    while (r >= 0 && !(xs[r] < x)) --r;
+  }
+  return r < 0 ? list::head : cr.node[r];
+}
+
 // Where a new shot's node walk starts: the node of the robot it leaves (a shot is
 // made next to it), else a node found in the x-index, else the head. The walk ends
 // on the same node from any start; this only keeps it short.
@@ -254,6 +277,10 @@ void BuildShotBands(World& w) {
       std::clamp<int64_t>(h / NeighbourBands::kBandHeight + 1, 1, kMaxChainBands));
   g.start.assign(g.bands + 1, 0);
   g.rankOf.resize(kRobSlots + 2);
+  ShotChainRanks& cr = w.ShotRanks;
+  cr.valid = false;
+  cr.node.resize(kRobSlots);
+  cr.xpos.resize(kRobSlots);
   float prev = -std::numeric_limits<float>::infinity();
   int32_t rank = 0;
   int m = 0;
@@ -262,6 +289,8 @@ void BuildShotBands(World& w) {
     const float x = l.xpos(n);
     if (!(prev <= x)) return;  // a NaN fails here too
     prev = x;
+    cr.node[rank] = n;
+    cr.xpos[rank] = x;
     g.rankOf[n] = rank++;
     const int c = l.robn(n);
     if (!ValidRobot(c)) continue;  // the walk passes over these
@@ -282,9 +311,16 @@ void BuildShotBands(World& w) {
   fill[0] = 0;
   BuildSteps(w);
   g.valid = true;
+  cr.count = rank;
+  cr.headX = l.xpos(list::head);
+  cr.lastX = l.xpos(list::last);
+  cr.valid = rank == 0 || (cr.headX <= cr.xpos[0] && cr.xpos[rank - 1] <= cr.lastX);
 }
 
-void DropShotBands(World& w) { w.ShotBands.valid = false; }
+void DropShotBands(World& w) {
+  w.ShotBands.valid = false;
+  w.ShotRanks.valid = false;
+}
 
 namespace {
 
@@ -681,7 +717,7 @@ void ShotEdgeAndNode(World& w, int s) {
     sh.x = fw;
     sh.vx = Neg16(sh.vx);
   }
-  sh.stored = NodeLeftOf(w.RobList, sh.stored, sh.x);
+  sh.stored = NodeOf(w, sh.stored, sh.x);
 }
 
 namespace {
@@ -695,7 +731,7 @@ int HitTest(const World& w, ShotRec& sh, ShotAhead* ahead, bool placed) {
 
   if (insideX && insideY) {
     const list& l = w.RobList;
-    if (!placed) sh.stored = NodeLeftOf(l, sh.stored, sh.x);
+    if (!placed) sh.stored = NodeOf(w, sh.stored, sh.x);
     if (sh.stored == list::head) return 0;
     if (w.ShotBands.valid && sh.stored >= 0 && sh.stored < list::head && l.at(sh.stored).linked)
       return BandedHit(w, sh, w.ShotBands.rankOf[sh.stored], ahead);

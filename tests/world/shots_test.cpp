@@ -309,6 +309,36 @@ TEST_F(Shots, AShotKeepsTheLastNodeLeftOfIt) {
   EXPECT_EQ(S(s).stored, node(3));
 }
 
+// During a shot pass the node is found along the chain's x by rank: from every start
+// (the sentinels, nodes left and right of the shot, a node that has left the list)
+// it must be the node the walk finds, with robots sharing x and the shot on them.
+TEST_F(Shots, TheNodeOfAPassIsTheNodeOfTheWalk) {
+  w.CurSett.FieldW = 4000;
+  std::vector<int> at;
+  for (int32_t x : {0, 100, 100, 100, 250, 900, 900, 3999, 4000}) at.push_back(Robot(x, 5000));
+  const int gone = Robot(2000, 5000);
+  R(gone).inuse = 0;
+  w.RobList.delrobot(w.RobList.searchrob(static_cast<int16_t>(gone)));
+  std::vector<int32_t> starts = {list::head, list::last, gone};
+  for (int n : at) starts.push_back(w.RobList.searchrob(static_cast<int16_t>(n)));
+  const int s = Shot(0, 5000, -2, 0, 0, 100000);
+  for (int32_t x : {0, 1, 99, 100, 101, 250, 899, 900, 901, 3999, 4000}) {
+    for (int32_t start : starts) {
+      SCOPED_TRACE(::testing::Message() << "x " << x << " from " << start);
+      S(s).x = x;
+      S(s).stored = start;
+      ShotEdgeAndNode(w, s);
+      const int32_t walked = S(s).stored;
+      BuildShotBands(w);
+      ASSERT_TRUE(w.ShotBands.valid);
+      S(s).stored = start;
+      ShotEdgeAndNode(w, s);
+      EXPECT_EQ(S(s).stored, walked);
+      DropShotBands(w);
+    }
+  }
+}
+
 TEST_F(Shots, FarOutsideTheFieldTheNodeWalkStops) {
   w.CurSett.WrapLeftRight = -1;
   Robot(5000, 5000);
