@@ -118,28 +118,26 @@ inline bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool 
 // cos(120 / u + 0.5 + 0.01) for a distance u, u clamped into the table: the cone
 // narrows as u grows, so the last entry bounds every farther u from below.
 constexpr int kConeTable = 1500;
-const std::array<float, kConeTable + 1>& ConeCosines() {
-  static const std::array<float, kConeTable + 1> table = [] {
-    std::array<float, kConeTable + 1> t{};
-    for (int u = 0; u <= kConeTable; ++u) {
-      const double half = (u == 0 ? 1e9 : 120.0 / u) + 0.5 + 0.01;
-      t[u] = half >= 3.14159 ? -2.0f : static_cast<float>(std::cos(half)) - 1e-4f;
-    }
-    return t;
-  }();
-  return table;
-}
+const std::array<float, kConeTable + 1> kConeCosines = [] {
+  std::array<float, kConeTable + 1> t{};
+  for (int u = 0; u <= kConeTable; ++u) {
+    const double half = (u == 0 ? 1e9 : 120.0 / u) + 0.5 + 0.01;
+    t[u] = half >= 3.14159 ? -2.0f : static_cast<float>(std::cos(half)) - 1e-4f;
+  }
+  return t;
+}();
 
-// True when a candidate at (cx, cy) and squared distance D surely lies outside the cone.
+// True when a candidate at (cx, cy) and squared distance D >= 2 surely lies outside
+// the cone.
 bool SurelyUnseen(const Viewer& v, int32_t cx, int32_t cy, int32_t D) {
   const double d = std::sqrt(static_cast<double>(D));
   // The eyes' distance u (two Newton steps from above) is never below d - 1: a
-  // smaller u only widens the cone, so the test stays on the safe side.
-  const int64_t u = std::clamp<int64_t>(static_cast<int64_t>(d) - 1, 0, kConeTable);
+  // smaller u only widens the cone, so the test stays on the safe side. d > 1.
+  const int64_t u = std::min<int64_t>(static_cast<int64_t>(d) - 1, kConeTable);
   const double dx = static_cast<double>(cx) - v.x;
   const double dy = v.y - cy;  // upward positive
   const double dot = dx * v.ca + dy * v.sa;
-  return dot < ConeCosines()[u] * d;
+  return dot < kConeCosines[u] * d;
 }
 
 // One candidate of a scan: in range, then in the cone.
