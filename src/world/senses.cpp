@@ -224,7 +224,8 @@ bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, in
       --i;
       if (i >= lo && e[i].rank == rank) --i;  // the robot itself
     }
-    for (; i >= lo && i < hi; i += step) {
+    // i lies in [lo - 1, hi] here, so the walk ends exactly at the band's end on its side.
+    for (const int end = step > 0 ? hi : lo - 1; i != end; i += step) {
       const NeighbourBands::Entry& c = e[i];
       const int64_t f = std::llabs(static_cast<int64_t>(r.x) - c.x);
       if (!(f < bound)) break;
