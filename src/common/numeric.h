@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace num {
 
 inline constexpr int kDnaMax = 32000;
@@ -14,6 +18,15 @@ inline double RoundEven(double v) { return std::nearbyint(v); }
 
 // Round half to even, then saturate into [lo, hi]; NaN gives 0.
 inline int64_t RoundClamp(double v, int64_t lo, int64_t hi) {
+#if defined(__SSE2__)
+  // The conversion instruction rounds in the current mode, as nearbyint does, and
+  // the process never changes it: within 32 bits one instruction, where nearbyint
+  // is a call. The conversions of a cycle run many times per robot.
+  if (lo >= INT32_MIN && hi <= INT32_MAX && std::fabs(v) < 2147483647.0) {
+    const int64_t r = _mm_cvtsd_si32(_mm_set_sd(v));
+    return r <= lo ? lo : (r >= hi ? hi : r);
+  }
+#endif
   if (std::isnan(v)) return 0;
   double r = std::nearbyint(v);
   if (r <= static_cast<double>(lo)) return lo;
