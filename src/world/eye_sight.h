@@ -12,7 +12,7 @@
 namespace sight {
 
 // Squared distances below kTableD (the eye range squared) have their distance,
-// cone width and eye values in tables.
+// cone width, half width and eye value in tables.
 inline constexpr int kNear = 1440;
 inline constexpr int32_t kTableD = kNear * kNear;
 
@@ -46,6 +46,7 @@ struct Tables {
 // Built before main from the formulas.
 extern const Tables gTables;
 
+// DistanceFormula(D) for an integer D, from the tables below kTableD.
 inline int64_t Distance(int32_t D) {
   if (D < 0 || D >= kTableD) return DistanceFormula(D);
   const Tables& t = gTables;
@@ -53,12 +54,12 @@ inline int64_t Distance(int32_t D) {
   while (t.start[u + 1] <= D) ++u;  // start[maxU + 1] lies beyond every table D
   return u;
 }
-inline double ConeHalf(int64_t u) {
-  return u >= 1 && u <= gTables.maxU ? gTables.byU[u].cone : ConeHalfFormula(u);
+// The cone, half width and eye value of distance u >= 1.
+inline ByDistance AtDistance(int64_t u) {
+  if (u >= 1 && u <= gTables.maxU) return gTables.byU[u];
+  return {ConeHalfFormula(u), HalfWidthFormula(u), EyeValueFormula(u)};
 }
-inline int16_t HalfWidth(int64_t u) {
-  return u >= 1 && u <= gTables.maxU ? gTables.byU[u].half : HalfWidthFormula(u);
-}
+// AtDistance(u).value.
 inline int16_t EyeValue(int64_t u) {
   return u >= 1 && u <= gTables.maxU ? gTables.byU[u].value : EyeValueFormula(u);
 }
@@ -92,7 +93,9 @@ inline bool InCone(int64_t ix, int64_t iy, double a, double cone, int* offset) {
   // Bounds the gap between a value below and the formula's: the arc tangent's
   // error plus the roundings of the few sums after it.
   constexpr double kSlack = kQuickAtanError + 1e-12;
-  if (!(ix != 0 && ix > -kNear && ix < kNear && iy > -kNear && iy < kNear && std::fabs(a) <= 100 && cone <= 1000))
+  constexpr uint64_t kSpan = 2 * kNear - 1;  // -kNear < i < kNear, as unsigned i + kNear - 1 < kSpan
+  if (!(ix != 0 && static_cast<uint64_t>(ix + kNear - 1) < kSpan && static_cast<uint64_t>(iy + kNear - 1) < kSpan &&
+        std::fabs(a) <= 100 && cone <= 1000))
     return InConeFormula(dx, dy, a, cone, offset);
   double b = QuickAtan(dx, dy);
   if (dx < 0) b += 3.141;

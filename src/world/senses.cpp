@@ -109,7 +109,8 @@ struct Viewer {
 void LookAt(const World& w, const RobotRec& r, const Viewer& v, int c, int32_t& D, bool wantDistance,
             const EyeSink& sink);
 void FillInto(const EyeSink& sink, int c, int offset, int halfwidth, int32_t u);
-inline bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance, int* offset, int* half);
+inline bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance, int* offset, int* half,
+              int16_t* value = nullptr);
 
 // Most candidates of a scan lie well outside the narrow cone in which they could be
 // seen. A dot product against a lower bound of the cone's cosine turns them away
@@ -117,28 +118,26 @@ inline bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool 
 // cos(120 / u + 0.5 + 0.01) for a distance u, u clamped into the table: the cone
 // narrows as u grows, so the last entry bounds every farther u from below.
 constexpr int kConeTable = 1500;
-const std::array<float, kConeTable + 1>& ConeCosines() {
-  static const std::array<float, kConeTable + 1> table = [] {
-    std::array<float, kConeTable + 1> t{};
-    for (int u = 0; u <= kConeTable; ++u) {
-      const double half = (u == 0 ? 1e9 : 120.0 / u) + 0.5 + 0.01;
-      t[u] = half >= 3.14159 ? -2.0f : static_cast<float>(std::cos(half)) - 1e-4f;
-    }
-    return t;
-  }();
-  return table;
-}
+const std::array<float, kConeTable + 1> kConeCosines = [] {
+  std::array<float, kConeTable + 1> t{};
+  for (int u = 0; u <= kConeTable; ++u) {
+    const double half = (u == 0 ? 1e9 : 120.0 / u) + 0.5 + 0.01;
+    t[u] = half >= 3.14159 ? -2.0f : static_cast<float>(std::cos(half)) - 1e-4f;
+  }
+  return t;
+}();
 
-// True when a candidate at (cx, cy) and squared distance D surely lies outside the cone.
+// True when a candidate at (cx, cy) and squared distance D >= 2 surely lies outside
+// the cone.
 bool SurelyUnseen(const Viewer& v, int32_t cx, int32_t cy, int32_t D) {
   const double d = std::sqrt(static_cast<double>(D));
   // The eyes' distance u (two Newton steps from above) is never below d - 1: a
-  // smaller u only widens the cone, so the test stays on the safe side.
-  const int64_t u = std::clamp<int64_t>(static_cast<int64_t>(d) - 1, 0, kConeTable);
+  // smaller u only widens the cone, so the test stays on the safe side. d > 1.
+  const int64_t u = std::min<int64_t>(static_cast<int64_t>(d) - 1, kConeTable);
   const double dx = static_cast<double>(cx) - v.x;
   const double dy = v.y - cy;  // upward positive
   const double dot = dx * v.ca + dy * v.sa;
-  return dot < ConeCosines()[u] * d;
+  return dot < kConeCosines[u] * d;
 }
 
 // One candidate of a scan: in range, then in the cone.
@@ -225,7 +224,8 @@ bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, in
       --i;
       if (i >= lo && e[i].rank == rank) --i;  // the robot itself
     }
-    for (; i >= lo && i < hi; i += step) {
+    // i lies in [lo - 1, hi] here, so the walk ends exactly at the band's end on its side.
+    for (const int end = step > 0 ? hi : lo - 1; i != end; i += step) {
       const NeighbourBands::Entry& c = e[i];
       const int64_t f = std::llabs(static_cast<int64_t>(r.x) - c.x);
       if (!(f < bound)) break;
@@ -235,8 +235,9 @@ bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, in
       int32_t D = static_cast<int32_t>(d);
       if (D >= 2 && SurelyUnseen(v, c.x, c.y, D)) continue;
       int offset, half;
-      if (Sighting(w, r, c.slot, D, false, &offset, &half))
-        FillSeen(mid, offset, half, sight::EyeValue(D), c.rank, c.slot, step, pick);
+      int16_t value;
+      if (Sighting(w, r, c.slot, D, false, &offset, &half, &value))
+        FillSeen(mid, offset, half, value, c.rank, c.slot, step, pick);
     }
   }
   if (pick.found) {
@@ -348,21 +349,23 @@ void EyesOf(World& w, int32_t node, int n) {
 // candidate is live. Inlined into the band walk, where it runs for every robot
 // in view: the call and its spills were about a fifth of its instructions.
 [[gnu::always_inline]] inline bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance,
-                                            int* offset, int* half) {
+                                            int* offset, int* half, int16_t* value) {
   if (D < 2) return false;
   if (c < 1 || c > kMaxRobs) return false;
   const World::XY t = w.Pos[c];
 
   const int64_t u = sight::Distance(D);
+  const sight::ByDistance at = sight::AtDistance(u);
   int off = 0;
   const bool visible =
-      sight::InCone(static_cast<int64_t>(t.x) - r.x, static_cast<int64_t>(r.y) - t.y, r.aim, sight::ConeHalf(u), &off);
+      sight::InCone(static_cast<int64_t>(t.x) - r.x, static_cast<int64_t>(r.y) - t.y, r.aim, at.cone, &off);
   if (!visible && !wantDistance) return false;
   if (!Live(w, c)) return false;
   D = static_cast<int32_t>(u);
   if (!visible) return false;
   *offset = off;
-  *half = sight::HalfWidth(u);
+  *half = at.half;
+  if (value) *value = at.value;
   return true;
 }
 

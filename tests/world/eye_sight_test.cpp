@@ -34,13 +34,15 @@ TEST(EyeSight, DistanceEqualsTheFormulaForEverySquaredDistance) {
 
 TEST(EyeSight, TablesByDistanceEqualTheFormulas) {
   for (int64_t u = 1; u <= kNear + 10; ++u) {
-    EXPECT_EQ(std::bit_cast<uint64_t>(ConeHalf(u)), std::bit_cast<uint64_t>(ConeHalfFormula(u))) << u;
-    EXPECT_EQ(HalfWidth(u), HalfWidthFormula(u)) << u;
+    const ByDistance at = AtDistance(u);
+    EXPECT_EQ(std::bit_cast<uint64_t>(at.cone), std::bit_cast<uint64_t>(ConeHalfFormula(u))) << u;
+    EXPECT_EQ(at.half, HalfWidthFormula(u)) << u;
+    EXPECT_EQ(at.value, EyeValueFormula(u)) << u;
     EXPECT_EQ(EyeValue(u), EyeValueFormula(u)) << u;
   }
   // 300 / 200 is a half: it rounds to even.
-  EXPECT_EQ(HalfWidth(200), 2);
-  EXPECT_EQ(HalfWidth(600), 0);
+  EXPECT_EQ(AtDistance(200).half, 2);
+  EXPECT_EQ(AtDistance(600).half, 0);
 }
 
 // The bound the quick decisions rest on, over every offset an eye scan can meet.
@@ -103,7 +105,7 @@ TEST(EyeSight, QuickConeTestAnswersAsTheFormulaEverywhere) {
   // Ordinary scans: aims as the robots hold them (single precision), cones of
   // real distances.
   for (int i = 0; i < 2000000; ++i)
-    ExpectSameAnswer({off(rng), off(rng), aim(rng), ConeHalf(Distance(dist(rng)))});
+    ExpectSameAnswer({off(rng), off(rng), aim(rng), AtDistance(Distance(dist(rng))).cone});
   // Every small offset against a spread of aims, wraps included.
   for (int dx = -60; dx <= 60; ++dx)
     for (int dy = -60; dy <= 60; ++dy)
