@@ -37,7 +37,6 @@ struct ShotRec {
 // robot the test read (reads lists them; -1: more than fit, test again).
 struct ShotAhead {
   static constexpr int kReads = 6;
-  uint32_t round = 0;  // the pass it belongs to
   int16_t hit = 0;
   int8_t reads = 0;
   bool spent = false;    // ends whatever it hits

@@ -20,4 +20,6 @@ struct ShotChainRanks {
   float headX = 0, lastX = 0;  // xpos of the sentinels
   std::vector<int32_t> node;
   std::vector<float> xpos;
+  std::vector<int16_t> slot;  // the node's robot slot
+  std::vector<int16_t> band;  // the band of its robot, -1 when the slot is not a robot's
 };

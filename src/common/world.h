@@ -128,10 +128,11 @@ struct World {
   // Free shot slots as a bit tree kept by the shot code: level 0 has a bit per slot
   // (set: free), each level above a bit per word of the one below (set: not all 0).
   std::vector<std::vector<uint64_t>> ShotFree;
-  // Flights and hit tests of a shot pass done ahead on all cores, by slot; a result
-  // counts only while its round is ShotRound. ShotHitRound: by robot, the last
-  // round in which a shot hit it.
+  // Flights and hit tests of a shot pass done ahead on all cores, by slot, with what
+  // each slot's turn has left to do (world/shots.cpp). ShotHitRound: by robot, the
+  // last pass (ShotRound) in which a shot hit it.
   std::vector<ShotAhead> ShotAheads;
+  std::vector<uint8_t> ShotAheadKind;
   std::vector<uint32_t> ShotHitRound = std::vector<uint32_t>(kRobSlots, 0);
   uint32_t ShotRound = 0;
 

@@ -281,6 +281,8 @@ void BuildShotBands(World& w) {
   cr.valid = false;
   cr.node.resize(kRobSlots);
   cr.xpos.resize(kRobSlots);
+  cr.slot.resize(kRobSlots);
+  cr.band.resize(kRobSlots);
   float prev = -std::numeric_limits<float>::infinity();
   int32_t rank = 0;
   int m = 0;
@@ -291,30 +293,33 @@ void BuildShotBands(World& w) {
     prev = x;
     cr.node[rank] = n;
     cr.xpos[rank] = x;
-    g.rankOf[n] = rank++;
+    g.rankOf[n] = rank;
     const int c = l.robn(n);
-    if (!ValidRobot(c)) continue;  // the walk passes over these
-    g.start[ChainBandOf(g, w.Pos[c].y) + 1] += 1;
+    cr.slot[rank] = static_cast<int16_t>(c);
+    if (!ValidRobot(c)) {
+      cr.band[rank++] = -1;  // the walk passes over these
+      continue;
+    }
+    const int b = ChainBandOf(g, w.Pos[c].y);
+    cr.band[rank++] = static_cast<int16_t>(b);
+    g.start[b + 1] += 1;
     ++m;
   }
+  const int32_t count = rank;
   for (int b = 0; b < g.bands; ++b) g.start[b + 1] += g.start[b];
   g.entries.resize(m);
   // A counting sort by band, stable, so each band holds its robots in chain order.
   std::vector<int32_t>& fill = g.start;  // advanced per band below, then restored
-  rank = 0;
-  for (int32_t n = l.firstorder(); n != list::last; n = l.nextorder(n), ++rank) {
-    const int c = l.robn(n);
-    if (!ValidRobot(c)) continue;
-    g.entries[fill[ChainBandOf(g, w.Pos[c].y)]++] = {l.xpos(n), rank, static_cast<int16_t>(c)};
-  }
+  for (int32_t r = 0; r < count; ++r)
+    if (cr.band[r] >= 0) g.entries[fill[cr.band[r]]++] = {cr.xpos[r], r, cr.slot[r]};
   for (int b = g.bands; b > 0; --b) fill[b] = fill[b - 1];
   fill[0] = 0;
   BuildSteps(w);
   g.valid = true;
-  cr.count = rank;
+  cr.count = count;
   cr.headX = l.xpos(list::head);
   cr.lastX = l.xpos(list::last);
-  cr.valid = rank == 0 || (cr.headX <= cr.xpos[0] && cr.xpos[rank - 1] <= cr.lastX);
+  cr.valid = count == 0 || (cr.headX <= cr.xpos[0] && cr.xpos[count - 1] <= cr.lastX);
 }
 
 void DropShotBands(World& w) {
@@ -775,6 +780,13 @@ namespace {
 // Below this many slots the pass is not worth handing to the workers.
 constexpr int32_t kMinAhead = 128;
 
+// What the flights done ahead left for the turn of each slot: an idle slot (which a
+// shot may take during the pass), a shot whose turn has nothing left to do (it hits
+// nothing whatever earlier hits do, and flies on), or a shot to finish.
+constexpr uint8_t kIdleAtStart = 0;
+constexpr uint8_t kQuiet = 1;
+constexpr uint8_t kToFinish = 2;
+
 // The flights and hit tests of the shots in use in slots 1..top, on all cores. Each
 // reads the shot, the settings and the robots, and writes only its own slot: no
 // robot moves during the pass, and the flight of a shot is its own. The hits are
@@ -782,17 +794,21 @@ constexpr int32_t kMinAhead = 128;
 // robot its test read.
 void StepShotsAhead(World& w, int32_t top) {
   if (w.ShotAheads.size() < w.Shots.size()) w.ShotAheads.resize(w.Shots.size());
-  const uint32_t round = w.ShotRound;
-  const auto body = [&w, round](int begin, int end) {
+  if (w.ShotAheadKind.size() < w.Shots.size()) w.ShotAheadKind.resize(w.Shots.size());
+  const auto body = [&w](int begin, int end) {
     for (int32_t s = begin + 1; s <= end; ++s) {
-      if (w.Shots[s].inuse == 0) continue;
+      if (w.Shots[s].inuse == 0) {
+        w.ShotAheadKind[s] = kIdleAtStart;
+        continue;
+      }
       ShotAhead& a = w.ShotAheads[s];
       a.spent = FlyShot(w, s);
       ShotEdgeAndNode(w, s);
       a.reads = 0;
       a.hit = static_cast<int16_t>(HitTest(w, w.Shots[s], &a, w.ShotBands.valid));
       a.expired = w.Shots[s].ttl < 0;
-      a.round = round;
+      const bool quiet = a.hit == 0 && a.reads == 0 && !a.spent && !a.expired;
+      w.ShotAheadKind[s] = quiet ? kQuiet : kToFinish;
     }
   };
   Workers(w).ParallelFor(top, body);
@@ -825,15 +841,16 @@ void StepShots(World& w) {
   BuildShotBands(w);
   // Shots made during the pass above the starting TopShot wait for the next cycle.
   const int32_t top = std::min(w.TopShot, ShotsDim(w));
-  const uint32_t round = ++w.ShotRound;
+  ++w.ShotRound;
   const bool ahead = top >= kMinAhead && Workers(w).threads() > 1;
   if (ahead) StepShotsAhead(w, top);
   for (int32_t s = 1; s <= top; ++s) {
-    // A slot in use when the pass began, until its own turn. (A slot taken during
-    // the pass has no flight done ahead.)
-    if (ahead && w.ShotAheads[s].round == round) {
+    // A slot in use when the pass began stays so until its own turn. (A slot taken
+    // during the pass has no flight done ahead.)
+    const uint8_t kind = ahead ? w.ShotAheadKind[s] : kIdleAtStart;
+    if (kind != kIdleAtStart) {
       if (IsFree(w, s)) MarkSlot(w, s, false);
-      StepShotAhead(w, s, w.ShotAheads[s]);
+      if (kind == kToFinish) StepShotAhead(w, s, w.ShotAheads[s]);
       continue;
     }
     // SyncSlot, then the step of a slot in use; most slots are idle and agree.
