@@ -9,12 +9,25 @@ constexpr int kMaxBands = 4096;
 // The largest table of walk starts worth its building (entries of 4 bytes).
 constexpr int64_t kMaxStarts = int64_t{1} << 20;
 thread_local std::vector<int32_t> tCounts;
+// IsIndexSorted on the packed positions, which the bands are cut from: the index
+// was just sorted by them, and they sit together where the records lie apart. The
+// index ends at its first entry that is not a robot slot.
+bool SortedByPackedX(const World& w) {
+  const int n = std::clamp<int>(w.XIndexCount, 0, kRobSlots);
+  auto slot = [](int r) { return r >= 1 && r <= kMaxRobs; };
+  for (int i = 0; i + 1 < n; ++i) {
+    const int a = w.XIndex[i], b = w.XIndex[i + 1];
+    if (!slot(a) || !slot(b)) return true;
+    if (a == b || w.Pos[a].x > w.Pos[b].x) return false;
+  }
+  return true;
+}
 }  // namespace
 
 void BuildBands(World& w) {
   NeighbourBands& g = w.Bands;
   g.valid = false;
-  if (!IsIndexSorted(w)) return;  // the scans rely on x growing along the index
+  if (!SortedByPackedX(w)) return;  // the scans rely on x growing along the index
   const int64_t h = std::max<int64_t>(w.CurSett.FieldH, 1);
   g.bands = static_cast<int>(std::clamp<int64_t>(h / NeighbourBands::kBandHeight + 1, 1, kMaxBands));
   g.start.assign(g.bands + 1, 0);
