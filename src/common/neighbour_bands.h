@@ -23,6 +23,9 @@ struct NeighbourBands {
   // b have a rank up to i. Left empty when the table would be too large; scans then
   // search each band.
   std::vector<int32_t> upTo;
+  // By slot: whether the robot was in use when the bands were built (0 for every
+  // slot outside the index).
+  std::vector<uint8_t> live;
 };
 
 // The x chain cut into the same bands by y, for the hit tests of one shot pass,

@@ -40,12 +40,14 @@ void BuildBands(World& w) {
   }
   for (int b = 0; b < g.bands; ++b) g.start[b + 1] += g.start[b];
   g.entries.resize(m);
+  g.live.assign(kRobSlots, 0);
   // A counting sort by band, stable, so each band holds its robots in index order.
   std::vector<int32_t>& fill = g.start;  // advanced per band below, then restored
   for (int i = 0; i < m; ++i) {
     const int r = w.XIndex[i];
     const int b = BandOf(g, w.Pos[r].y);
     g.entries[fill[b]++] = {w.Pos[r].x, w.Pos[r].y, static_cast<int16_t>(r), static_cast<int16_t>(i)};
+    g.live[r] = w.rob[r].inuse != 0 ? 1 : 0;
   }
   for (int b = g.bands; b > 0; --b) fill[b] = fill[b - 1];
   fill[0] = 0;

@@ -100,6 +100,10 @@ struct EyeSink {
   int16_t* cells;  // cells[0] is the first of kEyeCells
   int16_t* target;
   bool* hasTarget;  // may be null
+  // A scan done ahead, on another core: no robot comes or goes while it runs, so
+  // whether a robot is in use can come from the bands, built just before, instead
+  // of the first line of its record, which the main thread keeps writing.
+  bool ahead = false;
 };
 
 // What a scan knows of the looking robot once: its place and facing.
@@ -111,7 +115,7 @@ void LookAt(const World& w, const RobotRec& r, const Viewer& v, int c, int32_t& 
             const EyeSink& sink);
 void FillInto(const EyeSink& sink, int c, int offset, int halfwidth, int32_t u);
 inline bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance, int* offset, int* half,
-              int16_t* value = nullptr);
+              int16_t* value = nullptr, const uint8_t* live = nullptr);
 
 // Most candidates of a scan lie well outside the narrow cone in which they could be
 // seen. A dot product against a lower bound of the cone's cosine turns them away
@@ -211,6 +215,7 @@ bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, in
   const int64_t rr = static_cast<int64_t>(range) * range;
   int16_t* mid = &sink.cells[cell::eye5 - kEyeCells.first];
   EyeFivePick pick{mid[0]};
+  const uint8_t* live = sink.ahead && g.live.size() == kRobSlots ? g.live.data() : nullptr;
   const int32_t* upTo =
       rank >= 0 && static_cast<size_t>(rank + 1) * g.bands <= g.upTo.size() ? &g.upTo[static_cast<size_t>(rank) * g.bands]
                                                                               : nullptr;
@@ -237,7 +242,7 @@ bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, in
       if (D >= 2 && SurelyUnseen(v, c.x, c.y, D)) continue;
       int offset, half;
       int16_t value;
-      if (Sighting(w, r, c.slot, D, false, &offset, &half, &value))
+      if (Sighting(w, r, c.slot, D, false, &offset, &half, &value, live))
         FillSeen(mid, offset, half, value, c.rank, c.slot, step, pick);
     }
   }
@@ -326,7 +331,7 @@ void ScanEyesAhead(World& w) {
       const int n = w.EyeJobs[i];
       EyeResult& res = w.EyeResults[n];
       res.hasTarget = false;
-      EyeScanInto(w, n, kEyeRange, {res.cells.data(), &res.target, &res.hasTarget});
+      EyeScanInto(w, n, kEyeRange, {res.cells.data(), &res.target, &res.hasTarget, true});
       std::atomic_ref<uint32_t>(w.EyeStamp[n]).store(round, std::memory_order_release);
     }
   };
@@ -378,9 +383,10 @@ void EyesOf(World& w, int32_t node, int n) {
 // the caller wants the distance back (the scans do not). True when the candidate
 // is seen, with where it falls on the eyes; D becomes the distance whenever the
 // candidate is live. Inlined into the band walk, where it runs for every robot
-// in view: the call and its spills were about a fifth of its instructions.
+// in view: the call and its spills were about a fifth of its instructions. live,
+// when given, says by slot which robots are in use.
 [[gnu::always_inline]] inline bool Sighting(const World& w, const RobotRec& r, int c, int32_t& D, bool wantDistance,
-                                            int* offset, int* half, int16_t* value) {
+                                            int* offset, int* half, int16_t* value, const uint8_t* live) {
   if (D < 2) return false;
   if (c < 1 || c > kMaxRobs) return false;
   const World::XY t = w.Pos[c];
@@ -391,7 +397,7 @@ void EyesOf(World& w, int32_t node, int n) {
   const bool visible =
       sight::InCone(static_cast<int64_t>(t.x) - r.x, static_cast<int64_t>(r.y) - t.y, r.aim, at.cone, &off);
   if (!visible && !wantDistance) return false;
-  if (!Live(w, c)) return false;
+  if (!(live ? live[c] != 0 : Live(w, c))) return false;
   D = static_cast<int32_t>(u);
   if (!visible) return false;
   *offset = off;

@@ -389,6 +389,40 @@ TEST_F(BandScan, BandsSeeWhatTheIndexWalkSees) {
   }
 }
 
+// The scans handed to the other cores take whether a robot is in use from the
+// bands; they must see what a scan in the loop sees, robots in the index that are
+// no longer in use included.
+TEST_F(BandScan, ScansAheadSeeWhatTheLoopSees) {
+  std::vector<int> robots, gone;
+  uint32_t seed = 777;
+  auto next = [&seed](uint32_t m) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 8) % m);
+  };
+  for (int i = 0; i < 400; ++i) {
+    const int n = Add(next(60) * 100, next(4000), 0, static_cast<float>(next(628)) / 100.0f);
+    R(n).useseyes = -1;
+    (i % 5 == 0 ? gone : robots).push_back(n);
+  }
+  Index();
+  for (int n : gone) R(n).inuse = 0;  // still in the index, out of use
+  const auto inLoop = ScanAll(robots, kEyeRange);
+  BuildBands(w);
+  ScanEyesAhead(w);
+  std::vector<std::array<int16_t, 12>> ahead;
+  for (int n : robots) {
+    R(n).eyetarget = 0;
+    UpdateSenses(w, Node(n));
+    std::array<int16_t, 12> got{};
+    std::copy(&R(n).mem[500], &R(n).mem[511], got.begin());
+    got[11] = R(n).eyetarget;
+    ahead.push_back(got);
+  }
+  ForgetEyesAhead(w);
+  DropBands(w);
+  EXPECT_EQ(ahead, inLoop);
+}
+
 }  // namespace
 
 namespace {
