@@ -474,7 +474,23 @@ template <bool UntilDraw>
   for (; i <= bound; ++i) {
     const DnaUnit u = dna[i];
     if (u.kind == dk::flow) break;
-    if (u.kind == dk::number || u.kind == dk::memread) {
+    if (u.kind <= dk::memread) {
+      // Most actions read "value address store": with room for both on the stack
+      // they take the same places there as when pushed and popped one by one.
+      if (i + 2 <= bound && m.sp >= 0 && m.sp <= kStackSize - 2) {
+        const DnaUnit y = dna[i + 1], c = dna[i + 2];
+        if (c.kind == dk::command && c.value == cmd::store && y.kind <= dk::memread) {
+          const int16_t value = OperandValue(m, u), address = OperandValue(m, y);
+          m.st[m.sp + 1] = value;
+          m.st[m.sp + 2] = address;
+          if (ValidAddress(m.w, address)) {
+            PayStore(m.w, r);
+            r.mem[address] = value;
+          }
+          i += 2;
+          continue;
+        }
+      }
       Operand(m, u);
     } else if (u.kind == dk::command) {
       if (UntilDraw && u.value == cmd::rnd) return i;
