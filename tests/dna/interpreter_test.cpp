@@ -191,6 +191,8 @@ TEST_F(Interp, Comparisons) {
       {"2 3 !=", true},       {"3 3 !=", false},
       {"3 3 >=", true},       {"2 3 >=", false},
       {"3 3 <=", true},       {"4 3 <=", false},
+      {"2 2 >", false},       {"3 2 =", false},     {"3 2 !=", true},
+      {"3 2 >=", true},       {"2 3 <=", true},
       // within 10 % of b, strictly
       {"100 95 %=", true},    {"100 110 %=", false}, {"100 90 %=", false},
       {"-100 -100 %=", false}, {"5 5 %=", false},    {"15 16 %=", true},
