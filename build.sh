@@ -62,7 +62,7 @@ case "${1:-}" in
     ./build-tsan/bin/tolvek-bench --seed 1 --robots 600 --cycles 60 --threads 4
     ./build-tsan/bin/test_common --gtest_filter='WorkerPool.*'
     ./build-tsan/bin/test_dna --gtest_filter='InterpThreads.*'
-    ./build-tsan/bin/test_control --gtest_filter='SimLoop.SameWorldAtEveryThreadCount:SimLoop.SameSeedSameWorld'
+    ./build-tsan/bin/test_control --gtest_filter='SimLoop.SameWorldAtEveryThreadCount:SimLoop.SameSeedSameWorld:SimLoop.EyeScansRunAcrossQuietYieldsOnly'
     unset TSAN_OPTIONS
     # The file readers under libFuzzer for a minute, where clang and its fuzzer
     # runtime are there (the ctest run above already covers them with a fixed corpus).

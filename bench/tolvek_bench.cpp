@@ -44,9 +44,16 @@ namespace {
 
 // The headless host with the user's answers of an unattended league: yes to
 // every question, messages on stderr.
-class LeagueHost : public RunHost {
+// Its yields run nothing, so work of the core may go on across them.
+class BenchHost : public RunHost {
  public:
   using RunHost::RunHost;
+  bool YieldWillRun() override { return false; }
+};
+
+class LeagueHost : public BenchHost {
+ public:
+  using BenchHost::BenchHost;
   void ShowMessage(const std::string& text, const std::string& title, MsgIcon) override {
     std::fprintf(stderr, "tolvek-bench: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
   }
@@ -116,7 +123,7 @@ int main(int argc, char** argv) {
   w->Threads = static_cast<int>(std::min(threads, 256L));
   // The run around the world: restarts, contests and recording as the program has them.
   Session session(*w);
-  RunHost host(session);
+  BenchHost host(session);
   LeagueHost leagueHost(session);
   w->host = league.empty() ? static_cast<Host*>(&host) : &leagueHost;
   std::string error;

@@ -29,6 +29,11 @@ class Host {
                                      const std::string& filter = "");
   // Lets the user interface run between two steps of a long operation.
   virtual void YieldToUserInterface() {}
+  // Whether the next YieldToUserInterface may run the user interface (and so change
+  // the world); asked just before that call, and the answer holds for it. A host
+  // whose yield runs nothing answers false, which lets work of the core go on
+  // across the yield.
+  virtual bool YieldWillRun() { return true; }
   // The exchange log.
   virtual void AddLog(const std::string& /*line*/) {}
 
@@ -102,7 +107,11 @@ class Host {
 };
 
 // The headless host, for tests, the benchmark and tools.
+class QuietHost : public Host {
+ public:
+  bool YieldWillRun() override { return false; }
+};
 inline Host& HeadlessHost() {
-  static Host h;
+  static QuietHost h;
   return h;
 }

@@ -24,6 +24,7 @@ int16_t FreeRobSlot(World& w) {
   // Nothing of a previous occupant may survive into the new robot.
   ClearRobot(w.rob[i]);
   w.EyeStamp[i] = 0;  // eyes scanned ahead for an earlier occupant are not its
+  w.EyeQueued[i] = 0;
   w.LastSerial = num::CountUp(w.LastSerial, 1);
   w.rob[i].serial = w.LastSerial;
   return static_cast<int16_t>(i);

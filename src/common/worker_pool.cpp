@@ -25,6 +25,7 @@ WorkerPool::WorkerPool(int threads) : threads_(threads < 1 ? AllCores() : std::m
 }
 
 WorkerPool::~WorkerPool() {
+  Finish();
   {
     std::lock_guard<std::mutex> lock(m_);
     stop_ = true;
@@ -35,6 +36,12 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::ParallelFor(int n, const std::function<void(int, int)>& body) {
+  Launch(n, body, kPartsPerThread);
+  Finish();
+}
+
+void WorkerPool::Launch(int n, const std::function<void(int, int)>& body, int partsPerThread) {
+  Finish();  // one loop at a time
   if (n <= 0) return;
   if (threads_ == 1 || n < kMinParallel) {
     body(0, n);
@@ -46,14 +53,37 @@ void WorkerPool::ParallelFor(int n, const std::function<void(int, int)>& body) {
     std::lock_guard<std::mutex> lock(m_);
     body_ = &body;
     n_ = n;
-    parts = parts_ = std::min(n, threads_ * kPartsPerThread);
+    parts = parts_ = std::min(n, threads_ * std::max(partsPerThread, 1));
     gen = (generation_.load(std::memory_order_relaxed) + 1) & 0xFFFFFFFFu;
     done_.store(0, std::memory_order_relaxed);
     next_.store(gen << 32, std::memory_order_relaxed);
     generation_.store(gen, std::memory_order_release);
   }
   start_.notify_all();
-  RunParts(gen, body, n, parts);
+  launched_ = true;
+  launchedGen_ = gen;
+  launchedN_ = n;
+  launchedParts_ = parts;
+  launchedBody_ = &body;
+}
+
+bool WorkerPool::RunOnePart() {
+  return launched_ && RunPart(launchedGen_, *launchedBody_, launchedN_, launchedParts_);
+}
+
+void WorkerPool::RunCallerWork() {
+  if (!callerWork_) return;
+  const std::function<void()> work = std::move(callerWork_);
+  callerWork_ = nullptr;
+  work();
+}
+
+void WorkerPool::Finish() {
+  if (!launched_) return;
+  launched_ = false;
+  RunCallerWork();
+  const int parts = launchedParts_;
+  RunParts(launchedGen_, *launchedBody_, launchedN_, parts);
   // Every part is taken; wait for the last ones to end. A worker still asleep, or
   // waking only now, is not waited for: it will find nothing left to take.
   for (int spins = 0; done_.load(std::memory_order_acquire) != parts; ++spins)
@@ -63,19 +93,23 @@ void WorkerPool::ParallelFor(int n, const std::function<void(int, int)>& body) {
 }
 
 void WorkerPool::RunParts(uint64_t gen, const std::function<void(int, int)>& body, int n, int parts) {
-  for (;;) {
-    uint64_t v = next_.load(std::memory_order_relaxed);
-    int k;
-    do {
-      if ((v >> 32) != gen) return;  // a later loop: this one ended long ago
-      k = static_cast<int>(v & 0xFFFFFFFFu);
-      if (k >= parts) return;
-    } while (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acquire, std::memory_order_relaxed));
-    int b, e;
-    PartBounds(n, parts, k, &b, &e);
-    if (b < e) body(b, e);
-    done_.fetch_add(1, std::memory_order_acq_rel);
+  while (RunPart(gen, body, n, parts)) {
   }
+}
+
+bool WorkerPool::RunPart(uint64_t gen, const std::function<void(int, int)>& body, int n, int parts) {
+  uint64_t v = next_.load(std::memory_order_relaxed);
+  int k;
+  do {
+    if ((v >> 32) != gen) return false;  // a later loop: this one ended long ago
+    k = static_cast<int>(v & 0xFFFFFFFFu);
+    if (k >= parts) return false;
+  } while (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acquire, std::memory_order_relaxed));
+  int b, e;
+  PartBounds(n, parts, k, &b, &e);
+  if (b < e) body(b, e);
+  done_.fetch_add(1, std::memory_order_acq_rel);
+  return true;
 }
 
 void WorkerPool::Worker(int) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,12 +98,15 @@ struct World {
   ChainBands ShotBands;
   ShotBandSteps ShotSteps;  // built with ShotBands
   ShotChainRanks ShotRanks;  // built with ShotBands
-  // Eye scans done on all cores before the senses loop; a result counts for slot n
-  // only while EyeStamp[n] equals EyeRound.
+  // Eye scans done on the other cores while the senses loop runs: slot n has one
+  // coming while EyeQueued[n] equals EyeRound, and it is there once EyeStamp[n]
+  // does too (written last by the scan, read with acquire).
   std::vector<EyeResult> EyeResults = std::vector<EyeResult>(kRobSlots);
   std::vector<uint32_t> EyeStamp = std::vector<uint32_t>(kRobSlots, 0);
+  std::vector<uint32_t> EyeQueued = std::vector<uint32_t>(kRobSlots, 0);
   uint32_t EyeRound = 1;
   std::vector<int16_t> EyeJobs;
+  std::function<void(int, int)> EyeScansLoop;  // the launched loop, alive until it ends
   // The tied robots of the main chain, in its order, for the tie physics (scratch).
   std::vector<int16_t> TiedJobs;
   // cos and sin of each robot's aim (world/aim_trig.h).
@@ -135,6 +139,7 @@ struct World {
   std::vector<uint8_t> ShotAheadKind;
   std::vector<uint32_t> ShotHitRound = std::vector<uint32_t>(kRobSlots, 0);
   uint32_t ShotRound = 0;
+  bool ShotPassReady = false;  // PrepareShotPass ran since the last shot pass
 
   // ---- robot update ----
   std::vector<int16_t> ReproList;  // births asked for this cycle (a pair of negatives is a mating)

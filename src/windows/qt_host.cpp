@@ -137,8 +137,15 @@ std::string QtHost::ChooseSaveFile(const std::string& title, const std::string& 
   return RunFileDialog(true, title, initialDir, filter);
 }
 
+bool QtHost::YieldWillRun() {
+  if (yieldDecided_ == 0) yieldDecided_ = yieldTicker_.Due() ? 1 : -1;
+  return yieldDecided_ > 0;
+}
+
 void QtHost::YieldToUserInterface() {
-  if (!yieldTicker_.Due()) return;
+  const bool due = yieldDecided_ != 0 ? yieldDecided_ > 0 : yieldTicker_.Due();
+  yieldDecided_ = 0;
+  if (!due) return;
   ++eventRuns_;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -49,6 +49,7 @@ class QtHost : public RunHost {
                              const std::string& filter) override;
 
   void YieldToUserInterface() override;
+  bool YieldWillRun() override;
   void AddLog(const std::string& line) override;
   const std::deque<std::string>& LogLines() const { return log_; }
 
@@ -114,6 +115,7 @@ class QtHost : public RunHost {
   QTimer secTimer_;
   QTimer autosaveTimer_;
   YieldTicker yieldTicker_{std::chrono::milliseconds(kYieldEveryMs)};
+  int yieldDecided_ = 0;  // the next yield's answer once asked for: 1 runs events, -1 not
   int64_t eventRuns_ = 0;
   std::deque<std::string> log_;
   std::shared_ptr<ContestView> contest_;

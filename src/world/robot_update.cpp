@@ -32,6 +32,8 @@ int16_t& M(RobotRec& r, int c) { return r.mem[c]; }
 
 // The update yields between robots; a start during the yield abandons the cycle.
 bool YieldAndCheck(World& w, uint64_t run) {
+  // The user interface may change the world: eye scans still running end first.
+  if (EyesAheadRunning(w) && w.host->YieldWillRun()) FinishEyesAhead(w);
   w.host->YieldToUserInterface();
   return w.RunNumber == run;
 }
@@ -450,9 +452,16 @@ void StepRobots(World& w) {
   w.JustLoaded = 0;
   SortRobIndex(w);
   BuildBands(w);
-  ScanEyesAhead(w);  // on all cores; each robot takes its result in the sense pass
-  const bool sensed = SensePass(w, run);
-  ForgetEyesAhead(w);
+  bool sensed;
+  {
+    // On the other cores while the sense pass runs; each robot takes its result there.
+    ScanEyesAhead(w);
+    struct EndScans {
+      World& w;
+      ~EndScans() { ForgetEyesAhead(w); }
+    } endScans{w};
+    sensed = SensePass(w, run);
+  }
   DropBands(w);
   if (!sensed) return;
   Births(w);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -303,7 +304,12 @@ void ScanRight(World& w, int bound, int n, int range) {
   if (Live(w, n)) ScanSideInto(w, bound, n, range, +1, ViewerOf(w, n), SinkOf(w.rob[n]));
 }
 
+// Parts of a few robots each, so that the senses loop finds its first results soon.
+constexpr int kEyePartsPerThread = 16;
+
 void ScanEyesAhead(World& w) {
+  WorkerPool& pool = Workers(w);
+  pool.Finish();
   ++w.EyeRound;
   w.EyeJobs.clear();
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
@@ -312,33 +318,58 @@ void ScanEyesAhead(World& w) {
     const RobotRec& r = w.rob[n];
     if (r.corpse || r.wall || r.useseyes == 0) continue;
     w.EyeJobs.push_back(static_cast<int16_t>(n));
+    w.EyeQueued[n] = w.EyeRound;
   }
-  const auto body = [&w](int begin, int end) {
+  w.EyeScansLoop = [&w](int begin, int end) {
+    const uint32_t round = w.EyeRound;
     for (int i = begin; i < end; ++i) {
       const int n = w.EyeJobs[i];
       EyeResult& res = w.EyeResults[n];
       res.hasTarget = false;
       EyeScanInto(w, n, kEyeRange, {res.cells.data(), &res.target, &res.hasTarget});
-      w.EyeStamp[n] = w.EyeRound;
+      std::atomic_ref<uint32_t>(w.EyeStamp[n]).store(round, std::memory_order_release);
     }
   };
-  Workers(w).ParallelFor(static_cast<int>(w.EyeJobs.size()), body);
+  pool.Launch(static_cast<int>(w.EyeJobs.size()), w.EyeScansLoop, kEyePartsPerThread);
 }
 
-void ForgetEyesAhead(World& w) { ++w.EyeRound; }
+bool EyesAheadRunning(World& w) { return Workers(w).Launched(); }
+
+void FinishEyesAhead(World& w) { Workers(w).Finish(); }
+
+void ForgetEyesAhead(World& w) {
+  FinishEyesAhead(w);
+  ++w.EyeRound;
+}
 
 namespace {
+// Robot n's scan done ahead, once it has ended; the loop takes a part of the scans
+// itself rather than wait while one is left.
+const EyeResult& EyesAheadOf(World& w, int n) {
+  std::atomic_ref<uint32_t> stamp(w.EyeStamp[n]);
+  WorkerPool& pool = Workers(w);
+  while (stamp.load(std::memory_order_acquire) != w.EyeRound) {
+    if (!pool.RunOnePart()) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+  }
+  return w.EyeResults[n];
+}
+
 // The eye scan of the senses update: the one done ahead when there is one.
 void EyesOf(World& w, int32_t node, int n) {
   RobotRec& r = w.rob[n];
-  if (w.EyeStamp[n] != w.EyeRound) {
+  if (w.EyeQueued[n] != w.EyeRound) {
     EyeScan(w, node, kEyeRange);
     return;
   }
-  const EyeResult& res = w.EyeResults[n];
+  const EyeResult& res = EyesAheadOf(w, n);
   std::copy(res.cells.begin(), res.cells.end(), &r.mem[kEyeCells.first]);
   // A robot taken out by the user during a yield of this loop is never a target.
   if (res.hasTarget && Live(w, res.target)) r.eyetarget = res.target;
+  w.EyeQueued[n] = 0;
   w.EyeStamp[n] = 0;
 }
 

@@ -24,11 +24,16 @@ inline constexpr int kEyeRange = 1440;
 void UpdateSenses(World& w, int32_t node);
 // Clears the eye cells (kEyeCells) and fills them from every robot in view within range.
 void EyeScan(World& w, int32_t node, int range);
-// The eye scans of the coming senses loop, done now on all cores: each writes only
-// its own robot's result, which UpdateSenses takes in place of scanning. Needs
-// the x-index sorted and the bands built, and nothing moving until the loop ends.
+// The eye scans of the coming senses loop, handed to the other cores: each writes
+// only its own robot's result, which UpdateSenses waits for and takes in place of
+// scanning. Needs the x-index sorted and the bands built, and nothing moving or
+// leaving until the scans end: the loop writes none of what they read, and it ends
+// them before any yield that may let the user interface run.
 void ScanEyesAhead(World& w);
-// Drops those results (the loop ended, or was abandoned).
+// Whether scans handed over are still running; FinishEyesAhead ends them.
+bool EyesAheadRunning(World& w);
+void FinishEyesAhead(World& w);
+// Ends the scans and drops their results (the loop ended, or was abandoned).
 void ForgetEyesAhead(World& w);
 // Walk the x-index to the left (right) of robot n while robots lie closer in x than
 // bound, and look at every one within range.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -45,5 +48,67 @@ TEST(WorkerPool, BackToBackLoopsEachRunTheirOwnBody) {
     for (int i = 0; i < kN; ++i) ASSERT_EQ(owner[i], loop) << "loop " << loop << " i " << i;
     // Now and then a pause long enough for the workers to go to sleep.
     if (loop % 200 == 199) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// A loop handed over with Launch goes on while the caller works: the caller may
+// take parts itself, Finish returns with every index done once, and a loop launched
+// while another is unfinished (or a pool ended with one) ends that one first.
+TEST(WorkerPool, LaunchedLoopEndsAtFinish) {
+  for (int threads : {1, 2, 8}) {
+    for (int n : {0, 1, 63, 64, 1000}) {
+      SCOPED_TRACE(testing::Message() << "threads " << threads << " n " << n);
+      std::vector<int> first(n, 0), second(n, 0);
+      const std::function<void(int, int)> a = [&first](int b, int e) {
+        for (int i = b; i < e; ++i) first[i] += 1;
+      };
+      const std::function<void(int, int)> c = [&first, &second](int b, int e) {
+        for (int i = b; i < e; ++i) {
+          ASSERT_EQ(first[i], 1);  // the loop before has ended
+          second[i] += 1;
+        }
+      };
+      {
+        WorkerPool pool(threads);
+        pool.Launch(n, a, 16);
+        int taken = 0;
+        while (pool.RunOnePart()) ++taken;
+        EXPECT_FALSE(pool.RunOnePart());
+        pool.Finish();
+        EXPECT_FALSE(pool.Launched());
+        for (int i = 0; i < n; ++i) ASSERT_EQ(first[i], 1) << i;
+
+        std::fill(first.begin(), first.end(), 0);
+        pool.Launch(n, a, 16);
+        pool.Launch(n, c, 4);
+      }  // the pool ends with the second loop launched
+      for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(first[i], 1) << i;
+        ASSERT_EQ(second[i], 1) << i;
+      }
+    }
+  }
+}
+
+// Work set for the caller runs once: within the next loop handed to the workers,
+// before that loop returns, or by RunCallerWork when no loop took it (one thread,
+// or a loop too short to hand over).
+TEST(WorkerPool, CallerWorkRunsOnceWithTheNextHandedOverLoop) {
+  for (int threads : {1, 4}) {
+    for (int n : {10, 1000}) {
+      SCOPED_TRACE(testing::Message() << "threads " << threads << " n " << n);
+      WorkerPool pool(threads);
+      int ran = 0;
+      std::atomic<int> partsDone{0};
+      pool.SetCallerWork([&] { ++ran; });
+      pool.Finish();  // nothing launched: the work waits
+      EXPECT_EQ(ran, 0);
+      pool.ParallelFor(n, [&](int, int) { partsDone.fetch_add(1); });
+      const bool handedOver = threads > 1 && n >= 64;
+      EXPECT_EQ(ran, handedOver ? 1 : 0);
+      pool.RunCallerWork();
+      pool.RunCallerWork();
+      EXPECT_EQ(ran, 1);
+    }
   }
 }

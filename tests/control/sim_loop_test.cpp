@@ -12,6 +12,7 @@
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
+#include "world/senses.h"
 #include "support/test_support.h"
 
 namespace {
@@ -213,6 +214,49 @@ TEST(SimLoop, SameWorldAtEveryThreadCount) {
       EXPECT_EQ(sum, first) << "seed " << seed << " threads " << threads;
     }
   }
+}
+
+// The sense pass runs while the other cores scan the eyes: a yield that may let the
+// user interface run comes only once those scans have ended, a yield that runs
+// nothing lets them go on, and neither changes the world.
+class YieldingHost : public Host {
+ public:
+  World* w = nullptr;
+  int asked = 0;
+  int quietWhileScanning = 0;    // yields that ran nothing while scans went on
+  int runningWhileScanning = 0;  // yields that could run the interface with scans on
+  bool answer = false;
+  bool YieldWillRun() override {
+    answer = ++asked % 7 == 0;
+    return answer;
+  }
+  void YieldToUserInterface() override {
+    if (!EyesAheadRunning(*w)) return;
+    (answer ? runningWhileScanning : quietWhileScanning) += 1;
+  }
+};
+
+TEST(SimLoop, EyeScansRunAcrossQuietYieldsOnly) {
+  auto quiet = StandardWorld(400, 9);
+  quiet->Threads = 1;
+  Session quietRun(*quiet);
+  StartSimul(*quiet);
+  auto w = StandardWorld(400, 9);
+  w->Threads = 4;
+  YieldingHost host;
+  host.w = w.get();
+  w->host = &host;
+  Session run(*w);
+  StartSimul(*w);
+  for (int i = 0; i < 200; ++i) {
+    SimCycle(quietRun);
+    SimCycle(run);
+  }
+  EXPECT_EQ(WorldChecksum(*w), WorldChecksum(*quiet));
+  EXPECT_GT(host.asked, 0);
+  EXPECT_GT(host.quietWhileScanning, 0);
+  EXPECT_EQ(host.runningWhileScanning, 0);
+  EXPECT_FALSE(EyesAheadRunning(*w));  // none outlives its cycle
 }
 
 // A world scaled past the robot table is scaled to fit it: every species starts

@@ -56,6 +56,7 @@ class ScriptedHost : public QtHost {
     if (onYield) onYield();
     QtHost::YieldToUserInterface();
   }
+  bool YieldWillRun() override { return onYield ? true : QtHost::YieldWillRun(); }
 
  private:
   std::string Reply(const std::string& asked) {
