@@ -71,9 +71,17 @@ bool WorkerPool::RunOnePart() {
   return launched_ && RunPart(launchedGen_, *launchedBody_, launchedN_, launchedParts_);
 }
 
+void WorkerPool::RunCallerWork() {
+  if (!callerWork_) return;
+  const std::function<void()> work = std::move(callerWork_);
+  callerWork_ = nullptr;
+  work();
+}
+
 void WorkerPool::Finish() {
   if (!launched_) return;
   launched_ = false;
+  RunCallerWork();
   const int parts = launchedParts_;
   RunParts(launchedGen_, *launchedBody_, launchedN_, parts);
   // Every part is taken; wait for the last ones to end. A worker still asleep, or

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class WorkerPool {
@@ -37,6 +38,12 @@ class WorkerPool {
   // Takes the parts still left, then returns when every part has ended.
   void Finish();
   bool Launched() const { return launched_; }
+  // Work for the calling thread while the workers begin the next launched loop:
+  // the next Finish of a launched loop runs it before taking parts. It must touch
+  // nothing that loop's body reads or writes. RunCallerWork runs it now if no
+  // loop took it.
+  void SetCallerWork(std::function<void()> work) { callerWork_ = std::move(work); }
+  void RunCallerWork();
 
   static int AllCores();
 
@@ -69,4 +76,5 @@ class WorkerPool {
   int launchedN_ = 0;
   int launchedParts_ = 0;
   const std::function<void(int, int)>* launchedBody_ = nullptr;
+  std::function<void()> callerWork_;
 };

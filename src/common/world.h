@@ -139,6 +139,7 @@ struct World {
   std::vector<uint8_t> ShotAheadKind;
   std::vector<uint32_t> ShotHitRound = std::vector<uint32_t>(kRobSlots, 0);
   uint32_t ShotRound = 0;
+  bool ShotPassReady = false;  // PrepareShotPass ran since the last shot pass
 
   // ---- robot update ----
   std::vector<int16_t> ReproList;  // births asked for this cycle (a pair of negatives is a mating)

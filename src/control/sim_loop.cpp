@@ -31,7 +31,12 @@ bool SimCycle(Session& run) {
   w.MutCyc += 1;
   const int focus = w.FocusRob;
   Trace(w, "RunAllDna");
+  // The shot pass's first steps read only places and the chain, which the DNA
+  // leaves alone: this thread does them while the other cores begin the DNA.
+  WorkerPool& pool = Workers(w);
+  pool.SetCallerWork([&w] { PrepareShotPass(w); });
   RunAllDna(w);
+  pool.RunCallerWork();
   Trace(w, "StepShots");
   StepShots(w);
   Trace(w, "StepRobots");

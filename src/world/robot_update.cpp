@@ -1,6 +1,7 @@
 #include "world/robot_update.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "common/mem_cells.h"
 #include "common/numeric.h"
@@ -307,6 +308,30 @@ void Death(World& w, int t) {
   if (!w.JustLoaded && r.dead) w.KillList.push_back(static_cast<int16_t>(t));
 }
 
+// The chain visits the records in no order the hardware can guess, and at a
+// thousand robots their lines have left the nearer caches since the last pass, so
+// the life pass sends a scout ahead of it: at each step the start of the DNA
+// (GenesOf) of the scout's robot, one ahead, is asked for, then the scout moves on
+// and every line the pass reads of its new robot, two ahead, is asked for. A hint
+// changes nothing; a record it misses is only slower. (The scout is moved through
+// the reference: a helper that only gave hints would count as doing nothing.)
+void AskForLinesAhead(World& w, int32_t& scout) {
+  if (scout == list::last) return;
+  const Dna& dna = w.rob[w.RobList.robn(scout)].dna;
+  if (dna.size() > 1) __builtin_prefetch(&dna[1]);
+  scout = w.RobList.nextnode(scout);
+  if (scout == list::last) return;
+  const int t = w.RobList.robn(scout);
+  const RobotRec& r = w.rob[t];
+  for (const void* p : {static_cast<const void*>(&r.inuse), static_cast<const void*>(&r.ties[1].partner),
+                        static_cast<const void*>(&r.xrank), static_cast<const void*>(&r.nrg),
+                        static_cast<const void*>(&r.tiecount), static_cast<const void*>(&r.dna)})
+    __builtin_prefetch(p);
+  for (const int c : {cell::up, cell::vel, cell::repro, cell::genecut, cell::tienum, cell::mkslime, cell::paraleft})
+    __builtin_prefetch(&r.mem[c]);
+  __builtin_prefetch(&w.AimTrigs[t]);
+}
+
 // No yield: the positions and the census must be whole when the senses run.
 void LifePass(World& w) {
   w.VegNrgSum = 0;
@@ -316,7 +341,10 @@ void LifePass(World& w) {
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd))
     SyncPos(w, w.RobList.robn(nd));
   OpenRows(w);
+  int32_t scout = w.RobList.firstnode();
+  if (scout != list::last) scout = w.RobList.nextnode(scout);
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
+    AskForLinesAhead(w, scout);
     const int t = w.RobList.robn(nd);
     RobotRec& r = w.rob[t];
     if (!r.inuse) continue;

@@ -830,7 +830,7 @@ void StepShotAhead(World& w, int32_t s, const ShotAhead& a) {
 
 }  // namespace
 
-void StepShots(World& w) {
+void PrepareShotPass(World& w) {
   if (!ShotsAllocated(w)) return;
   if (!TreeFits(w)) RebuildTree(w);
   // The hit tests read positions from the packed copy; robots made or moved since
@@ -839,6 +839,13 @@ void StepShots(World& w) {
     SyncPos(w, w.RobList.robn(nd));
   // Hits move no robot and leave the chain as it is, so the bands hold for the pass.
   BuildShotBands(w);
+  w.ShotPassReady = true;
+}
+
+void StepShots(World& w) {
+  if (!ShotsAllocated(w)) return;
+  if (!w.ShotPassReady) PrepareShotPass(w);
+  w.ShotPassReady = false;
   // Shots made during the pass above the starting TopShot wait for the next cycle.
   const int32_t top = std::min(w.TopShot, ShotsDim(w));
   ++w.ShotRound;

@@ -58,3 +58,7 @@ void DropShotBands(World& w);
 int ShotHitTest(World& w, int s);
 // One cycle of every shot.
 void StepShots(World& w);
+// The first steps of StepShots, which read only the robots' places and the chain
+// and write only what the shot pass reads: the index of the shots, the packed
+// positions and the bands. Done ahead, StepShots does not repeat them.
+void PrepareShotPass(World& w);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -85,6 +86,29 @@ TEST(WorkerPool, LaunchedLoopEndsAtFinish) {
         ASSERT_EQ(first[i], 1) << i;
         ASSERT_EQ(second[i], 1) << i;
       }
+    }
+  }
+}
+
+// Work set for the caller runs once: within the next loop handed to the workers,
+// before that loop returns, or by RunCallerWork when no loop took it (one thread,
+// or a loop too short to hand over).
+TEST(WorkerPool, CallerWorkRunsOnceWithTheNextHandedOverLoop) {
+  for (int threads : {1, 4}) {
+    for (int n : {10, 1000}) {
+      SCOPED_TRACE(testing::Message() << "threads " << threads << " n " << n);
+      WorkerPool pool(threads);
+      int ran = 0;
+      std::atomic<int> partsDone{0};
+      pool.SetCallerWork([&] { ++ran; });
+      pool.Finish();  // nothing launched: the work waits
+      EXPECT_EQ(ran, 0);
+      pool.ParallelFor(n, [&](int, int) { partsDone.fetch_add(1); });
+      const bool handedOver = threads > 1 && n >= 64;
+      EXPECT_EQ(ran, handedOver ? 1 : 0);
+      pool.RunCallerWork();
+      pool.RunCallerWork();
+      EXPECT_EQ(ran, 1);
     }
   }
 }
