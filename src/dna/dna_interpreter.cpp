@@ -346,33 +346,33 @@ template <size_t... I>
 }
 [[gnu::always_inline]] inline bool Compare(Turn& m, int16_t code) { return CompareAt(m, code, std::make_index_sequence<cnd::kCount>{}); }
 
-// Whether a condition code compares two operands.
-constexpr std::array<bool, cnd::kCount + 1> kPairCodes = [] {
-  std::array<bool, cnd::kCount + 1> pairs{};
-  for (size_t i = 0; i < pairs.size(); ++i) pairs[i] = kCompares[i].pair != nullptr;
-  return pairs;
-}();
-inline bool IsPair(int16_t code) { return code >= 0 && code <= cnd::kCount && kPairCodes[code]; }
-
-template <size_t I>
-[[gnu::always_inline]] inline bool PairOne(int code, int b, int a, bool& result) {
-  if constexpr (kCompares[I].pair == nullptr) {
-    return false;
-  } else {
-    if (code != static_cast<int>(I)) return false;
-    result = kCompares[I].pair(b, a);
-    return true;
+// How a comparison of two operands decides, by condition code: an ordering test
+// gives its outcome for b below, equal to and above a in bits 0..2; the two tests
+// within 10% have their own bit; 0 for the codes that are no comparison of two.
+namespace pairtest {
+constexpr uint8_t kOrder = 8, kPct = 16, kNotPct = 32;
+}
+constexpr std::array<uint8_t, cnd::kCount + 1> kPairTests = [] {
+  std::array<uint8_t, cnd::kCount + 1> tests{};
+  for (size_t i = 0; i < tests.size(); ++i) {
+    const PairFn f = kCompares[i].pair;
+    if (f == nullptr) continue;
+    if (f == PctEq || f == NotPctEq) {
+      tests[i] = f == PctEq ? pairtest::kPct : pairtest::kNotPct;
+      continue;
+    }
+    tests[i] = static_cast<uint8_t>(pairtest::kOrder | f(0, 1) | f(1, 1) << 1 | f(1, 0) << 2);
   }
+  return tests;
+}();
+inline uint8_t PairTest(const DnaUnit c) {
+  return c.kind == dk::condition && static_cast<uint16_t>(c.value) <= cnd::kCount ? kPairTests[c.value] : 0;
 }
-template <size_t... I>
-[[gnu::always_inline]] inline bool PairAt(int code, int b, int a, std::index_sequence<I...>) {
-  bool result = true;
-  static_cast<void>((PairOne<I>(code, b, a, result) || ...));
-  return result;
-}
-// The comparison of two values for a code of IsPair.
-[[gnu::always_inline]] inline bool ComparePair(int16_t code, int b, int a) {
-  return PairAt(code, b, a, std::make_index_sequence<cnd::kCount + 1>{});
+// The comparison of two values for a test of kPairTests.
+[[gnu::always_inline]] inline bool ComparePair(uint8_t test, int b, int a) {
+  if (test & pairtest::kOrder) [[likely]]
+    return (test >> ((b > a) - (b < a) + 1)) & 1;
+  return test & pairtest::kPct ? PctEq(b, a) : NotPctEq(b, a);
 }
 
 template <size_t... I>
@@ -411,46 +411,54 @@ inline int16_t ClampPos(int p) { return static_cast<int16_t>(std::clamp(p, -1, 3
   const int n = static_cast<int>(m.r.dna.size());
   int16_t* const cs = s.condstack.data();
   int top = 0;
+  // The AND of the values pushed; a logic word changes values already there, and
+  // then the stack decides.
+  int16_t all = num::kTrue;
+  bool logic = false;
   int i = std::max(position, 0);
   for (; i < n; ++i) {
     const DnaUnit u = dna[i];
-    if (u.kind == dk::flow) break;
-    switch (u.kind) {
-      case dk::number:
-      case dk::memread:
-        // Most conditions read "x y compare": with room for both on the stack
-        // they take the same places there as when pushed and popped one by one.
-        if (i + 2 < n && m.sp >= 0 && m.sp <= kStackSize - 2) {
-          const DnaUnit y = dna[i + 1], c = dna[i + 2];
-          if (c.kind == dk::condition && IsPair(c.value) && IsOperand(y)) {
-            const int16_t vx = OperandValue(m, u), vy = OperandValue(m, y);
-            m.st[m.sp + 1] = vx;
-            m.st[m.sp + 2] = vy;
-            const int16_t v = num::Flag(ComparePair(c.value, vx, vy));
-            if (top < kStackSize) cs[++top] = v;
-            i += 2;
-            break;
+    if (u.kind <= dk::memread) {
+      // Most conditions read "x y compare": with room for both on the stack
+      // they take the same places there as when pushed and popped one by one.
+      if (i + 2 < n && m.sp >= 0 && m.sp <= kStackSize - 2) {
+        const DnaUnit y = dna[i + 1];
+        const uint8_t test = PairTest(dna[i + 2]);
+        if (test != 0 && y.kind <= dk::memread) {
+          const int16_t vx = OperandValue(m, u), vy = OperandValue(m, y);
+          m.st[m.sp + 1] = vx;
+          m.st[m.sp + 2] = vy;
+          const int16_t v = num::Flag(ComparePair(test, vx, vy));
+          if (top < kStackSize) {
+            cs[++top] = v;
+            all = static_cast<int16_t>(all & v);
           }
+          i += 2;
+          continue;
         }
-        Operand(m, u);
-        break;
-      case dk::condition: {
-        const int16_t v = num::Flag(Compare(m, u.value));
-        if (top < kStackSize) cs[++top] = v;  // a push onto a full stack is dropped
-        break;
       }
-      case dk::logic:
-        Logic(cs, top, u.value);
-        break;
-      default:  // commands are ignored here
-        break;
+      Operand(m, u);
+    } else if (u.kind == dk::condition) {
+      const int16_t v = num::Flag(Compare(m, u.value));
+      if (top < kStackSize) {  // a push onto a full stack is dropped
+        cs[++top] = v;
+        all = static_cast<int16_t>(all & v);
+      }
+    } else if (u.kind == dk::flow) {
+      break;
+    } else if (u.kind == dk::logic) {
+      Logic(cs, top, u.value);
+      logic = true;
     }
+    // commands are ignored here
   }
   s.condtop = static_cast<int16_t>(top);
   pos = ClampPos(i + 1);
   m.r.pos = pos;
-  int16_t all = num::kTrue;
-  for (int k = 1; k <= top; ++k) all = static_cast<int16_t>(all & cs[k]);
+  if (logic) {
+    all = num::kTrue;
+    for (int k = 1; k <= top; ++k) all = static_cast<int16_t>(all & cs[k]);
+  }
   return all != 0;
 }
 
@@ -466,7 +474,23 @@ template <bool UntilDraw>
   for (; i <= bound; ++i) {
     const DnaUnit u = dna[i];
     if (u.kind == dk::flow) break;
-    if (u.kind == dk::number || u.kind == dk::memread) {
+    if (u.kind <= dk::memread) {
+      // Most actions read "value address store": with room for both on the stack
+      // they take the same places there as when pushed and popped one by one.
+      if (i + 2 <= bound && m.sp >= 0 && m.sp <= kStackSize - 2) {
+        const DnaUnit y = dna[i + 1], c = dna[i + 2];
+        if (c.kind == dk::command && c.value == cmd::store && y.kind <= dk::memread) {
+          const int16_t value = OperandValue(m, u), address = OperandValue(m, y);
+          m.st[m.sp + 1] = value;
+          m.st[m.sp + 2] = address;
+          if (ValidAddress(m.w, address)) {
+            PayStore(m.w, r);
+            r.mem[address] = value;
+          }
+          i += 2;
+          continue;
+        }
+      }
       Operand(m, u);
     } else if (u.kind == dk::command) {
       if (UntilDraw && u.value == cmd::rnd) return i;

@@ -191,6 +191,8 @@ TEST_F(Interp, Comparisons) {
       {"2 3 !=", true},       {"3 3 !=", false},
       {"3 3 >=", true},       {"2 3 >=", false},
       {"3 3 <=", true},       {"4 3 <=", false},
+      {"2 2 >", false},       {"3 2 =", false},     {"3 2 !=", true},
+      {"3 2 >=", true},       {"2 3 <=", true},
       // within 10 % of b, strictly
       {"100 95 %=", true},    {"100 110 %=", false}, {"100 90 %=", false},
       {"-100 -100 %=", false}, {"5 5 %=", false},    {"15 16 %=", true},
@@ -212,43 +214,65 @@ TEST_F(Interp, Comparisons) {
   EXPECT_EQ(w->rob[1].sp, 1);  // the 7 stayed
 }
 
-// A comparison right after its two operands leaves the robot as the same words
-// with a command between them do (commands are ignored in a condition block):
-// the same outcome, the same stack entries and pointer, at every fill of the stack.
-TEST_F(Interp, ComparisonRightAfterItsOperandsActsAsOneByOne) {
-  const char* conds[] = {"3 4 <",  "4 3 >",      "5 5 =",       "5 6 !=",    "7 7 >=",     "8 9 <=",
-                         "100 95 %=", "100 95 !%=", "*505 *9 >",  "*5000 0 =", "@0:32767 32000 =",
-                         "*9 @0:-32768 <", "1 2 <= 3 4 >="};
-  const auto run = [this](const std::string& cond, int filled) {
-    RobotRec& r = Load("cond " + cond + " start stop end");
+// Operands taken together with the word after them leave the robot as the same
+// words with a command (nop) after every operand do: the same outcome, the same
+// stack entries and pointer, cells, energy and eye flag, at every fill of the stack.
+struct OneByOne : Interp {
+  std::vector<int> After(const std::string& dna, int filled) {
+    RobotRec& r = Load(dna);
     r.mem.fill(0);
     r.mem[9] = -7;
     r.mem[505] = 12;
     r.useseyes = 0;
+    r.nrg = 100;
+    r.tiecount = 1;
+    w->CurSett.CostStore = 2;
     r.stack.fill(0);
     for (int k = 1; k <= filled; ++k) r.stack[k] = static_cast<int16_t>(100 + k);
     r.sp = static_cast<int16_t>(filled);
     RunAllDna(*w);
     std::vector<int> out(r.stack.begin(), r.stack.end());
     out.push_back(r.sp);
-    out.push_back(r.mem[cell::rungene]);
     out.push_back(r.useseyes);
+    out.push_back(static_cast<int>(r.nrg * 1000));
+    out.insert(out.end(), r.mem.begin(), r.mem.end());
     return out;
-  };
-  for (const char* c : conds) {
-    // The same words with a command (nop) after every operand.
+  }
+  static std::string Apart(const std::string& words) {
     std::string apart;
-    std::istringstream words(c);
-    for (std::string word; words >> word;) {
+    std::istringstream in(words);
+    for (std::string word; in >> word;) {
       apart += word + " ";
       const bool operand = word[0] == '*' || word[0] == '@' || word[0] == '-' || std::isdigit(word[0]);
       if (operand) apart += "@2:2 ";
     }
-    for (int filled : {0, 5, 17, 18, 19, 20}) {
-      SCOPED_TRACE(std::string(c) + " with " + std::to_string(filled) + " on the stack");
-      EXPECT_EQ(run(c, filled), run(apart, filled));
+    return apart;
+  }
+  // Each block as a condition ("cond ... start stop") or a body ("cond start ... stop").
+  void Check(const std::vector<const char*>& blocks, bool body) {
+    for (const char* b : blocks) {
+      const auto dna = [&](const std::string& words) {
+        return body ? "cond start " + words + " stop end" : "cond " + words + " start stop end";
+      };
+      for (int filled : {0, 5, 17, 18, 19, 20}) {
+        SCOPED_TRACE(std::string(b) + " with " + std::to_string(filled) + " on the stack");
+        EXPECT_EQ(After(dna(b), filled), After(dna(Apart(b)), filled));
+      }
     }
   }
+};
+
+TEST_F(OneByOne, ComparisonRightAfterItsOperands) {
+  Check({"3 4 <", "4 3 >", "5 5 =", "5 6 !=", "7 7 >=", "8 9 <=", "100 95 %=", "100 95 !%=", "*505 *9 >", "*5000 0 =",
+         "@0:32767 32000 =", "*9 @0:-32768 <", "1 2 <= 3 4 >="},
+        false);
+}
+
+TEST_F(OneByOne, StoreRightAfterItsOperands) {
+  Check({"7 5 store", "*9 50 store", "-7 *505 store", "*505 *9 store", "5 0 store", "5 1000 store", "5 999 store",
+         "5 -3 store", "@0:32767 5 store", "5 @0:-32768 store", "3 4 store 5 6 store", "1 2 3 store", "5 store",
+         "*510 *5000 store"},
+        true);
 }
 
 TEST_F(Interp, LogicWords) {
