@@ -87,15 +87,16 @@ int YSign(const World& w, int a, int b) { return w.rob[a].y >= w.rob[b].y ? 1 : 
 int XSignRev(const World& w, int a, int b) { return w.rob[b].x >= w.rob[a].x ? 1 : -1; }
 int YSignRev(const World& w, int a, int b) { return w.rob[b].y >= w.rob[a].y ? 1 : -1; }
 
-void ResetForces(World& w) {
+void ResetForce(World& w, RobotRec& r) {
   const double b = w.CurSett.Brownian;
-  const double g = w.CurSett.Gravity;
+  r.ax = Sane(static_cast<float>(Random(w.rng, -b, b)));
+  r.ay = Sane(static_cast<float>(w.CurSett.Gravity + Random(w.rng, -b, b)));
+}
+
+void ResetForces(World& w) {
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int n = w.RobList.robn(nd);
-    if (!Live(w, n)) continue;
-    RobotRec& r = w.rob[n];
-    r.ax = Sane(static_cast<float>(Random(w.rng, -b, b)));
-    r.ay = Sane(static_cast<float>(g + Random(w.rng, -b, b)));
+    if (Live(w, n)) ResetForce(w, w.rob[n]);
   }
   RepelFromInPortal(w);
 }

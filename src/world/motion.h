@@ -12,9 +12,13 @@
 #include <cstdint>
 
 struct World;
+struct RobotRec;
 
-// Brownian motion and gravity into every robot's force accumulator (ax, ay).
+// Brownian motion and gravity into every robot's force accumulator (ax, ay), then
+// the in-portal's push.
 void ResetForces(World& w);
+// Brownian motion and gravity into robot r's accumulator: a draw for x, then one for y.
+void ResetForce(World& w, RobotRec& r);
 // Every robot of the list stops (vx, vy := 0).
 void StopMomentum(World& w);
 // Mass and speed limit, turning from aimsx/aimdx/setaim, thrust from up/dn/sx/dx,

@@ -57,8 +57,7 @@ void Prepare(World& w) {
   w.ReproList.clear();
   w.KillList.clear();
   if (w.CurSett.NoMomentum == -1) StopMomentum(w);
-  ResetForces(w);
-  TiePhysics(w);
+  ResetForcesAndTiePhysics(w);
 }
 
 void ContestClock(World& w) {

@@ -9,6 +9,7 @@
 #include "common/numeric.h"
 #include "common/world.h"
 #include "world/motion.h"
+#include "world/portals.h"
 #include "world/ties.h"
 
 namespace {
@@ -174,11 +175,14 @@ void SpringsOfTied(World& w) {
   }
 }
 
-void BendingOfTied(World& w) {
+void ClearSpareAngles(World& w) {
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int n = w.RobList.robn(nd);
     if (n >= 1 && n <= kMaxRobs) w.rob[n].spareang = 0;
   }
+}
+
+void BendingOfTied(World& w) {
   for (const int n : w.TiedJobs) {
     if (!Live(w, n) || !TiedRobot(w.rob[n]) || !TieInUse(w.rob[n], 1)) continue;
     BendRobot(w, n);
@@ -201,6 +205,7 @@ void TieSprings(World& w) {
 
 void TieBending(World& w) {
   GatherTied(w);
+  ClearSpareAngles(w);
   BendingOfTied(w);
 }
 
@@ -209,8 +214,40 @@ void TieSwim(World& w) {
   SwimOfTied(w);
 }
 
-void TiePhysics(World& w) {
-  GatherTied(w);
+namespace {
+
+// The chain visits the records in no order the hardware can guess: a scout four
+// nodes ahead asks for the three lines of a record that the walk below reads. (It
+// moves through the reference: a helper that only gave hints would count as doing
+// nothing and its call be dropped.)
+void ScoutForForces(const World& w, int32_t& scout) {
+  if (scout == list::last) return;
+  const RobotRec& r = w.rob[w.RobList.robn(scout)];
+  __builtin_prefetch(&r.inuse);
+  __builtin_prefetch(&r.spareang);
+  __builtin_prefetch(&r.tiecount);
+  scout = w.RobList.nextnode(scout);
+}
+
+}  // namespace
+
+void ResetForcesAndTiePhysics(World& w) {
+  // None of the three steps reads what another writes, and the in-portal's push
+  // after them touches forces only.
+  w.TiedJobs.clear();
+  int32_t scout = w.RobList.firstnode();
+  for (int i = 0; i < 4; ++i) ScoutForForces(w, scout);
+  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
+    ScoutForForces(w, scout);
+    const int n = w.RobList.robn(nd);
+    if (n < 1 || n > kMaxRobs) continue;
+    RobotRec& r = w.rob[n];
+    r.spareang = 0;
+    if (r.inuse == 0) continue;
+    ResetForce(w, r);
+    if (TiedRobot(r)) w.TiedJobs.push_back(static_cast<int16_t>(n));
+  }
+  RepelFromInPortal(w);
   SpringsOfTied(w);
   BendingOfTied(w);
   SwimOfTied(w);

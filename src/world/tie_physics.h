@@ -13,8 +13,10 @@ void TieSprings(World& w);
 void TieBending(World& w);
 // A tied pair moving sideways to its tie is pushed.
 void TieSwim(World& w);
-// The three above in that order, the tied robots found once.
-void TiePhysics(World& w);
+// ResetForces, then the three above in that order, with one walk of the main
+// chain for what they share: the forces reset, the robots whose ties act found and
+// the bending angles (spareang) cleared robot by robot.
+void ResetForcesAndTiePhysics(World& w);
 // Robot n of a multibot thrusts from its cells up/dn/sx/dx (left as they are), with
 // its own speed limit, and passes the thrust on to its partners.
 void MultibotThrust(World& w, int n);

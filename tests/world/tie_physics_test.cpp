@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
 
 #include "tie_fixture.h"
+#include "world/motion.h"
 
 namespace {
 
@@ -327,6 +329,77 @@ TEST_F(TiePhysics, HostileCellsNeverBreakTiesOrNumbers) {
       R(n).vx = R(n).vy = 0;
     }
   }
+}
+
+// The preparation of a cycle walks the chain once for the force reset, the search
+// for tied robots and the clearing of spareang, then lets the ties act: it must
+// leave every robot as the steps one after the other do. The scene has a stretched
+// tie, a hardened bent tie, a pair moving across its tie, a tied corpse, a robot
+// listed but no longer in use, one in the in-portal's square, Brownian motion and
+// gravity; every robot starts with a spareang to clear.
+TEST(TiePreparation, OneWalkGivesWhatTheStepsGiveOneAfterTheOther) {
+  struct Scene {
+    std::unique_ptr<World> w = testsupport::MakeWorld();
+    std::vector<int> all;
+    Scene() {
+      World& v = *w;
+      v.CurSett.Brownian = 3;
+      v.CurSett.Gravity = 0.5f;
+      v.PortSize = 480;
+      v.InPortX = 5000;
+      v.InPortY = 3000;
+      v.IntActive = -1;
+      auto add = [&](int32_t x, int32_t y) {
+        const int n = testsupport::PlaceRobot(v, x, y);
+        RobotRec& r = v.rob[n];
+        for (int c : {cell::setaim, cell::fixang, cell::tieang1, cell::tieang2, cell::tieang3, cell::tieang4})
+          r.mem[c] = 32000;
+        r.spareang = 0.5f;
+        all.push_back(n);
+        return n;
+      };
+      const int a = add(1000, 1000), b = add(1400, 1000);  // stretched
+      TieRobots(v, a, b, 240, -20, 1);
+      const int c = add(2000, 1000), d = add(2300, 1100);  // hardened and bent
+      TieRobots(v, c, d, 240, -20, 2);
+      v.rob[c].ties[1].angfixed = -1;
+      v.rob[c].ties[1].ang = 0.4f;
+      v.rob[c].ties[1].bend = 0.1f;
+      const int e = add(3000, 1000), f = add(3000, 1240);  // moving across
+      TieRobots(v, e, f, 240, -20, 3);
+      v.rob[e].vx = v.rob[f].vx = 12;
+      const int g = add(4000, 1000), h = add(4200, 1000);  // a corpse at one end
+      TieRobots(v, g, h, 240, -20, 4);
+      v.rob[g].corpse = -1;
+      const int gone = add(6000, 1000);
+      add(5100, 3100);  // inside the in-portal's square
+      add(8000, 2000);  // alone
+      for (int n : {a, b, c, d, e, f, g, h}) v.rob[n].tiecount = static_cast<float>(TieEndCount(v.rob[n]));
+      v.rob[gone].inuse = 0;  // last, so that no later robot takes its slot: it stays in the chain
+    }
+  };
+  Scene steps, walk;
+  ResetForces(*steps.w);
+  TieSprings(*steps.w);
+  TieBending(*steps.w);
+  TieSwim(*steps.w);
+  ResetForcesAndTiePhysics(*walk.w);
+  for (int n : steps.all) {
+    SCOPED_TRACE(n);
+    const RobotRec& s = steps.w->rob[n];
+    const RobotRec& o = walk.w->rob[n];
+    for (auto f : {&RobotRec::ax, &RobotRec::ay, &RobotRec::vx, &RobotRec::vy, &RobotRec::aim, &RobotRec::aimx,
+                   &RobotRec::aimy, &RobotRec::tieangcorr, &RobotRec::spareang})
+      EXPECT_EQ(std::bit_cast<uint32_t>(o.*f), std::bit_cast<uint32_t>(s.*f));
+    EXPECT_EQ(o.spareang, 0.0f);
+    for (int k = 1; k <= kMaxTies; ++k) {
+      EXPECT_EQ(o.ties[k].partner, s.ties[k].partner) << k;
+      EXPECT_EQ(o.ties[k].countdown, s.ties[k].countdown) << k;
+      EXPECT_EQ(std::bit_cast<uint32_t>(o.ties[k].bend), std::bit_cast<uint32_t>(s.ties[k].bend)) << k;
+    }
+  }
+  EXPECT_EQ(walk.w->rng.State(0), steps.w->rng.State(0));
+  EXPECT_EQ(walk.w->rng.State(1), steps.w->rng.State(1));
 }
 
 }  // namespace
