@@ -408,9 +408,8 @@ constexpr int kNoPlace = std::numeric_limits<int>::min();  // no block has run y
 
 // The condition block from `position` up to the next flow word; `after` takes the
 // place after that word (the robot's pos, once clamped: a turn writes it when it ends).
-[[gnu::always_inline]] inline bool Cond(Turn& m, DnaScratch& s, int position, int& after) {
-  const DnaUnit* const dna = m.r.dna.data();
-  const int n = static_cast<int>(m.r.dna.size());
+[[gnu::always_inline]] inline bool Cond(Turn& m, DnaScratch& s, int position, int& after, const DnaUnit* const dna,
+                                        const int n) {
   int16_t* const cs = s.condstack.data();
   int top = 0;
   // The AND of the values pushed; a logic word changes values already there, and
@@ -527,8 +526,11 @@ bool RunTurn(World& w, DnaScratch& s, RobotRec& r, OnGene onGene, DnaPause* paus
     g = resume->gene + 1;
   }
   const int first = g;
+  // No command changes the DNA: its place and size are read once for the turn.
+  const DnaUnit* const dna = r.dna.data();
+  const int n = static_cast<int>(r.dna.size());
   for (; g <= kMaxGenes && r.genes[g] >= 1; ++g) {
-    const bool ran = Cond(m, s, r.genes[g] + 1, after);
+    const bool ran = Cond(m, s, r.genes[g] + 1, after, dna, n);
     if (ran) {
       r.mem[cell::rungene] = static_cast<int16_t>(g);
       const int at = Body<UntilDraw>(m, ClampPos(after), after);
@@ -643,7 +645,7 @@ void ExecGenesConsole(World& w, int t) {
 bool EvalCond(World& w, int t, int position) {
   Turn m(w, w.rob[t]);
   int after;
-  const bool all = Cond(m, w.Interp, position, after);
+  const bool all = Cond(m, w.Interp, position, after, m.r.dna.data(), static_cast<int>(m.r.dna.size()));
   m.r.pos = ClampPos(after);
   m.Save();
   return all;
