@@ -466,9 +466,8 @@ constexpr int kNoPlace = std::numeric_limits<int>::min();  // no block has run y
 // of a random command and gives its place; otherwise (and when it ends) -1, and
 // `after` takes the robot's pos unclamped.
 template <bool UntilDraw>
-[[gnu::always_inline]] inline int Body(Turn& m, int from, int& after) {
+[[gnu::always_inline]] inline int Body(Turn& m, int from, int& after, const DnaUnit* const dna) {
   RobotRec& r = m.r;
-  const DnaUnit* const dna = r.dna.data();
   // dnasize bounds the body; the array bounds it too, should the two ever disagree.
   const int bound = std::min<int>(r.dnasize, static_cast<int>(r.dna.size()) - 1);
   int i = std::max(from, 0);
@@ -522,7 +521,7 @@ bool RunTurn(World& w, DnaScratch& s, RobotRec& r, OnGene onGene, DnaPause* paus
   };
   if (resume) {
     s.curgene = resume->gene;
-    Body<false>(m, resume->at, after);
+    Body<false>(m, resume->at, after, r.dna.data());
     g = resume->gene + 1;
   }
   const int first = g;
@@ -533,7 +532,7 @@ bool RunTurn(World& w, DnaScratch& s, RobotRec& r, OnGene onGene, DnaPause* paus
     const bool ran = Cond(m, s, r.genes[g] + 1, after, dna, n);
     if (ran) {
       r.mem[cell::rungene] = static_cast<int16_t>(g);
-      const int at = Body<UntilDraw>(m, ClampPos(after), after);
+      const int at = Body<UntilDraw>(m, ClampPos(after), after, dna);
       if (UntilDraw && at >= 0) {
         paused->gene = static_cast<int16_t>(g);
         paused->at = at;
@@ -656,7 +655,7 @@ void ExecBody(World& w, int t) {
   r.mem[cell::rungene] = w.Interp.curgene;
   Turn m(w, r);
   int after;
-  Body<false>(m, r.pos, after);
+  Body<false>(m, r.pos, after, r.dna.data());
   r.pos = ClampPos(after);
   m.Save();
 }
