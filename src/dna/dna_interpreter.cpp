@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -403,12 +404,12 @@ inline void Logic(int16_t* cs, int& top, int16_t code) {
 }
 
 inline int16_t ClampPos(int p) { return static_cast<int16_t>(std::clamp(p, -1, 32767)); }
+constexpr int kNoPlace = std::numeric_limits<int>::min();  // no block has run yet
 
-// The condition block from `position` up to the next flow word; `pos` (and the
-// robot's pos) takes the place after that word.
-[[gnu::always_inline]] inline bool Cond(Turn& m, DnaScratch& s, int position, int16_t& pos) {
-  const DnaUnit* const dna = m.r.dna.data();
-  const int n = static_cast<int>(m.r.dna.size());
+// The condition block from `position` up to the next flow word; `after` takes the
+// place after that word (the robot's pos, once clamped: a turn writes it when it ends).
+[[gnu::always_inline]] inline bool Cond(Turn& m, DnaScratch& s, int position, int& after, const DnaUnit* const dna,
+                                        const int n) {
   int16_t* const cs = s.condstack.data();
   int top = 0;
   // The AND of the values pushed; a logic word changes values already there, and
@@ -453,8 +454,7 @@ inline int16_t ClampPos(int p) { return static_cast<int16_t>(std::clamp(p, -1, 3
     // commands are ignored here
   }
   s.condtop = static_cast<int16_t>(top);
-  pos = ClampPos(i + 1);
-  m.r.pos = pos;
+  after = i + 1;
   if (logic) {
     all = num::kTrue;
     for (int k = 1; k <= top; ++k) all = static_cast<int16_t>(all & cs[k]);
@@ -463,11 +463,11 @@ inline int16_t ClampPos(int p) { return static_cast<int16_t>(std::clamp(p, -1, 3
 }
 
 // The body from `from` up to the next flow word. With UntilDraw it stops in front
-// of a random command and gives its place; otherwise (and when it ends) -1.
+// of a random command and gives its place; otherwise (and when it ends) -1, and
+// `after` takes the robot's pos unclamped.
 template <bool UntilDraw>
-[[gnu::always_inline]] inline int Body(Turn& m, int from) {
+[[gnu::always_inline]] inline int Body(Turn& m, int from, int& after, const DnaUnit* const dna) {
   RobotRec& r = m.r;
-  const DnaUnit* const dna = r.dna.data();
   // dnasize bounds the body; the array bounds it too, should the two ever disagree.
   const int bound = std::min<int>(r.dnasize, static_cast<int>(r.dna.size()) - 1);
   int i = std::max(from, 0);
@@ -497,7 +497,7 @@ template <bool UntilDraw>
       Command(m, u.value);
     }
   }
-  r.pos = ClampPos(std::min(i + 1, r.dnasize - 1));
+  after = std::min(i + 1, r.dnasize - 1);
   return -1;
 }
 
@@ -510,29 +510,39 @@ void NoGene(int, bool) {}
 template <bool UntilDraw, typename OnGene>
 bool RunTurn(World& w, DnaScratch& s, RobotRec& r, OnGene onGene, DnaPause* paused, const DnaPause* resume = nullptr) {
   Turn m(w, r);  // local, so that the stack pointer stays in a register
+  // The gene running and the robot's pos change with every gene; only the last
+  // ones are kept, when the turn ends or stops.
   int g = 1;
+  int after = kNoPlace;
+  const auto keep = [&](int gene) {
+    m.Save();
+    s.curgene = static_cast<int16_t>(gene);
+    if (after != kNoPlace) r.pos = ClampPos(after);
+  };
   if (resume) {
     s.curgene = resume->gene;
-    Body<false>(m, resume->at);
+    Body<false>(m, resume->at, after, r.dna.data());
     g = resume->gene + 1;
   }
+  const int first = g;
+  // No command changes the DNA: its place and size are read once for the turn.
+  const DnaUnit* const dna = r.dna.data();
+  const int n = static_cast<int>(r.dna.size());
   for (; g <= kMaxGenes && r.genes[g] >= 1; ++g) {
-    s.curgene = static_cast<int16_t>(g);
-    int16_t pos;
-    const bool ran = Cond(m, s, r.genes[g] + 1, pos);
+    const bool ran = Cond(m, s, r.genes[g] + 1, after, dna, n);
     if (ran) {
       r.mem[cell::rungene] = static_cast<int16_t>(g);
-      const int at = Body<UntilDraw>(m, pos);
+      const int at = Body<UntilDraw>(m, ClampPos(after), after, dna);
       if (UntilDraw && at >= 0) {
         paused->gene = static_cast<int16_t>(g);
         paused->at = at;
-        m.Save();
+        keep(g);
         return false;
       }
     }
     onGene(g, ran);
   }
-  m.Save();
+  keep(g > first ? g - 1 : s.curgene);
   return true;
 }
 
@@ -633,8 +643,9 @@ void ExecGenesConsole(World& w, int t) {
 
 bool EvalCond(World& w, int t, int position) {
   Turn m(w, w.rob[t]);
-  int16_t pos;
-  const bool all = Cond(m, w.Interp, position, pos);
+  int after;
+  const bool all = Cond(m, w.Interp, position, after, m.r.dna.data(), static_cast<int>(m.r.dna.size()));
+  m.r.pos = ClampPos(after);
   m.Save();
   return all;
 }
@@ -643,7 +654,9 @@ void ExecBody(World& w, int t) {
   RobotRec& r = w.rob[t];
   r.mem[cell::rungene] = w.Interp.curgene;
   Turn m(w, r);
-  Body<false>(m, r.pos);
+  int after;
+  Body<false>(m, r.pos, after, r.dna.data());
+  r.pos = ClampPos(after);
   m.Save();
 }
 

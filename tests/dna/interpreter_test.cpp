@@ -296,6 +296,31 @@ TEST_F(Interp, LogicWords) {
   }
 }
 
+// After a turn the robot's pos is the place after the last block read (the start
+// word of a condition that failed, or a body's end within the DNA's size) and the
+// gene running is the last gene of the table.
+TEST_F(Interp, TurnLeavesThePlaceAfterItsLastBlockAndItsLastGene) {
+  struct Case {
+    const char* dna;
+    int pos, gene;
+  };
+  const Case cases[] = {
+      {"cond 1 2 < start 5 7 store stop end", 9, 1},
+      {"cond 1 2 > start 5 7 store stop end", 6, 1},
+      {"cond 1 2 < start 5 7 store stop cond 1 2 > start 6 8 store stop end", 15, 2},
+      {"cond 1 2 > start 5 7 store stop cond 1 2 < start 6 8 store stop end", 18, 2},
+      {"cond start 5 7 store end", 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dna);
+    RobotRec& r = Load(c.dna);
+    w->Interp.curgene = 0;
+    RunAllDna(*w);
+    EXPECT_EQ(r.pos, c.pos);
+    EXPECT_EQ(w->Interp.curgene, c.gene);
+  }
+}
+
 TEST_F(Interp, GeneWithoutStartRunsWhatFollowsItsStop) {
   RobotRec& r = Load("cond 1 2 < stop 5 1 store cond 2 1 < stop 6 2 store end");
   RunAllDna(*w);
