@@ -56,7 +56,10 @@ class ScriptedHost : public QtHost {
     if (onYield) onYield();
     QtHost::YieldToUserInterface();
   }
-  bool YieldWillRun() override { return onYield ? true : QtHost::YieldWillRun(); }
+  // A yield that runs onYield may let it change the world, so the eye scans end
+  // first, unless the test says its onYield changes nothing they read.
+  bool onYieldLeavesTheWorld = false;
+  bool YieldWillRun() override { return onYield && !onYieldLeavesTheWorld ? true : QtHost::YieldWillRun(); }
 
  private:
   std::string Reply(const std::string& asked) {

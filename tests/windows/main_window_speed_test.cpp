@@ -170,6 +170,7 @@ TEST(MainWindowSpeed, CyclesPerSecondWithVideoOnInFastMode) {
       rig.w->Active = false;
     trace.clear();
   };
+  rig.host->onYieldLeavesTheWorld = true;  // as in the program, the scans go on across quiet yields
   while (rig.w->Active && clock.elapsed() < 600000) testsupport::RunEventsFor(2);
   const double secs = clock.nsecsElapsed() / 1e9;
   const double cpu = ThreadCpuSeconds() - cpu0;
