@@ -106,12 +106,12 @@ class Host {
   virtual void MutationRoundDone(World& /*w*/, int /*slot*/) {}
 };
 
-// The headless host, for tests, the benchmark and tools.
-class QuietHost : public Host {
- public:
-  bool YieldWillRun() override { return false; }
-};
+// The headless host, for tests, the benchmark and tools. Its yields run nothing,
+// so work of the core may go on across them.
 inline Host& HeadlessHost() {
-  static QuietHost h;
+  struct Headless : Host {
+    bool YieldWillRun() override { return false; }
+  };
+  static Headless h;
   return h;
 }
