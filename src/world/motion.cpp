@@ -296,9 +296,25 @@ void MoveRobot(World& w, int32_t node) {
   // since the last rebuild) is not where its rank says and is left alone.
   if (InXIndex(w, t)) {
     int rank = r.xrank;
+    // While the rows are open they hold every rank's x, the robot's own just written
+    // beside its neighbours': one load where the index and the packed copy take two,
+    // one after the other. Row count and beyond is the index's first -1.
+    const bool byRows = w.Rows.valid && rank < w.Rows.count;
+    auto xAt = [&w, byRows](int i, int32_t& x) {
+      if (byRows) {
+        if (i >= w.Rows.count) return false;
+        x = w.Rows.x[i];
+        return true;
+      }
+      const int k = w.XIndex[i];
+      if (k < 1 || k > kMaxRobs) return false;
+      x = w.Pos[k].x;
+      return true;
+    };
+    int32_t x = 0;
     while (rank + 1 < kRobSlots) {
+      if (!xAt(rank + 1, x) || !(x < r.x)) break;
       const int k = w.XIndex[rank + 1];
-      if (k < 1 || k > kMaxRobs || !(w.Pos[k].x < r.x)) break;
       w.XIndex[rank] = static_cast<int16_t>(k);
       w.XIndex[rank + 1] = static_cast<int16_t>(t);
       RowsSwapped(w, rank);
@@ -307,8 +323,8 @@ void MoveRobot(World& w, int32_t node) {
       r.xrank = static_cast<int16_t>(rank);
     }
     while (rank > 0) {
+      if (!xAt(rank - 1, x) || !(r.x < x)) break;
       const int k = w.XIndex[rank - 1];
-      if (k < 1 || k > kMaxRobs || !(r.x < w.Pos[k].x)) break;
       w.XIndex[rank] = static_cast<int16_t>(k);
       w.XIndex[rank - 1] = static_cast<int16_t>(t);
       RowsSwapped(w, rank - 1);
