@@ -19,6 +19,14 @@ inline constexpr int kMutRateSlots = 21;     // mutrates(0..20), 0..14 used
 inline constexpr int kMutRates = 15;
 inline constexpr int kSkinSlots = 14;
 
+// The float bits of a body and shell, the mass they give and its speed cap; the
+// starting values belong to body 0 and shell 0.
+struct MassMemo {
+  uint32_t body = 0, shell = 0;
+  float mass = 1;     // RobotMass(body, shell)
+  double maxvel = 60;  // 30 / (mass / 2)
+};
+
 struct alignas(64) RobotRec {
   int16_t inuse = 0;
   float radius = 0;
@@ -88,6 +96,10 @@ struct alignas(64) RobotRec {
   int16_t pos = 0;
   std::array<int16_t, kStackSize + 1> stack{};
   int16_t sp = 0;
+  // The mass and speed cap of the body and shell last moved with (world/motion.cpp):
+  // they change far less often than they are needed, and the divisions behind them
+  // lie on the path of every move. In the room before the cells; no field moves.
+  MassMemo massmemo;
   alignas(64) std::array<int16_t, kMemCells> mem{};
   std::array<int16_t, kMaxGenes + 2> genes{};  // genes(1..1000) and room for the 0 after a full table
   // Read at births, loads, saves and redraws, not by the passes of a cycle: kept

@@ -1,5 +1,6 @@
 #include "world/motion.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -52,6 +53,31 @@ void MoveToPoint(World& w, int t, int32_t x, int32_t y) {
   MoveOrganism(w, t, x, y);
 }
 
+// The speed cap of a mass: 30 / (mass / 2).
+double SpeedCapOf(float mass) { return 30.0 / (mass / 2.0); }
+
+// r's mass from its body and shell, and that mass's speed cap, worked out again only
+// when body or shell differ (bit for bit) from the ones the memo was made for.
+const MassMemo& MassOf(RobotRec& r) {
+  MassMemo& m = r.massmemo;
+  const uint32_t body = std::bit_cast<uint32_t>(r.body);
+  const uint32_t shell = std::bit_cast<uint32_t>(r.shell);
+  if (body != m.body || shell != m.shell) {
+    m.body = body;
+    m.shell = shell;
+    m.mass = RobotMass(r.body, r.shell);
+    m.maxvel = SpeedCapOf(m.mass);
+  }
+  return m;
+}
+
+// The speed cap of r's present mass. The memo's mass came out of UsableMass, which
+// leaves its own results as they are, so a mass with the memo's bits has its cap.
+double SpeedCap(const RobotRec& r) {
+  if (std::bit_cast<uint32_t>(r.mass) == std::bit_cast<uint32_t>(r.massmemo.mass)) return r.massmemo.maxvel;
+  return SpeedCapOf(UsableMass(r.mass));
+}
+
 }  // namespace
 
 float UsableMass(float m) {
@@ -89,6 +115,15 @@ int YSignRev(const World& w, int a, int b) { return w.rob[b].y >= w.rob[a].y ? 1
 
 void ResetForce(World& w, RobotRec& r) {
   const double b = w.CurSett.Brownian;
+  if (b == 0) {
+    // Random(-0, 0) gives 0 whatever it draws: the two draws are still made, in
+    // the same order, without the arithmetic around them.
+    w.rng.Next();
+    w.rng.Next();
+    r.ax = Sane(static_cast<float>(int32_t{0}));
+    r.ay = Sane(static_cast<float>(w.CurSett.Gravity + int32_t{0}));
+    return;
+  }
   r.ax = Sane(static_cast<float>(Random(w.rng, -b, b)));
   r.ay = Sane(static_cast<float>(w.CurSett.Gravity + Random(w.rng, -b, b)));
 }
@@ -115,8 +150,9 @@ void ApplyThrust(World& w, int n) {
   RobotRec& r = w.rob[n];
   const SettRec& s = w.CurSett;
 
-  r.mass = RobotMass(r.body, r.shell);
-  const double maxvel = 30.0 / (r.mass / 2.0);
+  const MassMemo& mm = MassOf(r);
+  r.mass = mm.mass;
+  const double maxvel = mm.maxvel;
 
   // Speeds beyond the cap (or broken ones) are brought back before anything reads them.
   auto cap = [](float v) {
@@ -223,8 +259,7 @@ void MoveRobot(World& w, int32_t node) {
   const bool held = w.HeldRob > 0 && w.HeldRob == t;
 
   if (r.fixed == 0 && !held) {
-    const float mass = UsableMass(r.mass);
-    const double maxvel = 30.0 / (mass / 2.0);
+    const double maxvel = SpeedCap(r);
     double f = s.Friction / 10.0;
     if (r.isveg != 0 && r.multibot == 0) f = s.Friction / 5.0 + 0.1;
     double vx = Sane(r.vx);

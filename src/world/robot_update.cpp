@@ -324,7 +324,8 @@ void AskForLinesAhead(World& w, int32_t& scout) {
   const RobotRec& r = w.rob[t];
   for (const void* p : {static_cast<const void*>(&r.inuse), static_cast<const void*>(&r.ties[1].partner),
                         static_cast<const void*>(&r.xrank), static_cast<const void*>(&r.nrg),
-                        static_cast<const void*>(&r.tiecount), static_cast<const void*>(&r.dna)})
+                        static_cast<const void*>(&r.tiecount), static_cast<const void*>(&r.dna),
+                        static_cast<const void*>(&r.massmemo)})
     __builtin_prefetch(p);
   for (const int c : {cell::up, cell::vel, cell::repro, cell::genecut, cell::tienum, cell::mkslime, cell::paraleft})
     __builtin_prefetch(&r.mem[c]);

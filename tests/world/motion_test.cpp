@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <set>
 
 #include "common/mem_cells.h"
+#include "common/numeric.h"
+#include "common/rng.h"
 #include "world/motion.h"
 #include "world/motion_fixture.h"
 
@@ -38,6 +41,62 @@ TEST_F(Motion, MassAndSpeedLimitFollowBodyAndShell) {
     EXPECT_FLOAT_EQ(R(n).mass, c.mass);
     EXPECT_EQ(Cell(n, cell::maxvel), c.maxvel);
     EXPECT_TRUE(std::isfinite(R(n).ax));
+  }
+}
+
+// One robot lives through a row of bodies and shells (and of masses set from
+// outside, as collisions and loads do): every thrust and every move must use the
+// mass and speed cap of what it has now, never of what it had before.
+TEST_F(Motion, MassAndSpeedCapFollowEveryChangeBitForBit) {
+  struct Step {
+    const char* what;
+    float body, shell;
+    bool massFromOutside;  // mass written straight after the thrust
+    float mass;
+  };
+  const Step steps[] = {
+      {"body 0, shell 0 on a new robot", 0, 0, false, 0},
+      {"body grows", 1600, 0, false, 0},
+      {"only the shell changes", 1600, 10, false, 0},
+      {"only the body changes", 3200, 10, false, 0},
+      {"negative zero body", -0.0f, 10, false, 0},
+      {"broken body", kNaN, 10, false, 0},
+      {"broken body again", kNaN, 10, false, 0},
+      {"endless shell", 3200, kInf, false, 0},
+      {"back to an earlier body and shell", 1600, 10, false, 0},
+      {"mass made divisible by a collision", 1600, 10, true, 0.01f},
+      {"mass broken from outside", 1600, 10, true, kNaN},
+      {"mass set as a load sets it", 1600, 10, true, 1.16f},
+      {"the same body and shell after all that", 1600, 10, false, 0},
+      {"heavy", 32000, 400, false, 0},
+  };
+  const int n = Add(1000, 1000);
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    RobotRec& r = R(n);
+    r.body = st.body;
+    r.shell = st.shell;
+    r.vx = r.vy = r.ax = r.ay = 0;
+    r.x = 1000;
+    r.y = 1000;
+    Cell(n, cell::up) = 30000;
+    ApplyThrust(w, n);
+    const float mass = RobotMass(st.body, st.shell);
+    const double cap = 30.0 / (mass / 2.0);
+    EXPECT_EQ(std::bit_cast<uint32_t>(r.mass), std::bit_cast<uint32_t>(mass));
+    // Thrust far beyond the cap is cut to it.
+    const float a = 30000.0f / mass;
+    EXPECT_EQ(r.ax, static_cast<float>(a / (std::sqrt(static_cast<double>(a) * a) / cap)));
+    EXPECT_EQ(Cell(n, cell::maxvel), num::ToShort(cap));
+
+    if (st.massFromOutside) r.mass = st.mass;
+    const double moveCap = 30.0 / (UsableMass(r.mass) / 2.0);
+    r.ax = r.ay = 0;
+    r.vx = 1000;
+    MoveRobot(w, Node(n));
+    const double sp = 1000.0 + 0.001;
+    const double vx = static_cast<float>(1000.0 - 1000.0 / sp * 0.0);
+    EXPECT_EQ(r.vx, static_cast<float>(static_cast<float>(vx / (vx / moveCap))));
   }
 }
 
@@ -192,6 +251,30 @@ TEST_F(Motion, FrictionIsConstantAgainstTheMotion) {
     Index();
     MoveRobot(w, Node(n));
     EXPECT_NEAR(R(n).vx, c.expect, 1e-4);
+  }
+}
+
+// Without Brownian motion the force is still reset through the world's generator:
+// it must stand where the two draws of the general case leave it, with the forces
+// they give, bit for bit, whatever the gravity.
+TEST_F(Motion, StillWaterDrawsAsTheGeneralCaseDoes) {
+  const int a = Add(1000, 1000);
+  for (const float brownian : {0.0f, -0.0f}) {
+    for (const float gravity : {0.0f, -0.0f, 2.5f, -7.0f, kNaN, kInf}) {
+      SCOPED_TRACE(testing::Message() << "brownian " << brownian << " gravity " << gravity);
+      w.CurSett.Brownian = brownian;
+      w.CurSett.Gravity = gravity;
+      Rng expected = w.rng;
+      const double b = brownian;
+      const float ax = num::Finite(static_cast<float>(Random(expected, -b, b)), 0.0f);
+      const float ay = num::Finite(static_cast<float>(gravity + Random(expected, -b, b)), 0.0f);
+      R(a).ax = R(a).ay = 99;
+      ResetForce(w, R(a));
+      EXPECT_EQ(std::bit_cast<uint32_t>(R(a).ax), std::bit_cast<uint32_t>(ax));
+      EXPECT_EQ(std::bit_cast<uint32_t>(R(a).ay), std::bit_cast<uint32_t>(ay));
+      EXPECT_EQ(w.rng.State(0), expected.State(0));
+      EXPECT_EQ(w.rng.State(1), expected.State(1));
+    }
   }
 }
 
