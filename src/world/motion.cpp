@@ -115,6 +115,15 @@ int YSignRev(const World& w, int a, int b) { return w.rob[b].y >= w.rob[a].y ? 1
 
 void ResetForce(World& w, RobotRec& r) {
   const double b = w.CurSett.Brownian;
+  if (b == 0) {
+    // Random(-0, 0) gives 0 whatever it draws: the two draws are still made, in
+    // the same order, without the arithmetic around them.
+    w.rng.Next();
+    w.rng.Next();
+    r.ax = Sane(static_cast<float>(int32_t{0}));
+    r.ay = Sane(static_cast<float>(w.CurSett.Gravity + int32_t{0}));
+    return;
+  }
   r.ax = Sane(static_cast<float>(Random(w.rng, -b, b)));
   r.ay = Sane(static_cast<float>(w.CurSett.Gravity + Random(w.rng, -b, b)));
 }

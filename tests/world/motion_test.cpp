@@ -7,6 +7,7 @@
 
 #include "common/mem_cells.h"
 #include "common/numeric.h"
+#include "common/rng.h"
 #include "world/motion.h"
 #include "world/motion_fixture.h"
 
@@ -250,6 +251,30 @@ TEST_F(Motion, FrictionIsConstantAgainstTheMotion) {
     Index();
     MoveRobot(w, Node(n));
     EXPECT_NEAR(R(n).vx, c.expect, 1e-4);
+  }
+}
+
+// Without Brownian motion the force is still reset through the world's generator:
+// it must stand where the two draws of the general case leave it, with the forces
+// they give, bit for bit, whatever the gravity.
+TEST_F(Motion, StillWaterDrawsAsTheGeneralCaseDoes) {
+  const int a = Add(1000, 1000);
+  for (const float brownian : {0.0f, -0.0f}) {
+    for (const float gravity : {0.0f, -0.0f, 2.5f, -7.0f, kNaN, kInf}) {
+      SCOPED_TRACE(testing::Message() << "brownian " << brownian << " gravity " << gravity);
+      w.CurSett.Brownian = brownian;
+      w.CurSett.Gravity = gravity;
+      Rng expected = w.rng;
+      const double b = brownian;
+      const float ax = num::Finite(static_cast<float>(Random(expected, -b, b)), 0.0f);
+      const float ay = num::Finite(static_cast<float>(gravity + Random(expected, -b, b)), 0.0f);
+      R(a).ax = R(a).ay = 99;
+      ResetForce(w, R(a));
+      EXPECT_EQ(std::bit_cast<uint32_t>(R(a).ax), std::bit_cast<uint32_t>(ax));
+      EXPECT_EQ(std::bit_cast<uint32_t>(R(a).ay), std::bit_cast<uint32_t>(ay));
+      EXPECT_EQ(w.rng.State(0), expected.State(0));
+      EXPECT_EQ(w.rng.State(1), expected.State(1));
+    }
   }
 }
 
