@@ -36,18 +36,32 @@ build() {  # build DIR [cmake options...] [--target TARGET...]
   cmake --build "$dir" --parallel "${TOLVEK_JOBS:-$(nproc)}" ${targets[@]+--target "${targets[@]}"}
 }
 
+# The Release build is compiled with what a training run of the benchmark showed
+# of the cycle's branches and loops (a tenth or so faster; the same worlds bit for
+# bit). The training build holds only the core and the benchmark.
+build_trained() {  # build_trained DIR [cmake options...]
+  local dir=$1; shift
+  local data=$PWD/build-profile/data
+  build build-profile -DCMAKE_BUILD_TYPE=Release -DTOLVEK_PROFILE=generate "-DTOLVEK_PROFILE_DIR=$data" \
+    -DTOLVEK_BUILD_APP=OFF -DTOLVEK_BUILD_TESTS=OFF --target tolvek-bench
+  rm -rf "$data"
+  ./build-profile/bin/tolvek-bench --seed 1 --robots 1000 --cycles 300 --threads 1 >/dev/null
+  ./build-profile/bin/tolvek-bench --seed 2 --robots 5000 --cycles 40 >/dev/null
+  build "$dir" -DCMAKE_BUILD_TYPE=Release -DTOLVEK_PROFILE=use "-DTOLVEK_PROFILE_DIR=$data" "$@"
+}
+
 jobs=${TOLVEK_JOBS:-$(nproc)}
 case "${1:-}" in
   run)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=Release -DTOLVEK_BUILD_TESTS=OFF
+    build_trained build -DTOLVEK_BUILD_TESTS=OFF
     exec ./build/bin/tolvekmara
     ;;
   test)
     install_missing
     # The exchange tests start their own FTP server on 127.0.0.1 from this module.
     /usr/bin/python3 -c 'import pyftpdlib' || { echo "python3-pyftpdlib is missing" >&2; exit 1; }
-    build build -DCMAKE_BUILD_TYPE=Release
+    build_trained build -DTOLVEK_BUILD_TESTS=ON
     (cd build && ctest --output-on-failure -j "$jobs")
     # The long runs again under AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_SANITIZE=ON -DTOLVEK_BUILD_APP=OFF

@@ -235,16 +235,26 @@ void BuildSteps(World& w) {
   }
   st.width = static_cast<double>(width);
   st.count = static_cast<int>(fw / width + 2);
-  st.first.resize(static_cast<size_t>(g.bands) * st.count);
+  const int count = st.count;
+  const double step = st.width;
+  st.first.resize(static_cast<size_t>(g.bands) * count);
+  const ChainBands::Entry* entries = g.entries.data();
   for (int b = 0; b < g.bands; ++b) {
-    int32_t* row = st.first.data() + static_cast<size_t>(b) * st.count;
-    row[0] = g.start[b];
+    int32_t* row = st.first.data() + static_cast<size_t>(b) * count;
+    const int32_t first = g.start[b];
+    const int32_t end = g.start[b + 1];
+    row[0] = first;
     int q = 1;
-    for (int e = g.start[b]; e < g.start[b + 1] && q < st.count; ++e) {
-      const double opens = std::floor(static_cast<double>(g.entries[e].xpos) / st.width);
-      while (q <= opens && q < st.count) row[q++] = e;
+    double at = step;  // q * width, exact: the width is a power of two
+    // An entry opens step q when q <= floor(xpos / width), that is q * width <= xpos.
+    for (int32_t e = first; e < end && q < count; ++e) {
+      const double x = entries[e].xpos;
+      while (at <= x && q < count) {
+        row[q++] = e;
+        at += step;
+      }
     }
-    std::fill(row + q, row + st.count, g.start[b + 1]);
+    std::fill(row + q, row + count, end);
   }
 }
 

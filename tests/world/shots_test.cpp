@@ -413,6 +413,35 @@ TEST_F(Shots, BandsHitWhatTheChainWalkHits) {
   EXPECT_GT(hits, 500);  // the sweep meets the crowd, not only empty field
 }
 
+// The hit search of the bands starts its walk at a step of x (256 wide in a field
+// this size): robots just left and right of step edges, shots whose reach begins
+// on every x around them, in a band of their own and on a band border.
+TEST_F(Shots, BandsHitWhatTheChainWalkHitsAroundTheStepsOfX) {
+  w.CurSett.FieldH = 3000;
+  w.CurSett.FieldW = 4000;
+  for (int32_t q : {1, 2, 5, 6})
+    for (int32_t d : {-2, -1, 0, 1, 2, 3, 130})
+      for (int32_t y : {1000, 1440}) Robot(q * 256 + d, y);
+  int hits = 0;
+  for (int32_t q : {1, 2, 5, 6}) {
+    for (int32_t x = q * 256 - 4; x <= q * 256 + 140; ++x) {
+      for (int32_t y : {1060, 1500, 1380}) {
+        SCOPED_TRACE(::testing::Message() << x << "," << y);
+        const int s = Shot(x, y, -2, 0, 0);
+        DropShotBands(w);
+        const int walked = ShotHitTest(w, s);
+        BuildShotBands(w);
+        ASSERT_TRUE(w.ShotBands.valid);
+        EXPECT_EQ(ShotHitTest(w, s), walked);
+        DropShotBands(w);
+        EndShot(w, s);
+        if (walked != 0) ++hits;
+      }
+    }
+  }
+  EXPECT_GT(hits, 1000);
+}
+
 TEST_F(Shots, AParentsShotIsSpentOnItsNewbornChild) {
   const int parent = Robot(1000, 1000);
   for (int age : {1, 2}) {
