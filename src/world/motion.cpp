@@ -41,6 +41,13 @@ void StoreIfFits(RobotRec& r, int c, double v) {
   r.mem[c] = static_cast<int16_t>(k);
 }
 
+// A cell takes the negation of another, as StoreIfFits would take it: a whole
+// number needs no rounding, and only -(-32768) does not fit.
+void StoreNegated(RobotRec& r, int c, int from) {
+  const int32_t v = -static_cast<int32_t>(r.mem[from]);
+  if (v <= INT16_MAX) r.mem[c] = static_cast<int16_t>(v);
+}
+
 // Divisor of the costs of a robot in a multibot: tiecount + 1, and never below 1.
 double TieDivisor(const RobotRec& r) {
   const double d = static_cast<double>(r.tiecount) + 1.0;
@@ -340,9 +347,9 @@ void MoveRobot(World& w, int32_t node) {
   const double ca = trig.c, sa = trig.s;
   StoreIfFits(r, cell::vel, std::sqrt(vy * vy + vx * vx));
   StoreIfFits(r, cell::ownfwdv, ca * vx - sa * vy);
-  StoreIfFits(r, cell::ownbackv, -static_cast<double>(r.mem[cell::ownfwdv]));
+  StoreNegated(r, cell::ownbackv, cell::ownfwdv);
   StoreIfFits(r, cell::ownrightv, sa * vx + ca * vy);
-  StoreIfFits(r, cell::ownleftv, -static_cast<double>(r.mem[cell::ownrightv]));
+  StoreNegated(r, cell::ownleftv, cell::ownrightv);
 }
 
 void CheckEdges(World& w, int t) {
