@@ -48,6 +48,15 @@ void StoreNegated(RobotRec& r, int c, int from) {
   if (v <= INT16_MAX) r.mem[c] = static_cast<int16_t>(v);
 }
 
+// The inner box of the field a robot's place must keep to: up to W x H.
+struct EdgeBox {
+  int32_t W, H;
+};
+EdgeBox EdgeBoxOf(const SettRec& s) { return {s.FieldW - 120, s.FieldH - 120}; }
+
+// Whether r stands on or beyond an edge, where CheckEdges has something to do.
+bool AtAnEdge(const RobotRec& r, EdgeBox b) { return r.x <= 0 || r.x >= b.W || r.y <= 0 || r.y >= b.H; }
+
 // Divisor of the costs of a robot in a multibot: tiecount + 1, and never below 1.
 double TieDivisor(const RobotRec& r) {
   const double d = static_cast<double>(r.tiecount) + 1.0;
@@ -291,7 +300,7 @@ void MoveRobot(World& w, int32_t node) {
   }
 
   CheckCollisions(w, node);
-  CheckEdges(w, t);
+  if (AtAnEdge(r, EdgeBoxOf(s))) CheckEdges(w, t);
 
   if (r.fixed == 0) {
     r.x = num::ToCoord(static_cast<double>(r.x) + Sane(r.vx));
@@ -356,8 +365,7 @@ void CheckEdges(World& w, int t) {
   if (!Live(w, t)) return;
   RobotRec& r = w.rob[t];
   const SettRec& s = w.CurSett;
-  const int32_t W = s.FieldW - 120;
-  const int32_t H = s.FieldH - 120;
+  const auto [W, H] = EdgeBoxOf(s);
 
   if (r.x <= 0) {
     if (s.WrapLeftRight != 0) {

@@ -391,6 +391,13 @@ TEST_F(Motion, FieldEdgesStopOrWrap) {
       {"bottom, stopped", false, 500, 11900, 0, 4, 500, 11882, 0, 2, 1},
       {"bottom, wrapped", true, 500, 11900, 0, 4, 500, 5, 0, 4, 0},
       {"inside", false, 500, 500, 1, 0, 501, 500, 1, 0, 0},
+      // Standing exactly on an edge counts as reaching it.
+      {"on the left edge", false, 0, 500, -4, 0, -2, 500, -2, 0, 1},
+      {"on the right edge", false, 15880, 500, 6, 0, 15883, 500, 3, 0, 1},
+      {"on the top edge", false, 500, 0, 0, -2, 500, -1, 0, -1, 1},
+      {"on the bottom edge", false, 500, 11880, 0, 4, 500, 11882, 0, 2, 1},
+      {"one inside the right and bottom edges", false, 15879, 11879, 0, 0, 15879, 11879, 0, 0, 0},
+      {"one inside the left and top edges", false, 1, 1, 0, 0, 1, 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
