@@ -221,10 +221,6 @@ int16_t CappedRead(double v) { return num::ToShort(std::min(v, 32000.0)); }
 
 }  // namespace
 
-bool TieInUse(const RobotRec& r, int k) {
-  return k >= 1 && k <= kMaxTies && ValidSlot(r.ties[k].partner);
-}
-
 int TieEndCount(const RobotRec& r) {
   int k = 0;
   while (k < kMaxTies && TieInUse(r, k + 1)) ++k;

@@ -8,12 +8,18 @@
 #pragma once
 #include <cstdint>
 
+#include "common/robot_rec.h"
+
 struct World;
-struct RobotRec;
 struct TieEnd;
 
-// Whether end k (0 never) of robot r is in use: a real partner slot.
-bool TieInUse(const RobotRec& r, int k);
+// Whether end k (0 never) of robot r is in use: a real partner slot. Inline: every
+// walk over a robot's ties asks it once per end and once more at the end.
+inline bool TieInUse(const RobotRec& r, int k) {
+  if (k < 1 || k > kMaxTies) return false;
+  const int p = r.ties[k].partner;
+  return p >= 1 && p <= kMaxRobs;
+}
 // The number of ends in use (0..4).
 int TieEndCount(const RobotRec& r);
 
