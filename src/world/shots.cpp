@@ -168,6 +168,12 @@ int32_t NodeOf(const World& w, int32_t from, double x) {
   const int count = cr.count;
   const float* xs = cr.xpos.data();
   int r = -1;
+  if (x >= 0 && x < cr.cellsEnd) {
+    // Every node below the cell of x is left of x; the answer is in x's cell.
+    r = cr.below[static_cast<size_t>(static_cast<int64_t>(x) >> cr.cellShift)] - 1;
+    while (r + 1 < count && xs[r + 1] < x) ++r;
+    return r < 0 ? list::head : cr.node[r];
+  }
   if (from == list::last)
     r = count;
   else if (from >= 0 && from < list::head)
@@ -258,6 +264,31 @@ void BuildSteps(World& w) {
   }
 }
 
+// Cells of x along the whole chain by rank, about one robot wide, so that a shot
+// finds its node with a look-up and a step or two from any start.
+// below[q]: how many nodes have xpos < q * width.
+constexpr int kMaxRankCells = 1 << 16;
+
+void BuildCells(World& w) {
+  ShotChainRanks& cr = w.ShotRanks;
+  const int64_t fw = std::max<int64_t>(w.CurSett.FieldW, 1);
+  int shift = 0;
+  while (shift < 30 && ((int64_t{1} << shift) * std::max(cr.count, 1) < fw || fw / (int64_t{1} << shift) + 2 > kMaxRankCells))
+    ++shift;
+  const int64_t width = int64_t{1} << shift;
+  cr.cellShift = shift;
+  cr.cells = static_cast<int>(fw / width + 2);
+  cr.cellsEnd = static_cast<double>(cr.cells) * static_cast<double>(width);
+  cr.below.resize(static_cast<size_t>(cr.cells));
+  const float* xs = cr.xpos.data();
+  int32_t r = 0;
+  double at = 0;  // q * width, exact
+  for (int q = 0; q < cr.cells; ++q, at += static_cast<double>(width)) {
+    while (r < cr.count && xs[r] < at) ++r;
+    cr.below[q] = r;
+  }
+}
+
 // The first entry of band b whose x is within the reach of a shot at sx, that is
 // with sx - xpos < kBox; x grows along the band, so the test turns true once.
 const ChainBands::Entry* ReachStart(const World& w, int b, int32_t shotX) {
@@ -330,6 +361,7 @@ void BuildShotBands(World& w) {
   cr.headX = l.xpos(list::head);
   cr.lastX = l.xpos(list::last);
   cr.valid = count == 0 || (cr.headX <= cr.xpos[0] && cr.xpos[count - 1] <= cr.lastX);
+  BuildCells(w);
 }
 
 void DropShotBands(World& w) {
