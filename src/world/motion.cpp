@@ -41,6 +41,22 @@ void StoreIfFits(RobotRec& r, int c, double v) {
   r.mem[c] = static_cast<int16_t>(k);
 }
 
+// A cell takes the negation of another, as StoreIfFits would take it: a whole
+// number needs no rounding, and only -(-32768) does not fit.
+void StoreNegated(RobotRec& r, int c, int from) {
+  const int32_t v = -static_cast<int32_t>(r.mem[from]);
+  if (v <= INT16_MAX) r.mem[c] = static_cast<int16_t>(v);
+}
+
+// The inner box of the field a robot's place must keep to: up to W x H.
+struct EdgeBox {
+  int32_t W, H;
+};
+EdgeBox EdgeBoxOf(const SettRec& s) { return {s.FieldW - 120, s.FieldH - 120}; }
+
+// Whether r stands on or beyond an edge, where CheckEdges has something to do.
+bool AtAnEdge(const RobotRec& r, EdgeBox b) { return r.x <= 0 || r.x >= b.W || r.y <= 0 || r.y >= b.H; }
+
 // Divisor of the costs of a robot in a multibot: tiecount + 1, and never below 1.
 double TieDivisor(const RobotRec& r) {
   const double d = static_cast<double>(r.tiecount) + 1.0;
@@ -284,7 +300,7 @@ void MoveRobot(World& w, int32_t node) {
   }
 
   CheckCollisions(w, node);
-  CheckEdges(w, t);
+  if (AtAnEdge(r, EdgeBoxOf(s))) CheckEdges(w, t);
 
   if (r.fixed == 0) {
     r.x = num::ToCoord(static_cast<double>(r.x) + Sane(r.vx));
@@ -296,9 +312,25 @@ void MoveRobot(World& w, int32_t node) {
   // since the last rebuild) is not where its rank says and is left alone.
   if (InXIndex(w, t)) {
     int rank = r.xrank;
+    // While the rows are open they hold every rank's x, the robot's own just written
+    // beside its neighbours': one load where the index and the packed copy take two,
+    // one after the other. Row count and beyond is the index's first -1.
+    const bool byRows = w.Rows.valid && rank < w.Rows.count;
+    auto xAt = [&w, byRows](int i, int32_t& x) {
+      if (byRows) {
+        if (i >= w.Rows.count) return false;
+        x = w.Rows.x[i];
+        return true;
+      }
+      const int k = w.XIndex[i];
+      if (k < 1 || k > kMaxRobs) return false;
+      x = w.Pos[k].x;
+      return true;
+    };
+    int32_t x = 0;
     while (rank + 1 < kRobSlots) {
+      if (!xAt(rank + 1, x) || !(x < r.x)) break;
       const int k = w.XIndex[rank + 1];
-      if (k < 1 || k > kMaxRobs || !(w.Pos[k].x < r.x)) break;
       w.XIndex[rank] = static_cast<int16_t>(k);
       w.XIndex[rank + 1] = static_cast<int16_t>(t);
       RowsSwapped(w, rank);
@@ -307,8 +339,8 @@ void MoveRobot(World& w, int32_t node) {
       r.xrank = static_cast<int16_t>(rank);
     }
     while (rank > 0) {
+      if (!xAt(rank - 1, x) || !(r.x < x)) break;
       const int k = w.XIndex[rank - 1];
-      if (k < 1 || k > kMaxRobs || !(r.x < w.Pos[k].x)) break;
       w.XIndex[rank] = static_cast<int16_t>(k);
       w.XIndex[rank - 1] = static_cast<int16_t>(t);
       RowsSwapped(w, rank - 1);
@@ -324,17 +356,16 @@ void MoveRobot(World& w, int32_t node) {
   const double ca = trig.c, sa = trig.s;
   StoreIfFits(r, cell::vel, std::sqrt(vy * vy + vx * vx));
   StoreIfFits(r, cell::ownfwdv, ca * vx - sa * vy);
-  StoreIfFits(r, cell::ownbackv, -static_cast<double>(r.mem[cell::ownfwdv]));
+  StoreNegated(r, cell::ownbackv, cell::ownfwdv);
   StoreIfFits(r, cell::ownrightv, sa * vx + ca * vy);
-  StoreIfFits(r, cell::ownleftv, -static_cast<double>(r.mem[cell::ownrightv]));
+  StoreNegated(r, cell::ownleftv, cell::ownrightv);
 }
 
 void CheckEdges(World& w, int t) {
   if (!Live(w, t)) return;
   RobotRec& r = w.rob[t];
   const SettRec& s = w.CurSett;
-  const int32_t W = s.FieldW - 120;
-  const int32_t H = s.FieldH - 120;
+  const auto [W, H] = EdgeBoxOf(s);
 
   if (r.x <= 0) {
     if (s.WrapLeftRight != 0) {

@@ -344,6 +344,30 @@ TEST_F(Motion, VelocityCells) {
   Index();
   MoveRobot(w, Node(f));
   EXPECT_EQ(Cell(f, cell::vel), 7);
+
+  // The backward and left cells are the negation of the forward and right ones,
+  // also of a value a speed too large left there: -32768 has no negation in a cell.
+  struct Case {
+    float vx, vy;
+    int16_t fwd, right;          // in the cells before the move
+    int16_t wantBack, wantLeft;  // afterwards
+  };
+  const Case cases[] = {
+      {-40000, 40000, -32768, 5, 99, -5},
+      {40000, -40000, 32767, -32768, -32767, 99},
+      {-40000, -40000, 0, -32767, 0, 32767},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.vx << " " << c.vy << " " << c.fwd << " " << c.right);
+    R(f).vx = c.vx;
+    R(f).vy = c.vy;
+    Cell(f, cell::ownfwdv) = c.fwd;
+    Cell(f, cell::ownrightv) = c.right;
+    Cell(f, cell::ownbackv) = Cell(f, cell::ownleftv) = 99;
+    MoveRobot(w, Node(f));
+    EXPECT_EQ(Cell(f, cell::ownbackv), c.wantBack);
+    EXPECT_EQ(Cell(f, cell::ownleftv), c.wantLeft);
+  }
 }
 
 TEST_F(Motion, FieldEdgesStopOrWrap) {
@@ -367,6 +391,13 @@ TEST_F(Motion, FieldEdgesStopOrWrap) {
       {"bottom, stopped", false, 500, 11900, 0, 4, 500, 11882, 0, 2, 1},
       {"bottom, wrapped", true, 500, 11900, 0, 4, 500, 5, 0, 4, 0},
       {"inside", false, 500, 500, 1, 0, 501, 500, 1, 0, 0},
+      // Standing exactly on an edge counts as reaching it.
+      {"on the left edge", false, 0, 500, -4, 0, -2, 500, -2, 0, 1},
+      {"on the right edge", false, 15880, 500, 6, 0, 15883, 500, 3, 0, 1},
+      {"on the top edge", false, 500, 0, 0, -2, 500, -1, 0, -1, 1},
+      {"on the bottom edge", false, 500, 11880, 0, 4, 500, 11882, 0, 2, 1},
+      {"one inside the right and bottom edges", false, 15879, 11879, 0, 0, 15879, 11879, 0, 0, 0},
+      {"one inside the left and top edges", false, 1, 1, 0, 0, 1, 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
