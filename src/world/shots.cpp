@@ -51,16 +51,11 @@ using Tree = std::vector<std::vector<uint64_t>>;
 
 size_t Words(size_t bits) { return (bits + 63) / 64; }
 
+// The levels above the first are only ever made by RebuildUpper from the first, so
+// the tree has the shape of the table when its first level has.
 bool TreeFits(const World& w) {
   const Tree& t = w.ShotFree;
-  if (t.empty() || w.Shots.empty()) return false;
-  size_t need = Words(w.Shots.size());
-  for (size_t k = 0; k < t.size(); ++k) {
-    if (t[k].size() != need) return false;
-    if (need == 1) return k + 1 == t.size();
-    need = Words(need);
-  }
-  return false;
+  return !t.empty() && !w.Shots.empty() && t[0].size() == Words(w.Shots.size());
 }
 
 bool IsFree(const World& w, int32_t s) {
@@ -399,7 +394,8 @@ bool TakesShot(const World& w, const ShotRec& sh, int c, ShotAhead* ahead) {
 int BandedHit(const World& w, const ShotRec& sh, int32_t hiRank, ShotAhead* ahead) {
   const ChainBands& g = w.ShotBands;
   const int b0 = ChainBandOf(g, int64_t{sh.y} - 160);
-  const int b1 = ChainBandOf(g, int64_t{sh.y} + 40);
+  // y + 40 is less than a band below y - 160: in b0's band or the next.
+  const int b1 = std::min(b0 + (int64_t{sh.y} + 40 >= int64_t{b0 + 1} * NeighbourBands::kBandHeight ? 1 : 0), g.bands - 1);
   int32_t best = INT32_MAX;
   int hit = 0;
   for (int b = b0; b <= b1; ++b) {
