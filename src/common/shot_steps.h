@@ -22,4 +22,10 @@ struct ShotChainRanks {
   std::vector<float> xpos;
   std::vector<int16_t> slot;  // the node's robot slot
   std::vector<int16_t> band;  // the band of its robot, -1 when the slot is not a robot's
+  // Cells of x, 2 to the power cellShift wide, from 0 up to cellsEnd: below[q] nodes
+  // have xpos below q times the width.
+  int cellShift = 0;
+  int cells = 0;
+  double cellsEnd = 0;
+  std::vector<int32_t> below;
 };

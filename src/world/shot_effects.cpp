@@ -28,11 +28,12 @@ struct Hit {
   int16_t shotval;
   int16_t hitloc, hitval;
   float shotnrg, range;
-  bool sameSpecies;
+  bool sameSpecies;  // only when asked for
 };
 
-// Copies shot s and ends it. False when t or s is not a slot.
-bool TakeHit(World& w, int t, int s, Hit& h) {
+// Copies shot s and ends it. False when t or s is not a slot. Whether the shot
+// comes from t's species is worked out only for the effects that ask.
+bool TakeHit(World& w, int t, int s, Hit& h, bool species = false) {
   if (!ValidRobot(t) || s < 1 || s >= static_cast<int>(w.Shots.size())) return false;
   const ShotRec& sh = w.Shots[s];
   h.x = sh.x;
@@ -46,7 +47,7 @@ bool TakeHit(World& w, int t, int s, Hit& h) {
   h.hitval = sh.hitval;
   h.shotnrg = sh.shotnrg;
   h.range = sh.range;
-  h.sameSpecies = sh.fromspecies == w.rob[t].specfile;
+  h.sameSpecies = species && sh.fromspecies == w.rob[t].specfile;
   EndShot(w, s);
   return true;
 }
@@ -136,7 +137,7 @@ void EnergyShotHit(World& w, int t, int s) {
 
 void VenomShotHit(World& w, int t, int s) {
   Hit h;
-  if (!TakeHit(w, t, s, h)) return;
+  if (!TakeHit(w, t, s, h, true)) return;
   RobotRec& r = w.rob[t];
   int32_t a = HitAmount(h);
   if (h.hitloc == kGeneCutCell || a < 1) return;
@@ -170,7 +171,7 @@ void WasteShotHit(World& w, int t, int s) {
 
 void PoisonShotHit(World& w, int t, int s) {
   Hit h;
-  if (!TakeHit(w, t, s, h)) return;
+  if (!TakeHit(w, t, s, h, true)) return;
   RobotRec& r = w.rob[t];
   if (!h.sameSpecies) {
     r.poisoned = num::kTrue;

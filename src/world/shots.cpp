@@ -51,16 +51,11 @@ using Tree = std::vector<std::vector<uint64_t>>;
 
 size_t Words(size_t bits) { return (bits + 63) / 64; }
 
+// The levels above the first are only ever made by RebuildUpper from the first, so
+// the tree has the shape of the table when its first level has.
 bool TreeFits(const World& w) {
   const Tree& t = w.ShotFree;
-  if (t.empty() || w.Shots.empty()) return false;
-  size_t need = Words(w.Shots.size());
-  for (size_t k = 0; k < t.size(); ++k) {
-    if (t[k].size() != need) return false;
-    if (need == 1) return k + 1 == t.size();
-    need = Words(need);
-  }
-  return false;
+  return !t.empty() && !w.Shots.empty() && t[0].size() == Words(w.Shots.size());
 }
 
 bool IsFree(const World& w, int32_t s) {
@@ -168,6 +163,12 @@ int32_t NodeOf(const World& w, int32_t from, double x) {
   const int count = cr.count;
   const float* xs = cr.xpos.data();
   int r = -1;
+  if (x >= 0 && x < cr.cellsEnd) {
+    // Every node below the cell of x is left of x; the answer is in x's cell.
+    r = cr.below[static_cast<size_t>(static_cast<int64_t>(x) >> cr.cellShift)] - 1;
+    while (r + 1 < count && xs[r + 1] < x) ++r;
+    return r < 0 ? list::head : cr.node[r];
+  }
   if (from == list::last)
     r = count;
   else if (from >= 0 && from < list::head)
@@ -258,6 +259,31 @@ void BuildSteps(World& w) {
   }
 }
 
+// Cells of x along the whole chain by rank, about one robot wide, so that a shot
+// finds its node with a look-up and a step or two from any start.
+// below[q]: how many nodes have xpos < q * width.
+constexpr int kMaxRankCells = 1 << 16;
+
+void BuildCells(World& w) {
+  ShotChainRanks& cr = w.ShotRanks;
+  const int64_t fw = std::max<int64_t>(w.CurSett.FieldW, 1);
+  int shift = 0;
+  while (shift < 30 && ((int64_t{1} << shift) * std::max(cr.count, 1) < fw || fw / (int64_t{1} << shift) + 2 > kMaxRankCells))
+    ++shift;
+  const int64_t width = int64_t{1} << shift;
+  cr.cellShift = shift;
+  cr.cells = static_cast<int>(fw / width + 2);
+  cr.cellsEnd = static_cast<double>(cr.cells) * static_cast<double>(width);
+  cr.below.resize(static_cast<size_t>(cr.cells));
+  const float* xs = cr.xpos.data();
+  int32_t r = 0;
+  double at = 0;  // q * width, exact
+  for (int q = 0; q < cr.cells; ++q, at += static_cast<double>(width)) {
+    while (r < cr.count && xs[r] < at) ++r;
+    cr.below[q] = r;
+  }
+}
+
 // The first entry of band b whose x is within the reach of a shot at sx, that is
 // with sx - xpos < kBox; x grows along the band, so the test turns true once.
 const ChainBands::Entry* ReachStart(const World& w, int b, int32_t shotX) {
@@ -330,6 +356,7 @@ void BuildShotBands(World& w) {
   cr.headX = l.xpos(list::head);
   cr.lastX = l.xpos(list::last);
   cr.valid = count == 0 || (cr.headX <= cr.xpos[0] && cr.xpos[count - 1] <= cr.lastX);
+  BuildCells(w);
 }
 
 void DropShotBands(World& w) {
@@ -367,7 +394,8 @@ bool TakesShot(const World& w, const ShotRec& sh, int c, ShotAhead* ahead) {
 int BandedHit(const World& w, const ShotRec& sh, int32_t hiRank, ShotAhead* ahead) {
   const ChainBands& g = w.ShotBands;
   const int b0 = ChainBandOf(g, int64_t{sh.y} - 160);
-  const int b1 = ChainBandOf(g, int64_t{sh.y} + 40);
+  // y + 40 is less than a band below y - 160: in b0's band or the next.
+  const int b1 = std::min(b0 + (int64_t{sh.y} + 40 >= int64_t{b0 + 1} * NeighbourBands::kBandHeight ? 1 : 0), g.bands - 1);
   int32_t best = INT32_MAX;
   int hit = 0;
   for (int b = b0; b <= b1; ++b) {

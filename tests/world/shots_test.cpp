@@ -339,6 +339,42 @@ TEST_F(Shots, TheNodeOfAPassIsTheNodeOfTheWalk) {
   }
 }
 
+// The same in a crowd: many robots to a cell of x in places, empty cells between,
+// robots on the field's edges, and shots on every x of a stretch and beyond the field.
+TEST_F(Shots, TheNodeOfAPassIsTheNodeOfTheWalkInACrowd) {
+  w.CurSett.FieldW = 3000;
+  w.CurSett.WrapLeftRight = 1;  // far right stays beyond the field, past the cells
+  Rng rng(11);
+  std::vector<int32_t> starts = {list::head, list::last};
+  for (int i = 0; i < 120; ++i) {
+    const int32_t x = i < 60 ? 1200 + static_cast<int32_t>(Random(rng, 0, 30)) : static_cast<int32_t>(Random(rng, 0, 3000));
+    starts.push_back(w.RobList.searchrob(static_cast<int16_t>(Robot(x, 5000))));
+  }
+  starts.push_back(w.RobList.searchrob(static_cast<int16_t>(Robot(0, 5000))));
+  starts.push_back(w.RobList.searchrob(static_cast<int16_t>(Robot(3000, 5000))));
+  const int s = Shot(0, 5000, -2, 0, 0, 100000);
+  auto NodeAt = [&](int32_t x, int32_t start) {
+    S(s).x = x;
+    S(s).stored = start;
+    ShotEdgeAndNode(w, s);
+    return S(s).stored;
+  };
+  std::vector<int32_t> xs;
+  for (int32_t x = 1150; x <= 1260; ++x) xs.push_back(x);
+  for (int32_t x : {-1, 0, 1, 2999, 3000, 3001, 3100, 20000}) xs.push_back(x);
+  for (int32_t x : xs) {
+    for (size_t k = 0; k < starts.size(); k += 7) {
+      SCOPED_TRACE(::testing::Message() << "x " << x << " from " << starts[k]);
+      DropShotBands(w);
+      const int32_t walked = NodeAt(x, starts[k]);
+      BuildShotBands(w);
+      ASSERT_TRUE(w.ShotBands.valid);
+      EXPECT_EQ(NodeAt(x, starts[k]), walked);
+    }
+  }
+  DropShotBands(w);
+}
+
 TEST_F(Shots, FarOutsideTheFieldTheNodeWalkStops) {
   w.CurSett.WrapLeftRight = -1;
   Robot(5000, 5000);
