@@ -276,11 +276,14 @@ void BuildCells(World& w) {
   cr.cellsEnd = static_cast<double>(cr.cells) * static_cast<double>(width);
   cr.below.resize(static_cast<size_t>(cr.cells));
   const float* xs = cr.xpos.data();
+  int32_t* below = cr.below.data();
+  const int32_t count = cr.count;
+  const int cells = cr.cells;
   int32_t r = 0;
   double at = 0;  // q * width, exact
-  for (int q = 0; q < cr.cells; ++q, at += static_cast<double>(width)) {
-    while (r < cr.count && xs[r] < at) ++r;
-    cr.below[q] = r;
+  for (int q = 0; q < cells; ++q, at += static_cast<double>(width)) {
+    while (r < count && xs[r] < at) ++r;
+    below[q] = r;
   }
 }
 
@@ -319,6 +322,13 @@ void BuildShotBands(World& w) {
   cr.xpos.resize(kRobSlots);
   cr.slot.resize(kRobSlots);
   cr.band.resize(kRobSlots);
+  // The arrays by their data, which the stores below cannot move.
+  int32_t* const node = cr.node.data();
+  float* const xpos = cr.xpos.data();
+  int16_t* const slot = cr.slot.data();
+  int16_t* const band = cr.band.data();
+  int32_t* const rankOf = g.rankOf.data();
+  int32_t* const start = g.start.data();
   float prev = -std::numeric_limits<float>::infinity();
   int32_t rank = 0;
   int m = 0;
@@ -327,27 +337,28 @@ void BuildShotBands(World& w) {
     const float x = l.xpos(n);
     if (!(prev <= x)) return;  // a NaN fails here too
     prev = x;
-    cr.node[rank] = n;
-    cr.xpos[rank] = x;
-    g.rankOf[n] = rank;
+    node[rank] = n;
+    xpos[rank] = x;
+    rankOf[n] = rank;
     const int c = l.robn(n);
-    cr.slot[rank] = static_cast<int16_t>(c);
+    slot[rank] = static_cast<int16_t>(c);
     if (!ValidRobot(c)) {
-      cr.band[rank++] = -1;  // the walk passes over these
+      band[rank++] = -1;  // the walk passes over these
       continue;
     }
     const int b = ChainBandOf(g, w.Pos[c].y);
-    cr.band[rank++] = static_cast<int16_t>(b);
-    g.start[b + 1] += 1;
+    band[rank++] = static_cast<int16_t>(b);
+    start[b + 1] += 1;
     ++m;
   }
   const int32_t count = rank;
-  for (int b = 0; b < g.bands; ++b) g.start[b + 1] += g.start[b];
+  for (int b = 0; b < g.bands; ++b) start[b + 1] += start[b];
   g.entries.resize(m);
   // A counting sort by band, stable, so each band holds its robots in chain order.
-  std::vector<int32_t>& fill = g.start;  // advanced per band below, then restored
+  int32_t* const fill = start;  // advanced per band below, then restored
+  ChainBands::Entry* const entries = g.entries.data();
   for (int32_t r = 0; r < count; ++r)
-    if (cr.band[r] >= 0) g.entries[fill[cr.band[r]]++] = {cr.xpos[r], r, cr.slot[r]};
+    if (band[r] >= 0) entries[fill[band[r]]++] = {xpos[r], r, slot[r]};
   for (int b = g.bands; b > 0; --b) fill[b] = fill[b - 1];
   fill[0] = 0;
   BuildSteps(w);
