@@ -415,6 +415,18 @@ TEST_F(Shots, TheLeftmostRobotIsHitAndNeverTheShooter) {
   EXPECT_EQ(ShotHitTest(w, Shot(5040, 5060, -2, a, 0)), 0);  // b's box begins right of it
 }
 
+// Shot s tested by the walk of the chain and by the bands, which must hit the same
+// robot; walked becomes the robot hit (0 for none). The shot ends.
+void HitByWalkAndBands(World& w, int s, int& walked) {
+  DropShotBands(w);
+  walked = ShotHitTest(w, s);
+  BuildShotBands(w);
+  ASSERT_TRUE(w.ShotBands.valid);
+  EXPECT_EQ(ShotHitTest(w, s), walked);
+  DropShotBands(w);
+  EndShot(w, s);
+}
+
 // The bands must find the robot the chain walk finds: robots crowded around band
 // borders, sharing x, of several sizes, one dead, one the shooter; shots over the
 // whole crowd.
@@ -435,14 +447,8 @@ TEST_F(Shots, BandsHitWhatTheChainWalkHits) {
   for (int32_t x = 3990; x <= 4530; x += 13) {
     for (int32_t y = 380; y <= 1250; y += 11) {
       SCOPED_TRACE(::testing::Message() << x << "," << y);
-      const int s = Shot(x, y, -2, shooter, 0);
-      DropShotBands(w);
-      const int walked = ShotHitTest(w, s);
-      BuildShotBands(w);
-      ASSERT_TRUE(w.ShotBands.valid);
-      EXPECT_EQ(ShotHitTest(w, s), walked);
-      DropShotBands(w);
-      EndShot(w, s);
+      int walked = 0;
+      ASSERT_NO_FATAL_FAILURE(HitByWalkAndBands(w, Shot(x, y, -2, shooter, 0), walked));
       if (walked != 0) ++hits;
     }
   }
@@ -463,14 +469,8 @@ TEST_F(Shots, BandsHitWhatTheChainWalkHitsAroundTheStepsOfX) {
     for (int32_t x = q * 256 - 4; x <= q * 256 + 140; ++x) {
       for (int32_t y : {1060, 1500, 1380}) {
         SCOPED_TRACE(::testing::Message() << x << "," << y);
-        const int s = Shot(x, y, -2, 0, 0);
-        DropShotBands(w);
-        const int walked = ShotHitTest(w, s);
-        BuildShotBands(w);
-        ASSERT_TRUE(w.ShotBands.valid);
-        EXPECT_EQ(ShotHitTest(w, s), walked);
-        DropShotBands(w);
-        EndShot(w, s);
+        int walked = 0;
+        ASSERT_NO_FATAL_FAILURE(HitByWalkAndBands(w, Shot(x, y, -2, 0, 0), walked));
         if (walked != 0) ++hits;
       }
     }
