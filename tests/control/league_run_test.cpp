@@ -134,6 +134,34 @@ TEST_F(LeagueRun, TheBenchmarkRunsALeagueToItsEndInItsProgramFolder) {
   EXPECT_NE(TableFile("Bench").find("#F1\r\n1 - Keeper\r\n2 - Burner\r\n3 - FastBurner\r\n"), std::string::npos);
 }
 
+// A match with only one species on the field (the member's DNA file is gone from the
+// league folder, or the challenger is the member itself) cannot be fought: the side
+// on the field takes it round by round, and the league goes on to its end.
+TEST_F(LeagueRun, AMatchWithOneSideOnTheFieldGoesToThatSide) {
+  struct Case {
+    const char* league;
+    bool memberFileThere;
+    const char* table;
+  };
+  const Case cases[] = {
+      {"Gone", false, "1 - Keeper\r\n2 - Burner\r\n3 - Member\r\n4 - EMPTY"},
+      {"Twin", true, "1 - Keeper\r\n2 - Keeper\r\n3 - Burner\r\n4 - EMPTY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.league);
+    w = std::make_unique<World>();
+    SetUp();
+    const std::string member = c.memberFileThere ? "Keeper" : "Member";
+    dir.write("Leagues/" + std::string(c.league) + "leaguetable.txt", "'old\r\n1 - " + member + "\r\n");
+    if (c.memberFileThere) dir.write("Leagues/" + std::string(c.league) + "league/Keeper.txt", Burning(0));
+    Species({"Plant", "Keeper", "Burner"});
+    const LeagueRunResult r = RunLeague(*run, c.league, 20000);
+    ASSERT_TRUE(r.started);
+    EXPECT_TRUE(r.finished) << r.cycles;
+    EXPECT_NE(TableFile(c.league).find("'old\r\n" + std::string(c.table)), std::string::npos) << TableFile(c.league);
+  }
+}
+
 TEST_F(LeagueRun, AMatchOfTwoSurvivorsRunsUntilTheCyclesAreSpent) {
   Species({"Plant", "Keeper", "Keeper2"});
   const LeagueRunResult r = RunLeague(*run, "Long", 300);
