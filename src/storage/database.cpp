@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -14,6 +13,7 @@
 #include "common/world.h"
 #include "common/pending_work.h"
 #include "dna/sysvar_table.h"
+#include "storage/program_folders.h"
 
 namespace {
 
@@ -121,25 +121,11 @@ void StopRecording(World& w, Recording& rec, const std::string& message) {
   w.host->ShowMessage(message, "", MsgIcon::Warning);
 }
 
-// Whether the path names a file inside the program's database folder, links and
-// ".." followed.
-bool InDatabaseFolder(const World& w, const std::string& path) {
-  namespace fs = std::filesystem;
-  if (!IsUnderMainDir(w, path)) return false;
-  std::error_code ec;
-  const fs::path base = fs::weakly_canonical(fs::path(NativePath(w, w.MainDir)) / "database", ec);
-  if (ec) return false;
-  const fs::path p = fs::weakly_canonical(fs::absolute(fs::path(NativePath(w, path)), ec), ec);
-  if (ec) return false;
-  const auto [b, q] = std::mismatch(base.begin(), base.end(), p.begin(), p.end());
-  return b == base.end() && q != p.end();
-}
-
 // A recording file that arrives in a settings or simulation file lies in the
 // database folder: rows appended to a robot's DNA, a saved world or the names
 // file would spoil them. The user's own choice may lie anywhere.
 bool RecFileAllowed(const World& w, const Recording& rec, const std::string& path) {
-  if (InDatabaseFolder(w, path)) return true;
+  if (InProgramDataFolder(w, "database", path)) return true;
   return !rec.RecFileChosen.empty() && NativePath(w, rec.RecFileChosen) == NativePath(w, path);
 }
 
