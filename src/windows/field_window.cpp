@@ -217,7 +217,10 @@ void FieldWindow::mousePressEvent(QMouseEvent* e) {
   afterDouble_ = false;
   const QPointF f = ToField(e->position());
   mouse_.Press(w_, *ui_, ctx_, ButtonsOf(e->button()), f.x(), f.y());
-  if (mouse_.Panning) setCursor(Qt::ClosedHandCursor);
+  if (mouse_.Panning && !beforePan_) {
+    beforePan_ = cursor();
+    setCursor(Qt::ClosedHandCursor);
+  }
 }
 
 void FieldWindow::mouseMoveEvent(QMouseEvent* e) {
@@ -228,7 +231,11 @@ void FieldWindow::mouseMoveEvent(QMouseEvent* e) {
 
 void FieldWindow::mouseReleaseEvent(QMouseEvent* e) {
   mouse_.Release(w_, *ui_, ButtonsOf(e->button()));
-  unsetCursor();
+  // Only the hand of a pan goes: the pointer of the mode (insertion's cross) stays.
+  if (beforePan_) {
+    setCursor(*beforePan_);
+    beforePan_.reset();
+  }
   // A release ends a click, except the release that follows a double click.
   if (e->button() == Qt::LeftButton && !afterDouble_) mouse_.Click(w_, *ui_, ctx_);
   afterDouble_ = false;

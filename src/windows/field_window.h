@@ -7,6 +7,7 @@
 // stepping) go through RedrawAndSpreadGrid(), which first gives the next grid layer its
 // pass on cycles that are a multiple of 10, as a redraw of a paused field does.
 #pragma once
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "control/field_mouse.h"
@@ -123,6 +125,7 @@ class FieldWindow : public QWidget {
   FieldMouseContext ctx_;
   QPoint lastGlobal_;
   bool afterDouble_ = false;  // the next release belongs to a double click: no click
+  std::optional<QCursor> beforePan_;  // the pointer a pan replaced with the hand, back at the release
   Ui* ui_ = nullptr;
   QElapsedTimer lastFrame_;  // since the last frame drawn
   int frameMs_ = kFrameMs;

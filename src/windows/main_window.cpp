@@ -791,7 +791,11 @@ void MainWindow::ChangeColor() {
   picker.color = w_.rob[w_.FocusRob].robcol;
   picker.SelectColor = false;
   picker.UseThisColor = false;
-  picker.exec();
+  {
+    // The world waits for the answer: a slot freed meanwhile could go to another robot.
+    const PassHold hold(driver_.get());
+    picker.exec();
+  }
   if (!picker.SelectColor || !FocusIsLive()) return;
   w_.rob[w_.FocusRob].robcol = picker.color;
   RedrawIfPaused(w_, *field_);

@@ -148,4 +148,36 @@ TEST(ColourPicker, RobotMenuRecoloursTheFocusedRobotOnAccept) {
   EXPECT_EQ(w.rob[n].robcol, 0x1020ff);
 }
 
+// The world waits while the colour is chosen, as it waits for any modal question: a
+// running world could otherwise free the robot's slot and give it to another robot,
+// which would then take the colour.
+TEST(ColourPicker, TheWorldWaitsWhileTheRobotsColourIsChosen) {
+  testsupport::MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  World& w = *rig.w;
+  int n = 1;
+  while (n <= w.TopSlot && !w.rob[n].inuse) ++n;
+  ASSERT_LE(n, w.TopSlot);
+  w.FocusRob = static_cast<int16_t>(n);
+  rig.mw->Driver().Start();
+  ASSERT_TRUE(testsupport::RunEventsUntil([&] { return w.CurSett.CycleCount > 2; }));
+  int32_t cyclesWhileOpen = -1;
+  bool held = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<ColorForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    const int32_t before = w.CurSett.CycleCount;
+    testsupport::RunEventsFor(300);
+    cyclesWhileOpen = w.CurSett.CycleCount - before;
+    held = rig.mw->Driver().Held();
+    form->UseColor()->click();
+  });
+  rig.mw->MenuAction("col")->trigger();
+  EXPECT_TRUE(held);
+  EXPECT_EQ(cyclesWhileOpen, 0);
+  EXPECT_FALSE(rig.mw->Driver().Held());
+  rig.mw->Driver().Stop();
+}
+
 }  // namespace

@@ -479,6 +479,54 @@ TEST(MainWindowSwitches, TogglesFlipTheirSwitches) {
   EXPECT_EQ(mw.Field().cursor().shape(), Qt::ArrowCursor);
 }
 
+// The field's pointer tells the insertion mode for as long as the mode lasts: a click
+// that inserts a robot and a drag that pans the view leave the mode's pointer behind.
+TEST(MainWindowSwitches, ThePointerKeepsShowingTheModeAfterClicksAndDrags) {
+  MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  MainWindow& mw = *rig.mw;
+  mw.Stop();
+  FieldWindow& f = mw.Field();
+  f.resize(800, 600);
+  // A spot of the field with no robot on it.
+  QPointF at;
+  bool found = false;
+  for (int py = 20; py < f.height() && !found; py += 15)
+    for (int px = 20; px < f.width() && !found; px += 15) {
+      const double x = f.ScaleLeft() + px * f.ScaleWidth() / f.width();
+      const double y = f.ScaleTop() + py * f.ScaleHeight() / f.height();
+      if (RobAtPoint(*rig.w, static_cast<float>(x), static_cast<float>(y)) == 0) {
+        at = QPointF(px, py);
+        found = true;
+      }
+    }
+  ASSERT_TRUE(found);
+  auto click = [&f](QPointF p, QPointF to) {
+    QMouseEvent press(QEvent::MouseButtonPress, p, f.mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, f.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, f.mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &press);
+    QCoreApplication::sendEvent(&f, &move);
+    QCoreApplication::sendEvent(&f, &release);
+  };
+  struct Case {
+    bool insert;
+    Qt::CursorShape shape;
+  };
+  for (const Case c : {Case{true, Qt::CrossCursor}, Case{false, Qt::ArrowCursor}}) {
+    if ((mw.insrob != 0) != c.insert) mw.ToolAction("insert")->trigger();
+    ASSERT_EQ(f.cursor().shape(), c.shape);
+    const int before = LiveRobots(*rig.w);
+    click(at, at);  // inserts a robot in insertion mode, starts a pan otherwise
+    EXPECT_EQ(LiveRobots(*rig.w), before + (c.insert ? 1 : 0));
+    EXPECT_EQ(f.cursor().shape(), c.shape) << "insertion " << c.insert;
+    click(at, at + QPointF(30, 20));
+    EXPECT_EQ(f.cursor().shape(), c.shape) << "insertion " << c.insert;
+  }
+}
+
 TEST(MainWindowSwitches, AnEGridEntryPausesAndDrawsItsLayer) {
   MainWindowRig rig;
   rig.Start();
