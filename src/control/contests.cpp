@@ -84,7 +84,10 @@ void InitContest(World& w) {
       }
     }
   });
-  if (w.ContestantCount == 1) {
+  // A league match with a single species on the field (the other side's DNA file is
+  // gone, or both sides are the same robot) is played on: the lone side wins its
+  // rounds and the match, where leaving contest mode would stall the league for good.
+  if (w.ContestantCount == 1 && !w.LeagueOn) {
     w.F1On = 0;
     if (v) {
       v->HideContestPicture();

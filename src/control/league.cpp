@@ -228,9 +228,11 @@ void LeagueStep(Session& run, const std::string& winner) {
   ResetContestWins(w);
   w.ContestRounds = 5;
   if (LeagueView* v = w.host->LeagueDisplay()) v->EraseHighlights();
-  if (w.Active) NextPairing(run);
+  // Only a finished league stops here: a match decided while the user paused (the
+  // last round handed over by InstaWin) is followed by the next one all the same.
+  if (w.LeagueOn) NextPairing(run);
   if (LeagueView* v = w.host->LeagueDisplay()) v->ShowCurrent();
-  if (w.Active && w.host->StartsSimulations()) w.host->StartSimulation(w);
+  if (w.LeagueOn && w.host->StartsSimulations()) w.host->StartSimulation(w);
 }
 
 void NextChallenger(Session& run) {

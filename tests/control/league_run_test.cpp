@@ -12,7 +12,9 @@
 #include "control/league.h"
 #include "control/league_run.h"
 #include "control/run_host.h"
+#include "control/contests.h"
 #include "control/session.h"
+#include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
@@ -132,6 +134,60 @@ TEST_F(LeagueRun, TheBenchmarkRunsALeagueToItsEndInItsProgramFolder) {
   while (std::getline(out, line)) last = line;
   EXPECT_NE(last.find(" league=finished"), std::string::npos) << last;
   EXPECT_NE(TableFile("Bench").find("#F1\r\n1 - Keeper\r\n2 - Burner\r\n3 - FastBurner\r\n"), std::string::npos);
+}
+
+// A match with only one species on the field (the member's DNA file is gone from the
+// league folder, or the challenger is the member itself) cannot be fought: the side
+// on the field takes it round by round, and the league goes on to its end.
+TEST_F(LeagueRun, AMatchWithOneSideOnTheFieldGoesToThatSide) {
+  struct Case {
+    const char* league;
+    bool memberFileThere;
+    const char* table;
+  };
+  const Case cases[] = {
+      {"Gone", false, "1 - Keeper\r\n2 - Burner\r\n3 - Member\r\n4 - EMPTY"},
+      {"Twin", true, "1 - Keeper\r\n2 - Keeper\r\n3 - Burner\r\n4 - EMPTY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.league);
+    w = std::make_unique<World>();
+    SetUp();
+    const std::string member = c.memberFileThere ? "Keeper" : "Member";
+    dir.write("Leagues/" + std::string(c.league) + "leaguetable.txt", "'old\r\n1 - " + member + "\r\n");
+    if (c.memberFileThere) dir.write("Leagues/" + std::string(c.league) + "league/Keeper.txt", Burning(0));
+    Species({"Plant", "Keeper", "Burner"});
+    const LeagueRunResult r = RunLeague(*run, c.league, 20000);
+    ASSERT_TRUE(r.started);
+    EXPECT_TRUE(r.finished) << r.cycles;
+    EXPECT_NE(TableFile(c.league).find("'old\r\n" + std::string(c.table)), std::string::npos) << TableFile(c.league);
+  }
+}
+
+// The user pauses and gives every round of a match to one side: the match that
+// this decides is followed by the next one, as a match decided while running is.
+TEST_F(LeagueRun, AMatchDecidedWhilePausedStartsTheNextOne) {
+  Species({"Plant", "Keeper", "Keeper2", "Burner"});
+  ASSERT_TRUE(StartLeagueRun(*run, "Paused"));
+  ASSERT_EQ(w->CurSett.Species[1].dnafile, "Keeper2.txt");  // Keeper took the empty top
+  for (int round = 1; round <= 5; ++round) {
+    SCOPED_TRACE(round);
+    w->Active = false;
+    int row = 0;
+    for (int k = 1; k <= w->ContestantCount; ++k)
+      if (w->Contestants[k].name == "Keeper2") row = k;
+    ASSERT_GT(row, 0);
+    InstaWin(*w, row);
+  }
+  EXPECT_EQ(run->League.LeagueTable[0].dnafile, "Keeper2.txt");
+  EXPECT_EQ(w->LeagueOn, -1);
+  EXPECT_EQ(w->CurSett.Species[1].dnafile, "Burner.txt");
+  EXPECT_TRUE(w->Active);
+  EXPECT_EQ(w->ContestRound, 0);
+  for (int c = 0; c < 20000 && w->LeagueOn && w->Active; ++c) SimCycle(*run);
+  EXPECT_TRUE(run->League.Finished);
+  EXPECT_NE(TableFile("Paused").find("1 - Keeper2\r\n2 - Keeper\r\n3 - Burner\r\n4 - EMPTY"), std::string::npos)
+      << TableFile("Paused");
 }
 
 TEST_F(LeagueRun, AMatchOfTwoSurvivorsRunsUntilTheCyclesAreSpent) {
