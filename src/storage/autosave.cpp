@@ -3,15 +3,17 @@
 #include "common/stored_paths.h"
 #include "common/world.h"
 #include "storage/organism_file.h"
+#include "storage/program_folders.h"
 #include "storage/sim_file.h"
 
 namespace {
 
 // The base names come from the settings, which may come from a file of anyone's
-// making: a name that leads out of the program folder is refused.
+// making: a name that leads out of the autosave folder (to the user's saved worlds
+// or robots, or out of the program folder) is refused.
 bool PathAllowed(World& w, const std::string& path) {
-  if (IsUnderMainDir(w, path)) return true;
-  w.host->AddLog("Autosave refused: " + path + " is outside the program folder");
+  if (InProgramDataFolder(w, "autosave", path)) return true;
+  w.host->AddLog("Autosave refused: " + path + " is outside the autosave folder");
   return false;
 }
 

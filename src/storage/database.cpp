@@ -13,6 +13,7 @@
 #include "common/world.h"
 #include "common/pending_work.h"
 #include "dna/sysvar_table.h"
+#include "storage/program_folders.h"
 
 namespace {
 
@@ -120,8 +121,11 @@ void StopRecording(World& w, Recording& rec, const std::string& message) {
   w.host->ShowMessage(message, "", MsgIcon::Warning);
 }
 
+// A recording file that arrives in a settings or simulation file lies in the
+// database folder: rows appended to a robot's DNA, a saved world or the names
+// file would spoil them. The user's own choice may lie anywhere.
 bool RecFileAllowed(const World& w, const Recording& rec, const std::string& path) {
-  if (IsUnderMainDir(w, path)) return true;
+  if (InProgramDataFolder(w, "database", path)) return true;
   return !rec.RecFileChosen.empty() && NativePath(w, rec.RecFileChosen) == NativePath(w, path);
 }
 
@@ -248,7 +252,7 @@ void DbStartRecording(World& w, Recording& rec) {
   // The name may come from a settings or simulation file, which must not make the
   // program write outside its own folder.
   if (!RecFileAllowed(w, rec, path)) {
-    StopRecording(w, rec, "The database file " + path + " is outside the program folder: recording is off.");
+    StopRecording(w, rec, "The database file " + path + " is outside the database folder: recording is off.");
     return;
   }
   std::string err;

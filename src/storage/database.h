@@ -53,12 +53,12 @@ void DbCloseOnQuit(Recording& rec);
 void DbRecordRobot(World& w, Recording& rec, int slot);
 
 // The start of a run: closes a recording file left open, then, when RecOn is set,
-// opens CurSett.RecFile (header first when new). The file must lie in the program
-// folder unless the user chose it in a dialog (DbUserChoseRecFile); a file that is
+// opens CurSett.RecFile (header first when new). The file must lie in the program's
+// database folder unless the user chose it in a dialog (DbUserChoseRecFile); a file that is
 // refused or cannot be opened is reported once, RecOn goes off and the run starts.
 void DbStartRecording(World& w, Recording& rec);
 // The settings dialog tells the recording that the user picked or typed this
-// recording file himself, so it may lie outside the program folder.
+// recording file himself, so it may lie outside the database folder.
 void DbUserChoseRecFile(Recording& rec, const std::string& path);
 
 // The snapshot file's Save dialog; the chosen path (also kept in SnapPath), empty

@@ -11,6 +11,7 @@
 #include "common/stored_paths.h"
 #include "common/world.h"
 #include "storage/binary_io.h"
+#include "storage/program_folders.h"
 #include "storage/robot_record.h"
 #include "world/ties.h"
 #include "world/x_index.h"
@@ -132,12 +133,12 @@ std::string SafeAutoName(const World& w, const std::string& name, const char* ex
 }
 
 // File names that came with the file may not lead the program to write outside
-// its folder.
+// its autosave and database folders.
 void TameNames(const World& w, SettRec& s) {
   s.AutoSimName = SafeAutoName(w, s.AutoSimName, ".sim");
   s.AutoRobName = SafeAutoName(w, s.AutoRobName, ".zmf");
   s.RecFile = StripControlChars(s.RecFile);
-  if (!s.RecFile.empty() && !IsUnderMainDir(w, s.RecFile)) {
+  if (!s.RecFile.empty() && !InProgramDataFolder(w, "database", s.RecFile)) {
     s.RecFile.clear();
     s.RecOn = 0;
   }

@@ -22,7 +22,7 @@ bool WriteSimFile(World& w, const std::string& path, std::string* error = nullpt
 // holds anything out of bounds changes nothing, is reported through the host and
 // its reason left in error. Names of files that arrive in the settings are kept
 // only when they stay in the program folder (autosave names lose any folder; a
-// recording file elsewhere is dropped and recording switched off).
+// recording file outside the database folder is dropped and recording switched off).
 bool ReadSimFile(World& w, const std::string& path, std::string* error = nullptr);
 // The same from bytes already in memory; nothing is shown.
 bool ReadSimData(World& w, std::string_view data, std::string* error = nullptr);

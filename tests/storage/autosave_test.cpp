@@ -180,6 +180,25 @@ TEST_F(AutoSave, NamesLeadingOutOfTheProgramFolderAreRefused) {
   EXPECT_TRUE(fs::exists(saves / "sub" / "kept2.sim"));
 }
 
+TEST_F(AutoSave, NamesLeadingToTheProgramsOtherFoldersAreRefused) {
+  // A settings file can name "..\\saves\\world": the autosave would then replace the
+  // user's own saved world and organism files.
+  AddRobot(1, 0);
+  fs::create_directories(dir.path() / "saves");
+  fs::create_directories(dir.path() / "robots");
+  dir.write("saves/world1.sim", "a world of the user's");
+  dir.write("robots/org1.zmf", "an organism of the user's");
+  w->CurSett.AutoSimEvery = 1;
+  w->CurSett.AutoRobEvery = 1;
+  w->CurSett.AutoSimName = "..\\saves\\world";
+  w->CurSett.AutoRobName = "../robots/org";
+  Minute();
+  EXPECT_EQ(ReadAll(dir.path() / "saves" / "world1.sim"), "a world of the user's");
+  EXPECT_EQ(ReadAll(dir.path() / "robots" / "org1.zmf"), "an organism of the user's");
+  EXPECT_EQ(host.logs.size(), 2u);
+  EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(AutoSave, AFailedSaveIsLoggedAndTheNextComesUnderTheNextNumber) {
   AddRobot(1, 0);
   fs::remove_all(saves);

@@ -238,9 +238,19 @@ TEST_F(Db, AFileThatCannotBeOpenedAtTheStartIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(host.messages.size(), 1u);
 }
 
-TEST_F(Db, RecordingFilesFromSettingsStayInsideTheProgramFolder) {
+TEST_F(Db, RecordingFilesFromSettingsStayInTheDatabaseFolder) {
   TempDir other;
   const std::string outside = other.file("rec.txt");
+  // The program's other files, which a name from a settings or simulation file
+  // must never have rows appended to.
+  const std::vector<std::pair<std::string, std::string>> kept = {
+      {"robots/Alga.txt", "cond\r\nstart\r\nstop\r\nend\r\n"},
+      {"saves/world.sim", std::string("\0\0", 2)},
+      {"sysvars2.21.txt", "up\r\n1\r\n"}};
+  for (const auto& [name, text] : kept) {
+    fs::create_directories((dir.path() / name).parent_path());
+    dir.write(name, text);
+  }
   // Links inside the program folder that lead out of it: to a folder, and a
   // dangling one to a file not made yet.
   fs::create_directory_symlink(other.path(), dir.path() / "database" / "out");
@@ -260,6 +270,10 @@ TEST_F(Db, RecordingFilesFromSettingsStayInsideTheProgramFolder) {
       {outside, other.file("another.txt"), false},
       {"&#\\database\\out\\linked.txt", "", false},
       {"&#\\database\\dangling.txt", "", false},
+      {"&#\\robots\\Alga.txt", "", false},
+      {"&#\\database\\..\\saves\\world.sim", "", false},
+      {dir.file("sysvars2.21.txt"), "", false},
+      {"&#\\database", "", false},
   };
   for (const Case& c : cases) {
     host.messages.clear();
@@ -271,8 +285,10 @@ TEST_F(Db, RecordingFilesFromSettingsStayInsideTheProgramFolder) {
     EXPECT_EQ(static_cast<bool>(run.Rec.DbFile), c.opened) << c.recFile;
     EXPECT_EQ(host.messages.size(), c.opened ? 0u : 1u) << c.recFile;
     EXPECT_EQ(w->CurSett.RecOn != 0, c.opened) << c.recFile;
+    RemoveRobot(*w, AddRobot("start 1 store stop end"));
     DbClose(*w, run.Rec);
   }
+  for (const auto& [name, text] : kept) EXPECT_EQ(ReadAll(dir.file(name)), text) << name;
   EXPECT_FALSE(fs::exists(dir.path().parent_path() / "escape.txt"));
   EXPECT_FALSE(fs::exists(other.file("linked.txt")));
   EXPECT_FALSE(fs::exists(other.file("dangling.txt")));

@@ -312,6 +312,7 @@ TEST_F(SimFile, NamesInTheFileStayInTheProgramFolder) {
       {"/etc/passwd", -1, "..\\..\\..\\evil", "../../x", "", 0, "evil", "x"},
       {"&#\\database\\runs.txt", -1, "Auto\r\nSim", "Best", "&#\\database\\runs.txt", -1, "AutoSim", "Best"},
       {"&#\\..\\..\\outside.txt", -1, "", "C:\\Windows\\System32\\", "", 0, "", ""},
+      {"&#\\robots\\Alga.txt", -1, "a", "b", "", 0, "a", "b"},
       {std::string(BinDir()) + "/database/x\x01.txt", 0, "a", "b", std::string(BinDir()) + "/database/x.txt", 0,
        "a", "b"},
   };
