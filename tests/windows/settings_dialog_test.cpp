@@ -522,6 +522,47 @@ TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
   EXPECT_EQ(FileBytes(dir.file("a.set")), FileBytes(dir.file("c.set")));
 }
 
+// A settings file that ends too soon is refused whole: the dialog's record, its boxes
+// and the file it names as the one last read stay as they were.
+TEST_F(DialogTest, ADamagedSettingsFileChangesNothing) {
+  TempDir dir;
+  ASSERT_TRUE(savesett(w, dlg, dir.file("whole.set")));
+  const std::string whole = FileBytes(dir.file("whole.set"));
+  struct Cut {
+    const char* name;
+    size_t keep;  // bytes of the whole file kept
+  };
+  const std::string last = f->SettingsPath;
+  for (const Cut c : {Cut{"species.set", 40}, Cut{"fields.set", whole.size() * 2 / 3}, Cut{"empty.set", 0}}) {
+    {
+      std::ofstream out(dir.file(c.name), std::ios::binary);
+      out << whole.substr(0, c.keep);
+    }
+    const SettRec before = dlg;
+    const QString autoSim = f->AutoSimPath->text();
+    rig.host->messages.clear();
+    rig.host->fileReplies.push_back(dir.file(c.name));  // the second dialog, for another file, is cancelled
+    f->LoadSettings->click();
+    EXPECT_FALSE(rig.host->messages.empty()) << c.name;
+    ASSERT_EQ(SpeciesListLength(dlg), SpeciesListLength(before)) << c.name;
+    for (int k = 0; k < SpeciesListLength(dlg); ++k) {
+      EXPECT_EQ(dlg.Species[k].dnafile, before.Species[k].dnafile) << c.name;
+      EXPECT_EQ(dlg.Species[k].Quantity, before.Species[k].Quantity) << c.name;
+    }
+    EXPECT_EQ(f->SpecList->count(), SpeciesListLength(before)) << c.name;
+    EXPECT_EQ(dlg.VegFeed, before.VegFeed) << c.name;
+    EXPECT_EQ(dlg.FieldW, before.FieldW) << c.name;
+    EXPECT_EQ(dlg.AutoSimName, before.AutoSimName) << c.name;
+    EXPECT_EQ(f->AutoSimPath->text(), autoSim) << c.name;
+    EXPECT_EQ(f->SettingsPath, last) << c.name;
+  }
+  // A good file still reads, and becomes the file last read.
+  rig.host->fileReplies.push_back(dir.file("whole.set"));
+  f->LoadSettings->click();
+  EXPECT_EQ(f->SettingsPath, dir.file("whole.set"));
+  EXPECT_EQ(SpeciesListLength(dlg), f->SpecList->count());
+}
+
 TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
   Open(OptionsForm::kRestart);
   f->F1Check->setChecked(true);
