@@ -186,8 +186,12 @@ void OptionsForm::OKButton_Click() {
   main_.Driver().RunBetweenPasses("OKButton", [this](World& w) {
     w.ContestRound = 0;
     w.RestartCount = 0;
+    // An open recording goes on: the display unticked its box in the working copy, and
+    // only "Stop database recording" or a new start ends it.
+    const int16_t recording = w.CurSett.RecOn;
     w.CurSett = s_.DlgSett;
     SettRec& s = w.CurSett;
+    if (s_.Rec.DbFile) s.RecOn = recording;
     s.VegFeed = num::ToLong(Num(MaxNRGText));
     s.VegMin = Short(MinVegText);
     s.RegrowCount = Short(Text2);

@@ -30,6 +30,7 @@
 #include "windows/mutation_rates_dialog.h"
 #include "windows/region_editor.h"
 #include "windows/status_bar.h"
+#include "world/robot_removal.h"
 
 using testsupport::MainWindowRig;
 using testsupport::TempDir;
@@ -344,6 +345,44 @@ TEST_F(DialogTest, AnExistingDatabaseAsksWhetherToAppend) {
   f->DBName->setText(QString::fromStdString(dir.file("old.txt")));
   EXPECT_EQ(d.RecFile, dir.file("old.txt"));
   EXPECT_EQ(d.RecOn, num::kTrue);
+}
+
+// "Change" in the middle of a recording goes on recording: the display of the record
+// unticks "Enable database recording" in the working copy, but the file stays open and
+// the Stop button stays the one way to end it, so the rows must keep coming.
+TEST_F(DialogTest, ChangeDuringARecordingKeepsRecording) {
+  namespace fs = std::filesystem;
+  fs::create_directories(fs::path(w.MainDir) / "database");
+  const std::string file = (fs::path(w.MainDir) / "database" / "run.txt").string();
+  Open(OptionsForm::kRecording);
+  f->DBEnable->setChecked(true);
+  f->DBName->setText(QString::fromStdString(file));
+  rig.host->answerYes = true;
+  f->StartNew_Click();
+  rig.mw->Driver().Stop();
+  ASSERT_TRUE(rig.mw->session().Rec.DbFile);
+  ASSERT_NE(w.CurSett.RecOn, 0);
+  EXPECT_TRUE(f->StopDBRec->isEnabled());
+
+  auto killOne = [&] {
+    for (int n = 1; n <= w.TopSlot; ++n)
+      if (w.rob[n].inuse && !w.rob[n].isveg) {
+        RemoveRobot(w, n);
+        return;
+      }
+  };
+  killOne();
+  const auto before = fs::file_size(file);
+  Open(OptionsForm::kPhysics);
+  f->OKButton_Click();
+  EXPECT_NE(w.CurSett.RecOn, 0);
+  killOne();
+  EXPECT_GT(fs::file_size(file), before);
+  // The Stop button still ends it.
+  Open(OptionsForm::kRecording);
+  f->StopDBRec->click();
+  EXPECT_EQ(w.CurSett.RecOn, 0);
+  EXPECT_FALSE(rig.mw->session().Rec.DbFile);
 }
 
 TEST_F(DialogTest, TheSpeciesEditorAddsDuplicatesDeletesAndShowsComments) {
