@@ -214,9 +214,10 @@ int16_t WriteLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
   if (isNew) {
     out = "'New league created by program.\r\n#F1\r\n";
   } else {
-    // The old header is kept as it stands, up to its first row.
+    // The old header is kept as it stands, up to its first row as the reader finds
+    // it: a line the reader takes for rank 1 kept here would bring the old rows back.
     for (const std::string_view line : SplitLines(old)) {
-      if (StartsWith(line, "1 - ")) break;
+      if (StartsWith(line, "1 -")) break;
       out.append(line);
       out += "\r\n";
     }

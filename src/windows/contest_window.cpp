@@ -61,6 +61,7 @@ Contest_Form::Contest_Form(World& w, QWidget* parent) : QWidget(parent), w_(w) {
   for (int k = 1; k <= 5; ++k) {
     Robname[k] = Bold(new QLabel(this));
     Robname[k]->setObjectName(QString("Robname%1").arg(k));
+    Robname[k]->setTextFormat(Qt::PlainText);  // species names come from robot files
     Wins[k] = new QLabel(this);
     Wins[k]->setObjectName(k == 1 ? QString("wins1") : QString("Wins%1").arg(k));
     Pop[k] = new QLabel(this);
@@ -84,6 +85,7 @@ Contest_Form::Contest_Form(World& w, QWidget* parent) : QWidget(parent), w_(w) {
   Winner1->setObjectName("Winner1");
   Winner = new QLabel(this);
   Winner->setObjectName("Winner");
+  Winner->setTextFormat(Qt::PlainText);
   grid->addWidget(Winner1, 7, 0);
   grid->addWidget(Winner, 7, 1, 1, 3);
   resize(kFormW, kFormH);

@@ -101,6 +101,7 @@ DetailsWindow::DetailsWindow(World& w, QWidget* parent)
     }
     auto* v = new QLabel(left);
     v->setObjectName(QString::fromLatin1(r.value));
+    v->setTextFormat(Qt::PlainText);  // names from files and senders are never markup
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
     g->addWidget(c, row, 0);
     g->addWidget(v, row, 1);

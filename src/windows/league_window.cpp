@@ -71,6 +71,7 @@ LeagueForm::LeagueForm(Session& run, QWidget* parent) : QWidget(parent), w_(run.
     Label2[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Robname1[k] = new QLabel(this);
     Robname1[k]->setObjectName(QString("Robname1_%1").arg(k));
+    Robname1[k]->setTextFormat(Qt::PlainText);  // member names come from the table file
     Robname1[k]->setMinimumWidth(150);
     // Empty slots hide their labels but keep their places, so the columns stand still.
     for (QLabel* l : {Label2[k], Robname1[k]}) {
@@ -88,6 +89,7 @@ LeagueForm::LeagueForm(Session& run, QWidget* parent) : QWidget(parent), w_(run.
   current->addWidget(new QLabel("Current Challenger:", this));
   Robname1[30] = new QLabel(this);
   Robname1[30]->setObjectName("Robname1_30");
+  Robname1[30]->setTextFormat(Qt::PlainText);
   QFont bold = Robname1[30]->font();
   bold.setBold(true);
   Robname1[30]->setFont(bold);

@@ -105,13 +105,8 @@ void OptionsForm::Load() {
   if (d.FieldW == 0) d.FieldW = 16000;
   if (d.FieldH == 0) d.FieldH = 12000;
   // Until settings were applied once, the default file; then the last one read.
-  if (w_.CurSett.VegPopCap == 0) SettingsPath = w_.MainDir + "/settings/default.set";
   loaded_ = true;
-  ReadSettAsking(w_, s_.DlgSett, SettingsPath, [this](SettRec&, SettName which, const std::string& value) {
-    if (which == SettName::AutoSimName) SetText(AutoSimPath, value);
-    if (which == SettName::AutoRobName) SetText(AutoRobPath, value);
-    if (which == SettName::RecFile) SetText(DBName, value);
-  });
+  ReadSettingsFile(w_.CurSett.VegPopCap == 0 ? w_.MainDir + "/settings/default.set" : SettingsPath);
   FillSpecList();
   LoadInternetSettings();
   DispSettings();
@@ -191,8 +186,12 @@ void OptionsForm::OKButton_Click() {
   main_.Driver().RunBetweenPasses("OKButton", [this](World& w) {
     w.ContestRound = 0;
     w.RestartCount = 0;
+    // An open recording goes on: the display unticked its box in the working copy, and
+    // only "Stop database recording" or a new start ends it.
+    const int16_t recording = w.CurSett.RecOn;
     w.CurSett = s_.DlgSett;
     SettRec& s = w.CurSett;
+    if (s_.Rec.DbFile) s.RecOn = recording;
     s.VegFeed = num::ToLong(Num(MaxNRGText));
     s.VegMin = Short(MinVegText);
     s.RegrowCount = Short(Text2);
@@ -261,14 +260,20 @@ void OptionsForm::LoadSettings_Click() {
   const std::string name =
       w_.host->ChooseOpenFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
-  SettingsPath = name;
-  ReadSettAsking(w_, s_.DlgSett, SettingsPath, [this](SettRec&, SettName which, const std::string& value) {
-    if (which == SettName::AutoSimName) SetText(AutoSimPath, value);
-    if (which == SettName::AutoRobName) SetText(AutoRobPath, value);
-    if (which == SettName::RecFile) SetText(DBName, value);
-  });
+  ReadSettingsFile(name);
   FillSpecList();
   DispSettings();
+}
+
+// A settings file reaches the working copy whole or not at all: one that cannot be
+// read or ends too soon leaves the species, the values and the file last read as they
+// were. The names it holds reach their boxes with the display of the record.
+bool OptionsForm::ReadSettingsFile(std::string path) {
+  SettRec staged = s_.DlgSett;
+  if (!ReadSettAsking(w_, staged, path)) return false;
+  s_.DlgSett = staged;
+  SettingsPath = path;
+  return true;
 }
 
 void OptionsForm::SaveSettings_Click() {

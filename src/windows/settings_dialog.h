@@ -182,6 +182,7 @@ class OptionsForm : public QDialog {
 
   void Activate();
   void HideDialog(int result);
+  bool ReadSettingsFile(std::string path);  // into the working copy, whole or not at all
   QWidget* MakeRegionEditor();
   void ShowRegion(int k);
   void ShowSpecies(int k);

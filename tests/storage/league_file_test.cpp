@@ -102,6 +102,19 @@ TEST_F(LeagueFile, TheOldHeaderIsKeptAndAMissingMemberFileIsReported) {
   EXPECT_NE(text.find("2 - Ghost"), std::string::npos);  // the row is saved all the same
 }
 
+// A table edited by hand with a tab after its first rank: the reader takes that line
+// as the first row, so the writer must not keep it (and the old rows) as header.
+TEST_F(LeagueFile, ASaveOverRowsTheReaderTakesReadsBackAsSaved) {
+  dir.write("Leagues/Tleaguetable.txt", "' by hand\r\n1 -\tOld\r\n2 -\tOlder\r\n");
+  Member(0, "New");
+  ASSERT_EQ(WriteLeagueFile(*w, "T", table), 0);
+  EXPECT_EQ(Read("Leagues/Tleaguetable.txt").substr(0, 20), "' by hand\r\n1 - New\r\n");
+  LeagueSlots back{};
+  ASSERT_EQ(ReadLeagueFile(*w, "T", back), 0);
+  EXPECT_EQ(back[0].dnafile, "New.txt");
+  EXPECT_TRUE(back[1].dnafile.empty());
+}
+
 TEST_F(LeagueFile, HeaderLinesAndRows) {
   struct Case {
     const char* file;

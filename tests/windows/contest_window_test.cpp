@@ -85,6 +85,17 @@ TEST_F(ContestWindow, InstaWinButtonAwardsTheRoundAndPopsOut) {
   EXPECT_EQ(form->Contests->text(), "2");
 }
 
+// Species names come from robot files, downloaded ones too: shown as written.
+TEST_F(ContestWindow, SpeciesNamesAreShownAsWritten) {
+  const std::string markup = "<b></b><i></i><u></u>";
+  form->SetRow(1, markup, 0, 0);
+  form->SetWinner("Winner", markup);
+  for (const QLabel* l : {form->Robname[1], form->Winner}) {
+    EXPECT_EQ(l->text().toStdString(), markup);
+    EXPECT_GE(l->sizeHint().width(), l->fontMetrics().horizontalAdvance(QString::fromStdString(markup)));
+  }
+}
+
 TEST_F(ContestWindow, WinnerAndDrawLabels) {
   Add(1, "Alpha.txt");
   Add(2, "Beta.txt");

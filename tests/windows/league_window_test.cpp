@@ -128,6 +128,19 @@ TEST_F(LeagueWindow, TableAndChallengersWithThePairingHighlighted) {
   EXPECT_EQ(form->size(), QSize(616, 424));
 }
 
+// Member names come from the table file: shown as written, never read as markup.
+TEST_F(LeagueWindow, NamesAreShownAsWritten) {
+  const std::string markup = "<b></b><i></i><u></u>";
+  run.League.LeagueTable[0].dnafile = markup + ".txt";
+  run.League.ChallengerList[0].dnafile = markup + ".txt";
+  run.League.ChallengerSlot = -1;
+  form->F1ChallengeOption_Click();
+  for (const QLabel* l : {form->Robname1[0], form->Robname1[30]}) {
+    EXPECT_EQ(l->text().toStdString(), markup);
+    EXPECT_GE(l->sizeHint().width(), l->fontMetrics().horizontalAdvance(QString::fromStdString(markup)));
+  }
+}
+
 TEST_F(LeagueWindow, SaveAndReset) {
   ASSERT_TRUE(StartNewLeague(run, "Ship"));
   host.messages.clear();

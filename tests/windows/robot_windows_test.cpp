@@ -247,6 +247,22 @@ TEST(DetailsWindowTest, LabelsFollowTheRobot) {
   EXPECT_FALSE(d.Value("Label2").isEmpty());
 }
 
+// The founder's file name and the sender come from files and from other users: they
+// are shown as written, never read as markup (an image tag would load a file).
+TEST(DetailsWindowTest, NamesFromFilesAndSendersAreShownAsWritten) {
+  testsupport::TestApp();
+  auto w = testsupport::MakeWorld();
+  DetailsWindow d(*w);
+  const std::string markup = "<b></b><i></i><u></u>";
+  d.infoupdate(7, 1, 0, 0, 0, 0, 1, markup, 0, 0, 0, 0, markup, 0);
+  for (const char* name : {"robfname", "LastOwnLab"}) {
+    const QLabel* l = d.findChild<QLabel*>(name);
+    ASSERT_NE(l, nullptr) << name;
+    EXPECT_EQ(S(l->text()), markup) << name;
+    EXPECT_GE(l->sizeHint().width(), l->fontMetrics().horizontalAdvance(QString::fromStdString(markup))) << name;
+  }
+}
+
 TEST(DetailsWindowTest, ADoubleClickOnARobotOpensIt) {
   Rig rig;
   rig.mw->Stop();

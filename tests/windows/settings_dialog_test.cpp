@@ -30,6 +30,7 @@
 #include "windows/mutation_rates_dialog.h"
 #include "windows/region_editor.h"
 #include "windows/status_bar.h"
+#include "world/robot_removal.h"
 
 using testsupport::MainWindowRig;
 using testsupport::TempDir;
@@ -346,6 +347,44 @@ TEST_F(DialogTest, AnExistingDatabaseAsksWhetherToAppend) {
   EXPECT_EQ(d.RecOn, num::kTrue);
 }
 
+// "Change" in the middle of a recording goes on recording: the display of the record
+// unticks "Enable database recording" in the working copy, but the file stays open and
+// the Stop button stays the one way to end it, so the rows must keep coming.
+TEST_F(DialogTest, ChangeDuringARecordingKeepsRecording) {
+  namespace fs = std::filesystem;
+  fs::create_directories(fs::path(w.MainDir) / "database");
+  const std::string file = (fs::path(w.MainDir) / "database" / "run.txt").string();
+  Open(OptionsForm::kRecording);
+  f->DBEnable->setChecked(true);
+  f->DBName->setText(QString::fromStdString(file));
+  rig.host->answerYes = true;
+  f->StartNew_Click();
+  rig.mw->Driver().Stop();
+  ASSERT_TRUE(rig.mw->session().Rec.DbFile);
+  ASSERT_NE(w.CurSett.RecOn, 0);
+  EXPECT_TRUE(f->StopDBRec->isEnabled());
+
+  auto killOne = [&] {
+    for (int n = 1; n <= w.TopSlot; ++n)
+      if (w.rob[n].inuse && !w.rob[n].isveg) {
+        RemoveRobot(w, n);
+        return;
+      }
+  };
+  killOne();
+  const auto before = fs::file_size(file);
+  Open(OptionsForm::kPhysics);
+  f->OKButton_Click();
+  EXPECT_NE(w.CurSett.RecOn, 0);
+  killOne();
+  EXPECT_GT(fs::file_size(file), before);
+  // The Stop button still ends it.
+  Open(OptionsForm::kRecording);
+  f->StopDBRec->click();
+  EXPECT_EQ(w.CurSett.RecOn, 0);
+  EXPECT_FALSE(rig.mw->session().Rec.DbFile);
+}
+
 TEST_F(DialogTest, TheSpeciesEditorAddsDuplicatesDeletesAndShowsComments) {
   TempDir dir;
   dir.write("c.txt", "'<b>not bold</b>\r\ncond start stop\r\n");
@@ -520,6 +559,47 @@ TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
   // The file once more from the record read back: the same bytes.
   ASSERT_TRUE(savesett(w, dlg, dir.file("c.set")));
   EXPECT_EQ(FileBytes(dir.file("a.set")), FileBytes(dir.file("c.set")));
+}
+
+// A settings file that ends too soon is refused whole: the dialog's record, its boxes
+// and the file it names as the one last read stay as they were.
+TEST_F(DialogTest, ADamagedSettingsFileChangesNothing) {
+  TempDir dir;
+  ASSERT_TRUE(savesett(w, dlg, dir.file("whole.set")));
+  const std::string whole = FileBytes(dir.file("whole.set"));
+  struct Cut {
+    const char* name;
+    size_t keep;  // bytes of the whole file kept
+  };
+  const std::string last = f->SettingsPath;
+  for (const Cut c : {Cut{"species.set", 40}, Cut{"fields.set", whole.size() * 2 / 3}, Cut{"empty.set", 0}}) {
+    {
+      std::ofstream out(dir.file(c.name), std::ios::binary);
+      out << whole.substr(0, c.keep);
+    }
+    const SettRec before = dlg;
+    const QString autoSim = f->AutoSimPath->text();
+    rig.host->messages.clear();
+    rig.host->fileReplies.push_back(dir.file(c.name));  // the second dialog, for another file, is cancelled
+    f->LoadSettings->click();
+    EXPECT_FALSE(rig.host->messages.empty()) << c.name;
+    ASSERT_EQ(SpeciesListLength(dlg), SpeciesListLength(before)) << c.name;
+    for (int k = 0; k < SpeciesListLength(dlg); ++k) {
+      EXPECT_EQ(dlg.Species[k].dnafile, before.Species[k].dnafile) << c.name;
+      EXPECT_EQ(dlg.Species[k].Quantity, before.Species[k].Quantity) << c.name;
+    }
+    EXPECT_EQ(f->SpecList->count(), SpeciesListLength(before)) << c.name;
+    EXPECT_EQ(dlg.VegFeed, before.VegFeed) << c.name;
+    EXPECT_EQ(dlg.FieldW, before.FieldW) << c.name;
+    EXPECT_EQ(dlg.AutoSimName, before.AutoSimName) << c.name;
+    EXPECT_EQ(f->AutoSimPath->text(), autoSim) << c.name;
+    EXPECT_EQ(f->SettingsPath, last) << c.name;
+  }
+  // A good file still reads, and becomes the file last read.
+  rig.host->fileReplies.push_back(dir.file("whole.set"));
+  f->LoadSettings->click();
+  EXPECT_EQ(f->SettingsPath, dir.file("whole.set"));
+  EXPECT_EQ(SpeciesListLength(dlg), f->SpecList->count());
 }
 
 TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
