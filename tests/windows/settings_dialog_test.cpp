@@ -385,6 +385,25 @@ TEST_F(DialogTest, ChangeDuringARecordingKeepsRecording) {
   EXPECT_FALSE(rig.mw->session().Rec.DbFile);
 }
 
+// The world runs on while the dialog is open; "Change" applies the settings, not the
+// run's totals as they were when the dialog opened: cycles, births and running time go on.
+TEST_F(DialogTest, ChangeKeepsTheTotalsOfTheRun) {
+  rig.NewSim();
+  rig.Passes(5);
+  Open(OptionsForm::kPhysics);
+  rig.Passes(60);
+  w.CurSett.SecondsRun = 77;
+  w.CurSett.BirthsTotal = 12;
+  const SettRec live = w.CurSett;
+  ASSERT_GT(live.CycleCount, dlg.CycleCount);
+  f->OKButton_Click();
+  EXPECT_EQ(w.CurSett.CycleCount, live.CycleCount);
+  EXPECT_EQ(w.CurSett.SecondsRun, 77);
+  EXPECT_EQ(w.CurSett.BirthsTotal, 12);
+  rig.Passes(1);
+  EXPECT_EQ(w.CurSett.CycleCount, live.CycleCount + 1);
+}
+
 TEST_F(DialogTest, TheSpeciesEditorAddsDuplicatesDeletesAndShowsComments) {
   TempDir dir;
   dir.write("c.txt", "'<b>not bold</b>\r\ncond start stop\r\n");
