@@ -150,7 +150,8 @@ void OptionsForm::showEvent(QShowEvent* e) {
 void OptionsForm::closeEvent(QCloseEvent* e) {
   // The close box unloads the window: the next showing loads it again.
   loaded_ = false;
-  main_.Host().AutosaveTimer().start();
+  // Switched on, not started again: a running count goes on.
+  if (!main_.Host().AutosaveTimer().isActive()) main_.Host().AutosaveTimer().start();
   QDialog::closeEvent(e);
 }
 

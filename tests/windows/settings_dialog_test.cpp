@@ -643,6 +643,25 @@ TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
   EXPECT_EQ(w.F1On, num::kTrue);
 }
 
+// Closing the dialog by its close box switches the autosave timer on; one that runs
+// already keeps its count, so closing the dialog now and then never puts an autosave off.
+TEST_F(DialogTest, TheCloseBoxLeavesARunningAutosaveTimerItsCount) {
+  rig.NewSim();
+  QTimer& autosave = rig.mw->Host().AutosaveTimer();
+  ASSERT_TRUE(autosave.isActive());
+  testsupport::RunEventsFor(300);
+  const int left = autosave.remainingTime();
+  Open(OptionsForm::kGeneral);
+  f->close();
+  EXPECT_TRUE(autosave.isActive());
+  EXPECT_LE(autosave.remainingTime(), left);
+  // A stopped one starts.
+  autosave.stop();
+  Open(OptionsForm::kGeneral);
+  f->close();
+  EXPECT_TRUE(autosave.isActive());
+}
+
 TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
   Open(OptionsForm::kRestart);
   f->F1Check->setChecked(true);
