@@ -1,6 +1,7 @@
 #include "windows/settings_dialog.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -145,6 +146,14 @@ void OptionsForm::ShowPage(int page, bool modal) {
 void OptionsForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   Activate();
+}
+
+// Showing the dialog stopped the one-second tick. Cancel and Change start it again;
+// so does any other way the dialog goes while a world runs (a command that hides it
+// before its own file dialog), or the world would run on without it.
+void OptionsForm::hideEvent(QHideEvent* e) {
+  QDialog::hideEvent(e);
+  if (!e->spontaneous() && main_.SimulationExists()) main_.Host().SetSecTick(true);
 }
 
 void OptionsForm::closeEvent(QCloseEvent* e) {
