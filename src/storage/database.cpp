@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/atomic_file.h"
 #include "common/stored_paths.h"
@@ -233,10 +234,22 @@ void DbRecordRobot(World& w, Recording& rec, int slot) {
   AppendDbRow(w, slot, false, row);
   std::FILE* f = rec.DbFile.get();
   errno = 0;
-  // Flushed at once, so the rows are there for a reader while the run goes on.
-  const bool ok = std::fwrite(row.data(), 1, row.size(), f) == row.size() && std::fflush(f) == 0;
-  if (ok) return;
+  // Each row goes to the file at once, past the stream's buffer, so the rows are
+  // there for a reader while the run goes on, and a row that does not fit whole
+  // (a full disk) is taken back: the records never end in half a row.
+  const int fd = ::fileno(f);
+  struct stat st {};
+  const bool sized = std::fflush(f) == 0 && ::fstat(fd, &st) == 0;
+  size_t done = 0;
+  while (sized && done < row.size()) {
+    const ssize_t n = ::write(fd, row.data() + done, row.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (sized && done == row.size()) return;
   const int e = ErrorNumber();
+  if (sized && done > 0) (void)::ftruncate(fd, st.st_size);
   StopRecording(w, rec, HeldByAnother(e) ? std::string("The Database file is already open in another program")
                                     : "File error  " + NumText(e));
 }

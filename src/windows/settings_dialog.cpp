@@ -125,6 +125,8 @@ void OptionsForm::Activate() {
 }
 
 void OptionsForm::ShowPage(int page, bool modal) {
+  // The contest mode before the display (a loading's too) sets it from a working copy.
+  if (!isVisible()) f1OnBefore_ = w_.F1On;
   if (!loaded_) Load();
   SSTab1->setCurrentIndex(page);
   if (modal) {
@@ -163,6 +165,8 @@ void OptionsForm::HideDialog(int result) {
 
 void OptionsForm::Cancel_Click() {
   Canc = true;
+  // The display set the contest mode from the working copy; a cancelled preset takes it back.
+  w_.F1On = f1OnBefore_;
   if (main_.SimulationExists()) main_.Host().SetSecTick(true);
   HideDialog(QDialog::Rejected);
 }
@@ -186,12 +190,16 @@ void OptionsForm::OKButton_Click() {
   main_.Driver().RunBetweenPasses("OKButton", [this](World& w) {
     w.ContestRound = 0;
     w.RestartCount = 0;
-    // An open recording goes on: the display unticked its box in the working copy, and
-    // only "Stop database recording" or a new start ends it.
-    const int16_t recording = w.CurSett.RecOn;
+    const SettRec live = w.CurSett;
     w.CurSett = s_.DlgSett;
     SettRec& s = w.CurSett;
-    if (s_.Rec.DbFile) s.RecOn = recording;
+    // The run's totals went on while the dialog was open: they are the world's, not the copy's.
+    s.CycleCount = live.CycleCount;
+    s.SecondsRun = live.SecondsRun;
+    s.BirthsTotal = live.BirthsTotal;
+    // An open recording goes on: the display unticked its box in the working copy, and
+    // only "Stop database recording" or a new start ends it.
+    if (s_.Rec.DbFile) s.RecOn = live.RecOn;
     s.VegFeed = num::ToLong(Num(MaxNRGText));
     s.VegMin = Short(MinVegText);
     s.RegrowCount = Short(Text2);

@@ -225,6 +225,8 @@ TEST_F(Db, AFailingRowIsReportedOnceAndRecordingStops) {
   EXPECT_EQ(host.messages, std::vector<std::string>{"|File error  " + NumText(EFBIG)});
   EXPECT_EQ(w->CurSett.RecOn, 0);
   EXPECT_FALSE(run.Rec.DbFile);
+  // The row that did not fit is not left cut in half at the end of the records.
+  EXPECT_EQ(ReadAll(path), "header\r\n");
 }
 
 TEST_F(Db, AFileThatCannotBeOpenedAtTheStartIsReportedAndTheRunGoesOn) {

@@ -385,6 +385,25 @@ TEST_F(DialogTest, ChangeDuringARecordingKeepsRecording) {
   EXPECT_FALSE(rig.mw->session().Rec.DbFile);
 }
 
+// The world runs on while the dialog is open; "Change" applies the settings, not the
+// run's totals as they were when the dialog opened: cycles, births and running time go on.
+TEST_F(DialogTest, ChangeKeepsTheTotalsOfTheRun) {
+  rig.NewSim();
+  rig.Passes(5);
+  Open(OptionsForm::kPhysics);
+  rig.Passes(60);
+  w.CurSett.SecondsRun = 77;
+  w.CurSett.BirthsTotal = 12;
+  const SettRec live = w.CurSett;
+  ASSERT_GT(live.CycleCount, dlg.CycleCount);
+  f->OKButton_Click();
+  EXPECT_EQ(w.CurSett.CycleCount, live.CycleCount);
+  EXPECT_EQ(w.CurSett.SecondsRun, 77);
+  EXPECT_EQ(w.CurSett.BirthsTotal, 12);
+  rig.Passes(1);
+  EXPECT_EQ(w.CurSett.CycleCount, live.CycleCount + 1);
+}
+
 TEST_F(DialogTest, TheSpeciesEditorAddsDuplicatesDeletesAndShowsComments) {
   TempDir dir;
   dir.write("c.txt", "'<b>not bold</b>\r\ncond start stop\r\n");
@@ -600,6 +619,28 @@ TEST_F(DialogTest, ADamagedSettingsFileChangesNothing) {
   f->LoadSettings->click();
   EXPECT_EQ(f->SettingsPath, dir.file("whole.set"));
   EXPECT_EQ(SpeciesListLength(dlg), f->SpecList->count());
+}
+
+// Ticking "Use F1 Contest Conditions" shows the preset in the working copy; Cancel takes
+// the contest mode back, so a world that is no contest does not start checking for one
+// (its contest window popped up every few cycles).
+TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
+  rig.NewSim();
+  ASSERT_EQ(w.F1On, 0);
+  Open(OptionsForm::kRestart);
+  f->F1Check->setChecked(true);
+  EXPECT_EQ(dlg.F1Rules, num::kTrue);
+  f->Cancel->click();
+  EXPECT_EQ(w.F1On, 0);
+  rig.Passes(3 * w.ContestCheckCycles);
+  auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
+  EXPECT_TRUE(contest == nullptr || !contest->isVisible());
+  // Ticked and started, it is a contest.
+  Open(OptionsForm::kRestart);
+  f->F1Check->setChecked(true);
+  rig.host->answerYes = true;
+  f->StartNew->click();
+  EXPECT_EQ(w.F1On, num::kTrue);
 }
 
 TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
