@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/numeric.h"
 #include "common/settings_rec.h"
@@ -249,6 +250,11 @@ void OptionsForm::NewRegionSize(int32_t& w, int32_t& h) const {
   const QWidget& f = main_.Field();
   w = num::ToLong(static_cast<double>(f.frameGeometry().width()) * kTwipsPerPixel);
   h = num::ToLong(static_cast<double>(f.frameGeometry().height()) * kTwipsPerPixel);
+  // Not past the field the species will start in: a start puts robots from beyond it
+  // on its very edge.
+  const SettRec& d = s_.DlgSett;
+  if (d.FieldW > 0) w = std::min(w, d.FieldW);
+  if (d.FieldH > 0) h = std::min(h, d.FieldH);
 }
 
 void OptionsForm::StartNew_Click() {

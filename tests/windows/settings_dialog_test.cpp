@@ -404,6 +404,35 @@ TEST_F(DialogTest, ChangeKeepsTheTotalsOfTheRun) {
   EXPECT_EQ(w.CurSett.CycleCount, live.CycleCount + 1);
 }
 
+// A species added with "Add species" starts in a region as large as the field window,
+// but never beyond the field it will start in: robots placed past the field's edge were
+// all put on the edge itself, a row of robots along the right and bottom sides.
+TEST_F(DialogTest, ANewSpeciesStartsInsideTheField) {
+  TempDir dir;
+  dir.write("c.txt", "cond start stop\r\n");
+  rig.mw->resize(1000, 720);
+  Open(OptionsForm::kGeneral);
+  const int32_t windowW = num::ToLong(rig.mw->Field().frameGeometry().width() * 15.0);
+  const int32_t windowH = num::ToLong(rig.mw->Field().frameGeometry().height() * 15.0);
+  struct Case {
+    int step;  // of the field-size slider
+    bool windowLarger;
+  };
+  for (const Case c : {Case{1, true}, Case{12, false}}) {
+    f->FieldSizeSlide->setValue(c.step);
+    ASSERT_EQ(windowW > dlg.FieldW, c.windowLarger);
+    const int k = f->SpecList->count();
+    rig.host->fileReplies.push_back(dir.file("c.txt"));
+    f->AddSpec->click();
+    ASSERT_EQ(f->SpecList->count(), k + 1);
+    const SpeciesRec& sp = dlg.Species[k];
+    EXPECT_EQ(sp.RegLeft, 0);
+    EXPECT_EQ(sp.RegTop, 0);
+    EXPECT_EQ(sp.RegRight, std::min(windowW, dlg.FieldW)) << c.step;
+    EXPECT_EQ(sp.RegBottom, std::min(windowH, dlg.FieldH)) << c.step;
+  }
+}
+
 TEST_F(DialogTest, TheSpeciesEditorAddsDuplicatesDeletesAndShowsComments) {
   TempDir dir;
   dir.write("c.txt", "'<b>not bold</b>\r\ncond start stop\r\n");
