@@ -125,6 +125,8 @@ void OptionsForm::Activate() {
 }
 
 void OptionsForm::ShowPage(int page, bool modal) {
+  // The contest mode before the display (a loading's too) sets it from a working copy.
+  if (!isVisible()) f1OnBefore_ = w_.F1On;
   if (!loaded_) Load();
   SSTab1->setCurrentIndex(page);
   if (modal) {
@@ -163,6 +165,8 @@ void OptionsForm::HideDialog(int result) {
 
 void OptionsForm::Cancel_Click() {
   Canc = true;
+  // The display set the contest mode from the working copy; a cancelled preset takes it back.
+  w_.F1On = f1OnBefore_;
   if (main_.SimulationExists()) main_.Host().SetSecTick(true);
   HideDialog(QDialog::Rejected);
 }

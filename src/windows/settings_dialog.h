@@ -203,5 +203,6 @@ class OptionsForm : public QDialog {
   Session& s_;  // the run: the working copy DlgSett, the recording, the scripts' switch
   bool loaded_ = false;
   bool modal_ = false;
+  int16_t f1OnBefore_ = 0;  // the contest mode when the dialog was activated, back on Cancel
   std::string SettNameBox(int which) const;
 };

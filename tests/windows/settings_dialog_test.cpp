@@ -621,6 +621,28 @@ TEST_F(DialogTest, ADamagedSettingsFileChangesNothing) {
   EXPECT_EQ(SpeciesListLength(dlg), f->SpecList->count());
 }
 
+// Ticking "Use F1 Contest Conditions" shows the preset in the working copy; Cancel takes
+// the contest mode back, so a world that is no contest does not start checking for one
+// (its contest window popped up every few cycles).
+TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
+  rig.NewSim();
+  ASSERT_EQ(w.F1On, 0);
+  Open(OptionsForm::kRestart);
+  f->F1Check->setChecked(true);
+  EXPECT_EQ(dlg.F1Rules, num::kTrue);
+  f->Cancel->click();
+  EXPECT_EQ(w.F1On, 0);
+  rig.Passes(3 * w.ContestCheckCycles);
+  auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
+  EXPECT_TRUE(contest == nullptr || !contest->isVisible());
+  // Ticked and started, it is a contest.
+  Open(OptionsForm::kRestart);
+  f->F1Check->setChecked(true);
+  rig.host->answerYes = true;
+  f->StartNew->click();
+  EXPECT_EQ(w.F1On, num::kTrue);
+}
+
 TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
   Open(OptionsForm::kRestart);
   f->F1Check->setChecked(true);
