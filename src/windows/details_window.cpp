@@ -186,6 +186,7 @@ void DetailsWindow::infoupdate(int slot) {
   // No robot in focus (a new or loaded world, a robot gone) shows the empty
   // slot 0, so the window never goes on showing a robot that no longer exists.
   if (slot < 0 || slot > kMaxRobs) return;
+  if (w_.rob[slot].inuse == 0) slot = 0;  // a focused robot that died keeps some old values
   const RobotRec& r = w_.rob[slot];
   infoupdate(r.serial, r.nrg, r.parentserial, r.mutcount, r.age, r.sons, 1, r.specfile, r.genecount, r.newmuts,
              r.generation, r.dnasize, r.sender, r.waste);

@@ -26,6 +26,7 @@
 #include "windows/robot_windows.h"
 #include "windows/tray_icon.h"
 #include "windows/wall_tool.h"
+#include "world/robot_removal.h"
 
 using testsupport::MainWindowRig;
 
@@ -217,6 +218,17 @@ TEST(DetailsWindowTest, LabelsFollowTheRobot) {
   rig.w().FocusRob = 0;
   rig.Passes(1);
   EXPECT_EQ(S(d.Value("robnum")), " 0");
+  EXPECT_EQ(S(d.Value("robfname")), "");
+  rig.w().FocusRob = static_cast<int16_t>(rig.robot);
+  rig.Passes(1);
+  // Nor a focused robot that has died or been killed: its slot keeps some old values.
+  const int other = rig.robot + 1;
+  ASSERT_TRUE(rig.w().rob[other].inuse);
+  rig.w().FocusRob = static_cast<int16_t>(other);
+  RemoveRobot(rig.w(), other);
+  rig.Passes(1);
+  EXPECT_EQ(S(d.Value("robnum")), " 0");
+  EXPECT_EQ(S(d.Value("robnrg")), " 0");
   EXPECT_EQ(S(d.Value("robfname")), "");
   rig.w().FocusRob = static_cast<int16_t>(rig.robot);
   rig.Passes(1);
