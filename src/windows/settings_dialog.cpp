@@ -1,6 +1,7 @@
 #include "windows/settings_dialog.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -147,10 +148,19 @@ void OptionsForm::showEvent(QShowEvent* e) {
   Activate();
 }
 
+// Showing the dialog stopped the one-second tick. Cancel and Change start it again;
+// so does any other way the dialog goes while a world runs (a command that hides it
+// before its own file dialog), or the world would run on without it.
+void OptionsForm::hideEvent(QHideEvent* e) {
+  QDialog::hideEvent(e);
+  if (!e->spontaneous() && main_.SimulationExists()) main_.Host().SetSecTick(true);
+}
+
 void OptionsForm::closeEvent(QCloseEvent* e) {
   // The close box unloads the window: the next showing loads it again.
   loaded_ = false;
-  main_.Host().AutosaveTimer().start();
+  // Switched on, not started again: a running count goes on.
+  if (!main_.Host().AutosaveTimer().isActive()) main_.Host().AutosaveTimer().start();
   QDialog::closeEvent(e);
 }
 

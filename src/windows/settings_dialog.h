@@ -161,6 +161,7 @@ class OptionsForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void reject() override;  // the Escape key is "Cancel"
 

@@ -643,6 +643,43 @@ TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
   EXPECT_EQ(w.F1On, num::kTrue);
 }
 
+// Closing the dialog by its close box switches the autosave timer on; one that runs
+// already keeps its count, so closing the dialog now and then never puts an autosave off.
+TEST_F(DialogTest, TheCloseBoxLeavesARunningAutosaveTimerItsCount) {
+  rig.NewSim();
+  QTimer& autosave = rig.mw->Host().AutosaveTimer();
+  ASSERT_TRUE(autosave.isActive());
+  testsupport::RunEventsFor(300);
+  const int left = autosave.remainingTime();
+  Open(OptionsForm::kGeneral);
+  f->close();
+  EXPECT_TRUE(autosave.isActive());
+  EXPECT_LE(autosave.remainingTime(), left);
+  // A stopped one starts.
+  autosave.stop();
+  Open(OptionsForm::kGeneral);
+  f->close();
+  EXPECT_TRUE(autosave.isActive());
+}
+
+// The dialog stops the one-second tick while it is shown. Loading a simulation and
+// importing a background picture hide it without Cancel or Change: a cancelled file
+// dialog must not leave the running world without its tick (status bar, running time,
+// the multiplier's swing and the exchange's schedule all stood still).
+TEST_F(DialogTest, CommandsThatHideTheDialogGiveTheSecondTickBack) {
+  rig.NewSim();
+  for (const char* command : {"tool_loadsim", "LoadPiccy"}) {
+    Open(OptionsForm::kSpecies);
+    ASSERT_FALSE(rig.mw->Host().SecTickRunning());
+    QAction* a = std::string(command) == "LoadPiccy" ? rig.mw->MenuAction(QStringLiteral("LoadPiccy"))
+                                                     : rig.mw->ToolAction(QStringLiteral("loadsim"));
+    ASSERT_NE(a, nullptr);
+    a->trigger();  // its file dialog is cancelled
+    EXPECT_FALSE(f->isVisible()) << command;
+    EXPECT_TRUE(rig.mw->Host().SecTickRunning()) << command;
+  }
+}
+
 TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
   Open(OptionsForm::kRestart);
   f->F1Check->setChecked(true);
