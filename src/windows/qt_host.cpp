@@ -80,9 +80,16 @@ QtHost::QtHost(Session& s, MainWindow& main, FieldWindow& field, PassDriver& dri
 
 QtHost::~QtHost() = default;
 
+namespace {
+// Messages quote names from files and from other users (robots, leagues, senders):
+// shown as plain text, never read as markup.
+void PlainBox(QMessageBox& box) { box.setTextFormat(Qt::PlainText); }
+}  // namespace
+
 void QtHost::ShowMessage(const std::string& text, const std::string& title, MsgIcon icon) {
   PassHold hold(&driver_);
   QMessageBox box(BoxIcon(icon), BoxTitle(title), Q(text), QMessageBox::Ok, &main_);
+  PlainBox(box);
   box.exec();
 }
 
@@ -93,12 +100,14 @@ bool QtHost::AskYesNo(const std::string& text, const std::string& title) {
 bool QtHost::Ask(const std::string& text, const std::string& title, MsgIcon icon) {
   PassHold hold(&driver_);
   QMessageBox box(BoxIcon(icon), BoxTitle(title), Q(text), QMessageBox::Yes | QMessageBox::No, &main_);
+  PlainBox(box);
   return box.exec() == QMessageBox::Yes;
 }
 
 bool QtHost::AskOkCancel(const std::string& text, const std::string& title) {
   PassHold hold(&driver_);
   QMessageBox box(QMessageBox::NoIcon, BoxTitle(title), Q(text), QMessageBox::Ok | QMessageBox::Cancel, &main_);
+  PlainBox(box);
   return box.exec() == QMessageBox::Ok;
 }
 

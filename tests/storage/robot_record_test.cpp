@@ -394,6 +394,14 @@ TEST_F(RobotRecord, TextsAreWindows1252OnDisk) {
   EXPECT_EQ(back->sender, "Z\xC3\xBC\xE2\x82\xAC?");
   EXPECT_EQ(back->specfile, "\xC5\x93uf.txt");
   EXPECT_EQ(back->defs[1].name, "caf\xC3\xA9");
+
+  // A name taken from a text file written in the code page (a DNA header, a
+  // species file name from a settings file) is no UTF-8: its letters are kept.
+  r->specfile = disk->specfile = "Gr\xFCn.txt";
+  const std::string c = Record(*r, 1);
+  EXPECT_EQ(c.substr(Layout(*disk).specfile + 2, 8), "Gr\xFCn.txt");
+  ASSERT_EQ(Read(c, *back), "");
+  EXPECT_EQ(back->specfile, "Gr\xC3\xBCn.txt");
 }
 
 TEST_F(RobotRecord, LoadedRobotIsRebuiltAndInheritsNothingFromTheSlot) {

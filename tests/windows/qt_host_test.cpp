@@ -5,6 +5,12 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include "common/pending_work.h"
 #include "windows/main_window_fixture.h"
@@ -55,6 +61,35 @@ TEST(QtHostTimers, StartTimersStartsOnlyStoppedOnes) {
   host.StopSecTick();
   EXPECT_FALSE(host.SecTickRunning());
   EXPECT_TRUE(host.AutosaveTimer().isActive());
+}
+
+// A message quoting a name from a file shows the name as it is written: text
+// that looks like markup (a picture, a link) is not read as such.
+TEST(QtHostMessages, NamesFromFilesAreShownAsPlainText) {
+  MainWindowRig rig;
+  QtHost& host = rig.mw->Host();
+  const std::string name = "<img src=\"x.png\"><b>Rover</b>";
+  std::vector<std::pair<Qt::TextFormat, QString>> seen;
+  auto answerNextBox = [&seen] {
+    QTimer::singleShot(0, [&seen] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen.emplace_back(box->textFormat(), box->text());
+      box->done(0);
+    });
+  };
+  answerNextBox();
+  // The rig's host answers boxes itself: the window's own ones are called here.
+  host.QtHost::ShowMessage("Not found: " + name, "Title", MsgIcon::Info);
+  answerNextBox();
+  host.QtHost::Ask("Remove " + name + "?", "Title", MsgIcon::Question);
+  answerNextBox();
+  host.QtHost::AskOkCancel("Send " + name + "?", "Title");
+  ASSERT_EQ(seen.size(), 3u);
+  for (const auto& [format, text] : seen) {
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(text.contains(QString::fromStdString(name))) << text.toStdString();
+  }
 }
 
 TEST(PassDriverTest, RunsWorkNowBetweenPassesAndQueuesItInsideOne) {
