@@ -292,7 +292,7 @@ std::string SettText(SettRec& d, const ScriptTable& scripts, const std::string& 
 }
 
 // Everything after the marker.
-void ReadSettFields(World& w, SettRec& d, SettReader& f, const SettNameHandler& names) {
+void ReadSettFields(World& w, SettRec& d, ScriptTable& scripts, SettReader& f, const SettNameHandler& names) {
   SettIn in{f, [&](SettName which, std::string value) {
               if (names) {
                 names(d, which, value);
@@ -316,13 +316,19 @@ void ReadSettFields(World& w, SettRec& d, SettReader& f, const SettNameHandler& 
   SettFields(in, d);
   if (d.CostMove == 0) d.CostMove = w.CurSett.CostMove;
   for (int i = 1; i <= kScriptSlots; ++i) {
-    w.ScriptTab[i] = ScriptEntry{};
-    ScriptFields(in, w.ScriptTab[i]);
+    scripts[i] = ScriptEntry{};
+    ScriptFields(in, scripts[i]);
   }
 
   if (d.FieldW == 0) d.FieldW = 16000;
   if (d.FieldH == 0) d.FieldH = 12000;
   HoldSettingsInRange(d);
+}
+
+// The species list is emptied before reading: every name up to the first empty
+// one is blanked, the other fields of the slots are left as they are.
+void ClearSpecNames(SettRec& d) {
+  for (int k = 0; k < kSpeciesSlots && !d.Species[k].dnafile.empty(); ++k) d.Species[k].dnafile.clear();
 }
 
 // Steps from opening the file to the end of the fields; an empty text on success.
@@ -339,20 +345,21 @@ std::string ReadSettOnce(World& w, SettRec& into, const std::string& path, const
   std::ostringstream buf;
   buf << in.rdbuf();
   if (in.bad()) return file + ": cannot be read";
+  // Read into copies, kept only when the whole file reads: a file damaged anywhere,
+  // its scripts included, changes neither the settings nor the script table.
+  SettRec read = into;
+  ClearSpecNames(read);  // a list read before must not mix into this file's
+  ScriptTable scripts = w.ScriptTab;
   try {
     SettReader f(buf.str());
     f.Int16("marker");  // its value tells nothing; it only has to be there
-    ReadSettFields(w, into, f, names);
+    ReadSettFields(w, read, scripts, f, names);
   } catch (const SettError& e) {
     return file + ", " + e.what;
   }
+  into = std::move(read);
+  w.ScriptTab = std::move(scripts);
   return {};
-}
-
-// The species list is emptied before reading: every name up to the first empty
-// one is blanked, the other fields of the slots are left as they are.
-void ClearSpecNames(SettRec& d) {
-  for (int k = 0; k < kSpeciesSlots && !d.Species[k].dnafile.empty(); ++k) d.Species[k].dnafile.clear();
 }
 
 }  // namespace
@@ -367,8 +374,6 @@ bool savesett(World& w, SettRec& d, const std::string& path) {
 }
 
 bool ReadSett(World& w, SettRec& into, const std::string& path, const SettNameHandler& names, std::string* error) {
-  // A list read before must not mix into this file's.
-  ClearSpecNames(into);
   const std::string err = ReadSettOnce(w, into, path, names);
   if (error) *error = err;
   return err.empty();

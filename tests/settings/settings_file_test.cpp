@@ -422,12 +422,13 @@ TEST(SettingsFile, AFolderUnderTheProgramFolderIsStoredWithTheMarker) {
   EXPECT_EQ(b.dlg.Species[0].dnadir, "&#\\robots\\algae");
 }
 
-TEST(SettingsFile, DamagedFilesKeepWhatWasReadBeforeTheFault) {
+// A file damaged anywhere, its scripts included, gets the message and changes
+// nothing: neither the working copy (its species list included) nor the scripts.
+TEST(SettingsFile, DamagedFilesChangeNothing) {
   const auto lines = SavedLines(3);
   struct Case {
     std::string name;
     std::vector<std::string> text;
-    int listLength;  // species named before the fault
   };
   auto with = [&](size_t at, const std::string& v) {
     auto l = lines;
@@ -437,17 +438,17 @@ TEST(SettingsFile, DamagedFilesKeepWhatWasReadBeforeTheFault) {
   auto cut = [&](size_t n) { return std::vector<std::string>(lines.begin(), lines.begin() + n); };
   const size_t sp2 = 2 + 80, fixed = 2 + 120, tail = fixed + 34;
   const Case cases[] = {
-      {"text where a number belongs", with(2 + 40 + 2, "\"x\""), 1},
-      {"number where a text belongs", with(sp2 + 5, "12"), 2},
-      {"number where a flag belongs", with(sp2 + 8, "5"), 3},
-      {"a real in an integer field", with(fixed + 3, "16000.5"), 3},
-      {"an int16 out of range", with(fixed + 5, "40000"), 3},
-      {"a real that is not finite", with(fixed + 12, "nan"), 3},
-      {"an unclosed text", with(fixed + 23, "\"AutoSavedSim"), 3},
-      {"cut inside a species", cut(2 + 40 + 17), 2},
-      {"cut inside the fixed block", cut(fixed + 20), 3},
-      {"a bad value in the tail", with(tail + 2, "bright"), 3},
-      {"a bad value among the scripts", with(tail + 13 + 2, "one"), 3},
+      {"text where a number belongs", with(2 + 40 + 2, "\"x\"")},
+      {"number where a text belongs", with(sp2 + 5, "12")},
+      {"number where a flag belongs", with(sp2 + 8, "5")},
+      {"a real in an integer field", with(fixed + 3, "16000.5")},
+      {"an int16 out of range", with(fixed + 5, "40000")},
+      {"a real that is not finite", with(fixed + 12, "nan")},
+      {"an unclosed text", with(fixed + 23, "\"AutoSavedSim")},
+      {"cut inside a species", cut(2 + 40 + 17)},
+      {"cut inside the fixed block", cut(fixed + 20)},
+      {"a bad value in the tail", with(tail + 2, "bright")},
+      {"a bad value among the scripts", with(tail + 13 + 2, "one")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -455,6 +456,10 @@ TEST(SettingsFile, DamagedFilesKeepWhatWasReadBeforeTheFault) {
     TempDir dir;
     dir.write("d.set", JoinLines(c.text, c.text.size()));
     for (int i = 0; i <= 4; ++i) f.dlg.Species[i].dnafile = "stale";
+    f.dlg.LightLevel = 7;
+    FillScripts(f.w->ScriptTab);
+    const SettRec before = f.dlg;
+    const ScriptTable scriptsBefore = f.w->ScriptTab;
     std::string path = dir.file("d.set");
     std::string err;
     EXPECT_FALSE(ReadSettAsking(*f.w, f.dlg, path, {}, &err));
@@ -462,10 +467,15 @@ TEST(SettingsFile, DamagedFilesKeepWhatWasReadBeforeTheFault) {
     EXPECT_EQ(f.host.dialogs.size(), 1u);  // the user is offered another file
     EXPECT_EQ(path, dir.file("d.set"));
     EXPECT_NE(err.find("line "), std::string::npos) << err;
-    // The values read before the fault stay; the old list was emptied first.
-    EXPECT_EQ(SpeciesListLength(f.dlg), c.listLength);
-    EXPECT_EQ(f.dlg.Species[0].Skin[12], 12 * 17);
-    EXPECT_TRUE(f.dlg.Species[4].dnafile.empty());
+    ExpectSameStored(f.dlg, before);
+    EXPECT_EQ(f.dlg.Species[4].dnafile, "stale");
+    EXPECT_EQ(f.dlg.LightLevel, 7);
+    for (int i = 1; i <= kScriptSlots; ++i) {
+      EXPECT_EQ(f.w->ScriptTab[i].slot, scriptsBefore[i].slot) << i;
+      EXPECT_EQ(f.w->ScriptTab[i].acttext, scriptsBefore[i].acttext) << i;
+      EXPECT_EQ(f.w->ScriptTab[i].condtext, scriptsBefore[i].condtext) << i;
+      EXPECT_EQ(f.w->ScriptTab[i].vartext, scriptsBefore[i].vartext) << i;
+    }
   }
 }
 
