@@ -283,6 +283,36 @@ TEST_F(Reader, TextOfTheCodePageIsKept) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+// What text editors leave behind: a UTF-8 byte order mark before the first line, and
+// lines ended by CR alone, LF alone or a mix. The robot and its confirmed header are
+// those of the plain CR LF file.
+TEST_F(Reader, EditorLineEndsAndByteOrderMark) {
+  const std::vector<std::string> lines = {"'#name: Sprout", "'#generation: 41", "'#mutations: 7", "",
+                                          "cond", "*.eye5 0 >", "start", "10 .up store", "stop", "end", ""};
+  const std::string hash = HashLine(lines);
+  const auto joined = [&](const std::string& eol) {
+    std::string s;
+    for (const auto& l : lines) s += l + eol;
+    return s + hash + eol;
+  };
+  std::string mixed;
+  for (size_t i = 0; i < lines.size(); ++i) mixed += lines[i] + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\n" : "\r\n");
+  mixed += hash;
+  const std::vector<DnaUnit> gene = {F(1), M(505), N(0), Q(2), F(2), N(10), N(1), C(1), F(3), F(4)};
+  for (const std::string& content : {joined("\r"), joined("\n"), mixed, "\xEF\xBB\xBF" + joined("\r\n"),
+                                     "\xEF\xBB\xBF" + joined("\r")}) {
+    const int slot = Load(content);
+    ASSERT_NE(slot, 0);
+    EXPECT_EQ(Units(slot), gene) << content;
+    EXPECT_EQ(w->rob[slot].genecount, 1);
+    EXPECT_EQ(w->rob[slot].specfile, "Sprout");
+    EXPECT_EQ(w->rob[slot].generation, 41) << content;
+    EXPECT_TRUE(host.messages.empty()) << content;
+    host.messages.clear();
+    ClearRobot(w->rob[slot]);
+  }
+}
+
 // ---- damaged input: no robot, a message, and the table as it was ----
 
 TEST_F(Reader, DamagedFilesCreateNothing) {
