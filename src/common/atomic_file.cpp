@@ -58,7 +58,16 @@ bool SaveTargetAllowed(const std::string& target, std::string* why) {
     if (why) *why = "cannot be examined (" + ErrnoText(errno) + ")";
     return false;
   }
-  if (S_ISREG(st.st_mode)) return true;
+  if (S_ISREG(st.st_mode)) {
+    // The save renames a new file over the old one, which the folder alone allows:
+    // a file the user made read-only (or that is not ours to write) would be
+    // replaced all the same, so it is refused as writing it in place would be.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0) {
+      if (why) *why = "is write-protected: not replaced";
+      return false;
+    }
+    return true;
+  }
   if (why) {
     if (S_ISLNK(st.st_mode)) *why = "is a link, not a regular file: not replaced";
     else if (S_ISDIR(st.st_mode)) *why = "is a folder: not replaced";

@@ -115,6 +115,23 @@ TEST(AtomicFile, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
   EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
 }
 
+// A file made read-only is not replaced by a save, though its folder would allow
+// the rename: the save fails and the file keeps what it held.
+TEST(AtomicFile, AReadOnlyFileIsRefusedAndKept) {
+  TempDir dir;
+  const std::string kept = dir.file("keep.sim");
+  ASSERT_TRUE(WriteFileAtomic(kept, "the user's world", nullptr));
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(kept, "something else", &error));
+  EXPECT_NE(error.find("write-protected"), std::string::npos) << error;
+  EXPECT_EQ(Slurp(kept), "the user's world");
+  EXPECT_FALSE(dir.HasTempFiles());
+  fs::permissions(kept, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(WriteFileAtomic(kept, "something else", &error)) << error;
+  EXPECT_EQ(Slurp(kept), "something else");
+}
+
 TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   TempDir dir;
   const std::string target = dir.file("big.sim");
