@@ -68,27 +68,6 @@ bool LooksLikeText(std::string_view text) {
   return true;
 }
 
-// The lines of a DNA text. Editors end lines with CR LF, LF or a CR alone (and may
-// mix them); each is one line end. A UTF-8 byte order mark before the first line is
-// the editor's, not the robot's: it would turn the first word into a number and the
-// header line into a DNA line.
-std::vector<std::string_view> DnaTextLines(std::string_view text) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (StartsWith(text, kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t stop = text.find_first_of("\r\n", start);
-    if (stop == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, stop - start));
-    start = stop + (text.compare(stop, 2, "\r\n") == 0 ? 2 : 1);
-  }
-  return lines;
-}
-
 bool HasEnd(const RobotRec& r) {
   for (int i = 1; i < r.pos && i < static_cast<int>(r.dna.size()); ++i)
     if (r.dna[i] == kEndUnit) return true;
@@ -205,7 +184,7 @@ DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& 
   if (got != TextReadResult::Ok || !LooksLikeText(text)) return invalid();
 
   DnaHasher hash(kDnaHashLength);
-  for (const std::string_view line : DnaTextLines(text)) {
+  for (const std::string_view line : SplitLines(text)) {
     const std::string_view trimmed = TrimBlanks(line);
     if (IsHeaderLine(trimmed)) {
       if (!ReadDnaHeader(w, slot, trimmed, hash, warning)) return invalid();

@@ -25,16 +25,19 @@ TextReadResult ReadTextFile(const std::string& nativePath, size_t maxBytes, std:
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
+  // A UTF-8 byte order mark before the first line is the editor's, not the text's.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   std::vector<std::string_view> lines;
   size_t start = 0;
   while (start < text.size()) {
-    size_t lf = text.find('\n', start);
-    const size_t stop = lf == std::string_view::npos ? text.size() : lf;
-    size_t len = stop - start;
-    if (lf != std::string_view::npos && len > 0 && text[stop - 1] == '\r') --len;
-    lines.push_back(text.substr(start, len));
-    if (lf == std::string_view::npos) break;
-    start = lf + 1;
+    const size_t stop = text.find_first_of("\r\n", start);
+    if (stop == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, stop - start));
+    start = stop + (text.compare(stop, 2, "\r\n") == 0 ? 2 : 1);
   }
   return lines;
 }

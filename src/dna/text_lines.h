@@ -11,7 +11,9 @@ enum class TextReadResult { Ok, Missing, Unreadable, TooLarge };
 // The whole file into text, refusing files larger than maxBytes.
 TextReadResult ReadTextFile(const std::string& nativePath, size_t maxBytes, std::string& text);
 
-// The lines of a text; a final line without a line end counts, an empty tail does not.
+// The lines of a text, as editors end them: CR LF, LF or CR, mixed or not, with a
+// UTF-8 byte order mark before the first line skipped. A final line without a line
+// end counts, an empty tail does not.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
 // Without leading and trailing blanks (only the blank; a tab is kept).

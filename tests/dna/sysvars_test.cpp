@@ -223,6 +223,23 @@ TEST(NamesFile, FieldsQuotesAndLineEnds) {
   }
 }
 
+// A names file from an editor: a byte order mark before the first name, and lines
+// ended by a CR alone. Every pair is read as from the plain file.
+TEST(NamesFile, EditorLineEndsAndByteOrderMark) {
+  for (const std::string text : {"\xEF\xBB\xBFup,1\r\ndn,2\r\neye5,505\r\n", "up,1\rdn,2\reye5,505\r",
+                                 "up,1\rdn,2\neye5,505"}) {
+    SCOPED_TRACE(text);
+    TempDir dir;
+    RecordingHost host;
+    auto w = WorldWithNames(dir, text, host);
+    ASSERT_TRUE(ReadSysvarFile(*w));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(LookupVar(*w, 0, ".up"), 1);
+    EXPECT_EQ(LookupVar(*w, 0, ".dn"), 2);
+    EXPECT_EQ(LookupVar(*w, 0, ".eye5"), 505);
+  }
+}
+
 TEST(NamesFile, BadLinesAreSkippedAndReported) {
   TempDir dir;
   RecordingHost host;
