@@ -111,8 +111,10 @@ void FieldMouse::Press(World& w, FieldMouseUi& ui, const FieldMouseContext& ctx,
   if (button == kLeftButton && r == 0) {
     if (ctx.insrob) {
       int16_t s = SpeciesSlotNamed(w, ctx.species);
-      // A choice that names no species inserts nothing.
-      if (s >= 0) AddSpeciesRobot(w, s, static_cast<float>(x - kHalfBox), static_cast<float>(y - kHalfBox));
+      // A choice that names no species inserts nothing. The user's insert reads the
+      // species' file as it is now, which the user may have edited since the start.
+      if (s >= 0)
+        AddSpeciesRobot(w, s, static_cast<float>(x - kHalfBox), static_cast<float>(y - kHalfBox), true);
     } else {
       Panning = true;
     }

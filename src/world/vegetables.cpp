@@ -115,7 +115,7 @@ void CullLonelyVegs(World& w, int32_t distance) {
   }
 }
 
-int16_t AddSpeciesRobot(World& w, int16_t& n, float x, float y) {
+int16_t AddSpeciesRobot(World& w, int16_t& n, float x, float y, bool freshFile) {
   SettRec& s = w.CurSett;
   if (n == -1) {
     for (int i = 0; i < kVegSearchSpecies; ++i) {
@@ -133,7 +133,7 @@ int16_t AddSpeciesRobot(World& w, int16_t& n, float x, float y) {
   std::string dir = sp.dnadir;
   MakeAbsPath(w, dir);
   std::string path = dir + "\\" + sp.dnafile;
-  const int t = RobotFromSpeciesFile(w, path);
+  const int t = freshFile ? RobotFromFile(w, path) : RobotFromSpeciesFile(w, path);
   if (t < 1 || t > kMaxRobs) return 0;  // unreadable file, or no free slot
 
   RobotRec& r = w.rob[t];

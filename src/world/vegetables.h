@@ -19,5 +19,6 @@ void VegDigestWaste(World& w, int n);
 void CullLonelyVegs(World& w, int32_t distance);
 // A robot of species n (-1: the first vegetable species among 0..40) at (x, y); n is
 // set to the species used. Returns the new slot, or 0 when nothing was created (no
-// such species, no DNA file, an unreadable file, or a full robot table).
-int16_t AddSpeciesRobot(World& w, int16_t& n, float x, float y);
+// such species, no DNA file, an unreadable file, or a full robot table). The DNA is
+// the species' as first read for this world, or with freshFile the file as it is now.
+int16_t AddSpeciesRobot(World& w, int16_t& n, float x, float y, bool freshFile = false);

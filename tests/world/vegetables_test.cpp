@@ -335,6 +335,27 @@ TEST_F(Vegetables, SpeciesRobotTakesTheSpeciesSettings) {
   EXPECT_EQ(w.rob[a].mem[cell::fixpos], 0);
 }
 
+// Regrowth takes the species' DNA as first read for the world; the user's insert
+// reads the file as it is now, after the user edited it.
+TEST_F(Vegetables, AnInsertReadsTheSpeciesFileAsItIsNow) {
+  testsupport::TempDir dir;
+  dir.write("Edited.txt", "cond\r\nstart\r\n10 .up store\r\nstop\r\nend\r\n");
+  SetUpSpecies();
+  w.CurSett.Species[0].dnadir = dir.path().string();
+  w.CurSett.Species[0].dnafile = "Edited.txt";
+  int16_t n = 0;
+  const int before = AddSpeciesRobot(w, n, 0, 0);
+  ASSERT_GT(before, 0);
+  const Dna first = w.rob[before].dna;
+  dir.write("Edited.txt", "cond\r\nstart\r\n20 .dn store\r\n30 .sx store\r\nstop\r\nend\r\n");
+  const int regrown = AddSpeciesRobot(w, n, 0, 0);
+  const int inserted = AddSpeciesRobot(w, n, 0, 0, true);
+  ASSERT_GT(regrown, 0);
+  ASSERT_GT(inserted, 0);
+  EXPECT_EQ(w.rob[regrown].dna, first);
+  EXPECT_NE(w.rob[inserted].dna, first);
+}
+
 TEST_F(Vegetables, SpeciesRobotNotCreated) {
   SetUpSpecies();
   const int before = w.RobList.count();
