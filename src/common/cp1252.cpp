@@ -31,44 +31,55 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// The character of the UTF-8 sequence at s[i], or kBad for a malformed one (a stray
+// continuation or invalid lead byte, a cut-short, overlong or surrogate sequence, or
+// one past U+10FFFF); i moves past what was taken.
+constexpr char32_t kBad = 0xFFFFFFFF;
+char32_t NextUtf8(std::string_view s, size_t& i) {
+  const auto b = static_cast<uint8_t>(s[i]);
+  int extra = 0;
+  char32_t c = 0;
+  char32_t min = 0;
+  if (b < 0x80) {
+    ++i;
+    return b;
+  } else if ((b & 0xE0) == 0xC0) {
+    extra = 1, c = b & 0x1F, min = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2, c = b & 0x0F, min = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3, c = b & 0x07, min = 0x10000;
+  } else {
+    ++i;
+    return kBad;
+  }
+  size_t j = i + 1;
+  for (int k = 0; k < extra; ++k, ++j) {
+    if (j >= s.size() || (static_cast<uint8_t>(s[j]) & 0xC0) != 0x80) {
+      i = j;
+      return kBad;
+    }
+    c = (c << 6) | (static_cast<uint8_t>(s[j]) & 0x3F);
+  }
+  // An overlong or cut-short sequence is one bad character; what it took is passed.
+  i = j;
+  return c >= min && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) ? c : kBad;
+}
+
 }  // namespace
+
+bool IsUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();)
+    if (NextUtf8(s, i) == kBad) return false;
+  return true;
+}
 
 std::string Utf8ToCp1252(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<uint8_t>(s[i]);
-    int extra = 0;
-    char32_t c = 0;
-    char32_t min = 0;
-    if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++i;
-      continue;
-    } else if ((b & 0xE0) == 0xC0) {
-      extra = 1, c = b & 0x1F, min = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      extra = 2, c = b & 0x0F, min = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      extra = 3, c = b & 0x07, min = 0x10000;
-    } else {
-      out.push_back('?');  // a stray continuation byte or an invalid lead byte
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    bool ok = true;
-    for (int k = 0; k < extra; ++k, ++j) {
-      if (j >= s.size() || (static_cast<uint8_t>(s[j]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      c = (c << 6) | (static_cast<uint8_t>(s[j]) & 0x3F);
-    }
-    // An overlong or cut-short sequence is one bad character; resume after what was taken.
-    out.push_back(ok && c >= min && c <= 0x10FFFF ? ToByte(c) : '?');
-    i = j;
+  for (size_t i = 0; i < s.size();) {
+    const char32_t c = NextUtf8(s, i);
+    out.push_back(c == kBad ? '?' : ToByte(c));  // a surrogate has no byte either
   }
   return out;
 }

@@ -22,34 +22,6 @@ constexpr int32_t kMaxDnaElements = kMaxDnaLength + 2;
 
 bool ValidPartner(int p) { return p >= 1 && p <= kMaxRobs; }
 
-// Whether the text is well-formed UTF-8 (shortest forms, no surrogates, at most
-// U+10FFFF).
-bool IsUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    uint32_t c = 0, min = 0;
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    if ((b & 0xE0) == 0xC0) extra = 1, c = b & 0x1F, min = 0x80;
-    else if ((b & 0xF0) == 0xE0) extra = 2, c = b & 0x0F, min = 0x800;
-    else if ((b & 0xF8) == 0xF0) extra = 3, c = b & 0x07, min = 0x10000;
-    else return false;
-    if (s.size() - i <= static_cast<size_t>(extra)) return false;
-    for (int k = 1; k <= extra; ++k) {
-      const auto n = static_cast<unsigned char>(s[i + k]);
-      if ((n & 0xC0) != 0x80) return false;
-      c = (c << 6) | (n & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return true;
-}
-
 // A text as the record stores it. Texts inside the program are UTF-8, but a name
 // read from a text file written in the code page (a DNA header, a species file in
 // a settings file) arrives as its own bytes: those are stored as they are, so its
