@@ -293,9 +293,8 @@ void OptionsForm::LoadSettings_Click() {
 // read or ends too soon leaves the species, the values and the file last read as they
 // were. The names it holds reach their boxes with the display of the record.
 bool OptionsForm::ReadSettingsFile(std::string path) {
-  SettRec staged = s_.DlgSett;
-  if (!ReadSettAsking(w_, staged, path)) return false;
-  s_.DlgSett = staged;
+  // The reader changes nothing unless the whole file reads.
+  if (!ReadSettAsking(w_, s_.DlgSett, path)) return false;
   SettingsPath = path;
   return true;
 }
