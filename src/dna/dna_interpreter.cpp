@@ -318,8 +318,6 @@ static_assert(InCodeOrder(kCompares), "conditions out of code order");
 
 // ---- operands and blocks ----
 
-inline bool IsOperand(const DnaUnit u) { return u.kind == dk::number || u.kind == dk::memread; }
-
 // The value that a number or memory-read instruction pushes.
 // num::SatDna of a 16-bit value, with one test for the usual value within range.
 inline int16_t SatValue(int16_t v) {

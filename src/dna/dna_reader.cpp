@@ -115,7 +115,7 @@ DnaLoad ReadSpeciesRobotFile(World& w, const std::string& path) {
   for (const World::ParsedDna& p : w.DnaCache) {
     if (p.path != path) continue;
     const int slot = FreeRobSlot(w);
-    if (slot == 0) return {0, DnaFault::NoSlot, {}};
+    if (slot == 0) return {0, DnaFault::NoSlot, {}, {}};
     InitLoadedRobot(w, slot, path);
     RobotRec& r = w.rob[slot];
     // What the file does not decide: the draws of InitLoadedRobot and the serial.
@@ -130,7 +130,7 @@ DnaLoad ReadSpeciesRobotFile(World& w, const std::string& path) {
     r.aimx = aimx;
     r.aimy = aimy;
     w.DnaHeadTmp = p.head;
-    return {slot, DnaFault::None, {}};
+    return {slot, DnaFault::None, {}, {}};
   }
   DnaLoad got = ReadRobotFile(w, path);
   if (got.slot != 0 && w.DnaCache.size() < kMaxCachedDna) w.DnaCache.push_back({path, w.rob[got.slot], w.DnaHeadTmp});

@@ -136,9 +136,9 @@ int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
   std::string problem;
   const auto fail = [&]() -> int16_t {
     for (int s = slot; s < kLeagueSlots; ++s) ClearLeagueSlot(table, s);
-    std::string text = "Error reading from " + path + ".  Abandoning attempt.";
-    if (!problem.empty()) text += "\n" + problem;
-    w.host->ShowMessage(text, "File Reading Error");
+    std::string message = "Error reading from " + path + ".  Abandoning attempt.";
+    if (!problem.empty()) message += "\n" + problem;
+    w.host->ShowMessage(message, "File Reading Error");
     return -5;
   };
   if (got != TextReadResult::Ok) {

@@ -93,9 +93,9 @@ TEST(SimLoop, PausedPassOnlyYields) {
 TEST(SimLoop, SameSeedSameWorld) {
   auto run = [](int32_t seed) {
     auto w = StandardWorld(300, seed);
-    Session run(*w);
+    Session session(*w);
     StartSimul(*w);
-    for (int i = 0; i < 500; ++i) SimCycle(run);
+    for (int i = 0; i < 500; ++i) SimCycle(session);
     EXPECT_GT(w->RobList.count(), 0);
     return WorldChecksum(*w);
   };

@@ -518,8 +518,8 @@ namespace {
 TEST(InterpThreads, TurnsWithDrawsEndAsOnOneThread) {
   const char* dnas[] = {
       // a draw only in the turns of some robots, after a store into the running gene's cell
-      "cond start *50 1 add 50 store stop cond *50 150 > start 7 341 store 20 rnd 53 store *341 54 store stop "
-      "cond start *53 2 mult 55 store stop end",
+      ("cond start *50 1 add 50 store stop cond *50 150 > start 7 341 store 20 rnd 53 store *341 54 store stop "
+       "cond start *53 2 mult 55 store stop end"),
       // two draws in one body and one more in a later gene
       "cond start 3 rnd 1000 rnd add 56 store *56 57 store stop cond *56 500 < start 50 rnd 58 store stop end",
       "cond start 7 50 store stop cond start *50 1000 rnd add 51 store stop cond start *51 3 mult 52 store stop end",
