@@ -148,6 +148,10 @@ bool ReadOrganismData(World& w, std::string_view data, float x, float y, std::st
     oldSlots[i] = stored;
     staged.push_back(std::move(r));
   }
+  if (f.Ok()) {
+    f.SetContext("");
+    f.ExpectEnd("the organism");
+  }
   if (f.Ok() && n > 0) {
     const int room = FreeSlotCount(w);
     f.SetContext("");
