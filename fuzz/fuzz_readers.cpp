@@ -11,7 +11,6 @@
 #include <memory>
 #include <string_view>
 
-#include "common/world.h"
 #include "control/sim_start.h"
 #include "dna/dna_reader.h"
 #include "dna/sysvar_table.h"
@@ -22,6 +21,7 @@
 #include "storage/sim_file.h"
 #include "world/robot_removal.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "control/population_cap.h"
 #include "dna/dna_interpreter.h"
 #include "dna/leading_number.h"
@@ -15,6 +14,7 @@
 #include "world/robot_update.h"
 #include "world/shots.h"
 #include "world/vegetables.h"
+#include "world/world_state.h"
 
 std::string ShownNumber(int64_t v) { return (v >= 0 ? " " : "") + std::to_string(v); }
 

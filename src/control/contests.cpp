@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "common/world.h"
 #include "world/robot_removal.h"
+#include "world/world_state.h"
 
 namespace {
 

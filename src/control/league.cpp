@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/world.h"
 #include "control/contests.h"
 #include "control/session.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <cassert>
 
-#include "common/world.h"
 #include "control/contests.h"
 #include "control/league.h"
 #include "control/session.h"
 #include "control/sim_start.h"
 #include "storage/database.h"
 #include "storage/user_scripts.h"
+#include "world/world_state.h"
 
 void RunHost::RobotRemoved(World& w, int slot) { DbRecordRobot(w, s_.Rec, slot); }
 

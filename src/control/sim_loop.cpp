@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/numeric.h"
-#include "common/world.h"
-#include "common/pending_work.h"
+#include "world/world_state.h"
+#include "storage/pending_work.h"
 #include "control/population_stats.h"
 #include "control/session.h"
 #include "dna/dna_interpreter.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/mem_cells.h"
-#include "common/world.h"
+#include "world/world_state.h"
 
 namespace {
 void Zero(std::array<int16_t, kMemCells>& m, CellRange c) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/mem_cells.h"
-#include "common/world.h"
 #include "dna/league_tag.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
-#include "common/world.h"
 #include "dna/contact_senses.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "common/world.h"
 #include "dna/dna_words.h"
 #include "dna/sysvar_table.h"
+#include "world/world_state.h"
 
 namespace {
 

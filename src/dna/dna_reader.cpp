@@ -7,13 +7,13 @@
 #include "common/robot_table.h"
 #include "common/stored_paths.h"
 #include "common/string_table.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "dna/dna_hash.h"
 #include "dna/dna_words.h"
 #include "dna/leading_number.h"
 #include "dna/sysvar_table.h"
 #include "dna/text_lines.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& 
   w.DnaHeadTmp = DnaHeader{};
 
   std::string text;
-  const TextReadResult got = ReadTextFile(NativePath(w, path), kMaxDnaFileBytes, text);
+  const TextReadResult got = ReadTextFile(NativePath(w.MainDir, path), kMaxDnaFileBytes, text);
   if (got == TextReadResult::Missing) {
     error = TextOf(txt::MsgCannotFind) + path;
     return DnaFault::Missing;

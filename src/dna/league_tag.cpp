@@ -1,7 +1,7 @@
 #include "dna/league_tag.h"
 
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
+#include "world/world_state.h"
 
 void SetTagCount(World& w, int16_t count) { w.LeagueTagRef = count; }
 

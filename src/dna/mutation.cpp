@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "dna/mutation_ops.h"
+#include "world/world_state.h"
 
 namespace {
 

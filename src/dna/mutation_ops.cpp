@@ -4,11 +4,11 @@
 #include <array>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "dna/dna_words.h"
 #include "dna/mutation.h"
 #include "dna/sysvar_table.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "common/numeric.h"
 #include "common/stored_paths.h"
 #include "common/string_table.h"
-#include "common/world.h"
 #include "dna/leading_number.h"
 #include "dna/text_lines.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string_view NextField(std::string_view line, size_t& i) {
 
 bool LoadSysvarsFrom(World& w, const std::string& path) {
   std::string text;
-  if (ReadTextFile(NativePath(w, path), kMaxSysvarFileBytes, text) != TextReadResult::Ok) return false;
+  if (ReadTextFile(NativePath(w.MainDir, path), kMaxSysvarFileBytes, text) != TextReadResult::Ok) return false;
 
   int entry = 0;
   int skipped = 0;

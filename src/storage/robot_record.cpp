@@ -8,11 +8,11 @@
 
 #include "common/cp1252.h"
 #include "common/numeric.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "storage/binary_io.h"
 #include "world/motion.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 
 namespace {
 

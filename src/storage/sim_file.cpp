@@ -9,11 +9,11 @@
 #include "common/atomic_file.h"
 #include "common/numeric.h"
 #include "common/stored_paths.h"
-#include "common/world.h"
 #include "storage/binary_io.h"
 #include "storage/program_folders.h"
 #include "storage/robot_record.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 #include "world/x_index.h"
 
 namespace {
@@ -129,7 +129,7 @@ void CheckSettings(BinReader& f, const SettRec& s) {
 std::string SafeAutoName(const World& w, const std::string& name, const char* ext) {
   std::string n = StripControlChars(ExtractFileName(name));
   if (n.empty()) return n;
-  if (!IsUnderMainDir(w, w.MainDir + "/autosave/" + n + "1" + ext)) return {};
+  if (!IsUnderMainDir(w.MainDir, w.MainDir + "/autosave/" + n + "1" + ext)) return {};
   return n;
 }
 
@@ -234,7 +234,7 @@ std::string SimFileBytes(const World& w) {
 }
 
 bool WriteSimFile(World& w, const std::string& path, std::string* error) {
-  return WriteFileAtomic(NativePath(w, path), SimFileBytes(w), error);
+  return WriteFileAtomic(NativePath(w.MainDir, path), SimFileBytes(w), error);
 }
 
 bool ReadSimData(World& w, std::string_view data, std::string* error) {
@@ -284,7 +284,7 @@ bool ReadSimData(World& w, std::string_view data, std::string* error) {
 
 bool ReadSimFile(World& w, const std::string& path, std::string* error) {
   std::string data, why;
-  const std::string file = NativePath(w, path);
+  const std::string file = NativePath(w.MainDir, path);
   bool ok = ReadFileBytes(file, data, kMaxSimFileBytes, &why);
   if (ok) {
     ok = ReadSimData(w, data, &why);

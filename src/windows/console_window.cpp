@@ -14,10 +14,10 @@
 #include <set>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "dna/leading_number.h"
 #include "windows/localize.h"
 #include "windows/pass_driver.h"
+#include "world/world_state.h"
 
 namespace {
 

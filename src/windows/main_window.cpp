@@ -19,7 +19,6 @@
 #include "common/robot_rec.h"
 #include "common/settings_rec.h"
 #include "common/string_table.h"
-#include "common/world.h"
 #include "control/field_mouse.h"
 #include "control/lineage.h"
 #include "control/population_stats.h"
@@ -52,6 +51,7 @@
 #include "world/env_grid.h"
 #include "world/organisms.h"
 #include "world/robot_removal.h"
+#include "world/world_state.h"
 
 namespace {
 

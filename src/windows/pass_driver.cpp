@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "common/world.h"
-#include "common/pending_work.h"
+#include "world/world_state.h"
+#include "storage/pending_work.h"
 #include "control/session.h"
 #include "control/sim_loop.h"
 #include "storage/organism_exchange.h"

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "common/stored_paths.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/sim_loop.h"
 #include "control/autosave_timer.h"
 #include "control/session.h"
@@ -127,7 +127,7 @@ QString DefaultSuffix(const std::string& filter) {
 std::string QtHost::RunFileDialog(bool save, const std::string& title, const std::string& initialDir,
                                   const std::string& filter) {
   PassHold hold(&driver_);
-  QFileDialog d(&main_, Q(title), Q(initialDir.empty() ? w_.MainDir : NativePath(w_, initialDir)),
+  QFileDialog d(&main_, Q(title), Q(initialDir.empty() ? w_.MainDir : NativePath(w_.MainDir, initialDir)),
                 QtFileFilter(filter));
   d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -13,7 +13,6 @@
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/string_table.h"
-#include "common/world.h"
 #include "control/session.h"
 #include "control/settings_choice.h"
 #include "control/start_new.h"
@@ -27,6 +26,7 @@
 #include "windows/pass_driver.h"
 #include "windows/qt_host.h"
 #include "windows/settings_dialog_parts.h"
+#include "world/world_state.h"
 
 using namespace dlg;
 

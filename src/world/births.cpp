@@ -7,7 +7,6 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/robot_table.h"
-#include "common/world.h"
 #include "dna/crossover.h"
 #include "dna/dna_bookkeeping.h"
 #include "dna/mutation.h"
@@ -15,6 +14,7 @@
 #include "world/portals.h"
 #include "world/senses.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 
 namespace {
 

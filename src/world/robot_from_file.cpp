@@ -3,8 +3,8 @@
 #include "common/host.h"
 #include "common/stored_paths.h"
 #include "common/string_table.h"
-#include "common/world.h"
 #include "dna/dna_reader.h"
+#include "world/world_state.h"
 
 namespace {
 

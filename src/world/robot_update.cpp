@@ -5,7 +5,6 @@
 
 #include "common/mem_cells.h"
 #include "common/numeric.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "world/aim_trig.h"
 #include "world/births.h"
@@ -21,6 +20,7 @@
 #include "world/ties.h"
 #include "world/vegetables.h"
 #include "world/viruses.h"
+#include "world/world_state.h"
 #include "world/x_index.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "world/shots.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "common/world.h"
 #include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
@@ -16,6 +15,7 @@
 #include "settings/settings_file.h"
 #include "storage/sim_file.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace {
 

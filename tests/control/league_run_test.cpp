@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/league.h"
 #include "control/league_run.h"
 #include "control/run_host.h"

@@ -4,11 +4,11 @@
 
 #include <deque>
 
-#include "common/world.h"
 #include "control/contests.h"
 #include "control/league.h"
 #include "storage/league_file.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace {
 

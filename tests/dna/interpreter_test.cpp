@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "common/mem_cells.h"
-#include "common/world.h"
 #include "dna/contact_senses.h"
 #include "dna/dna_bookkeeping.h"
 #include "dna/dna_build.h"
 #include "dna/dna_interpreter.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 using dnabuild::Build;
 

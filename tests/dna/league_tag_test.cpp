@@ -3,10 +3,10 @@
 // its program at a league match's start.
 #include <gtest/gtest.h>
 
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "support/dna_units.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 using namespace dnaunits;
 

@@ -2,10 +2,10 @@
 // gap, and evaluation after a mutation round with each condition and action.
 #include <gtest/gtest.h>
 
-#include "common/pending_work.h"
 #include "control/run_host.h"
 #include "control/session.h"
 #include "dna/dna_build.h"
+#include "storage/pending_work.h"
 #include "storage/user_scripts.h"
 #include "support/test_support.h"
 

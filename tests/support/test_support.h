@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/host.h"
-#include "common/world.h"
 #include "control/run_host.h"
 #include "control/session.h"
+#include "world/world_state.h"
 
 namespace testsupport {
 

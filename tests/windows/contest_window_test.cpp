@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/world.h"
 #include "support/test_support.h"
 #include "windows/contest_window.h"
 #include "windows/qt_app.h"
+#include "world/world_state.h"
 
 namespace {
 

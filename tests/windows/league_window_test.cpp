@@ -10,11 +10,11 @@
 
 #include <filesystem>
 
-#include "common/world.h"
 #include "control/league.h"
 #include "control/league_run.h"
 #include "windows/league_window.h"
 #include "windows/main_window_fixture.h"
+#include "world/world_state.h"
 
 namespace fs = std::filesystem;
 

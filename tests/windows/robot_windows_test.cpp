@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/console_commands.h"
 #include "windows/console_window.h"
 #include "windows/details_window.h"

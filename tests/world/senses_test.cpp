@@ -9,6 +9,7 @@
 #include "world/motion.h"
 #include "world/motion_fixture.h"
 #include "world/neighbour_grid.h"
+#include "world/robot_removal.h"
 #include "world/senses.h"
 
 namespace {
@@ -445,8 +446,7 @@ TEST_F(Senses, EyesScannedAheadStayWithTheirRobot) {
   Index();
   BuildBands(w);
   ScanEyesAhead(w);
-  Drop(s);
-  ReleaseSlot(w, s);
+  RemoveRobot(w, s);  // the seer goes during a yield, as the user takes it out
   const int n = Add(100, 100);  // into the seer's slot
   ASSERT_EQ(n, s);
   R(n).useseyes = -1;

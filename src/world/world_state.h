@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "common/env_grid_data.h"
 #include "common/host.h"
-#include "common/neighbour_bands.h"
 #include "common/rng.h"
-#include "common/robot_list.h"
 #include "common/robot_rec.h"
-#include "common/robot_storage.h"
+#include "common/robot_table.h"
 #include "common/script_entry.h"
 #include "common/settings_rec.h"
 #include "common/shot_rec.h"
-#include "common/shot_steps.h"
 #include "common/sysvar_names.h"
 #include "common/worker_pool.h"
-#include "common/x_rows.h"
+#include "world/env_grid_data.h"
+#include "world/neighbour_bands.h"
+#include "world/robot_list.h"
+#include "world/shot_steps.h"
+#include "world/x_rows.h"
 
 // Header values of the DNA file being read, confirmed only by a matching hash.
 struct DnaHeader {
@@ -58,20 +58,13 @@ struct ContestEntry {
   int16_t alive = 0;
 };
 
-struct World {
+struct World : RobotTable {
   World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // ---- robot table ----
-  RobotStorage rob;  // RobTable, slots 0..5000
-  int16_t TopSlot = 0;
-  // Every slot below it is live, so the search for a free slot starts here. Whoever
-  // frees a slot lowers it (RemoveRobot, a creator that gives its slot back, a start).
-  int16_t FreeHint = 1;
+  // ---- robots (the table itself is the base) ----
   int16_t FocusRob = 0;
-  int32_t LastSerial = 0;
-  int32_t EndSentinelX = 0;
   int16_t ObjCount = 0;
   int16_t AnimalCount = 0;
   int16_t VegCount = 0;
