@@ -206,17 +206,19 @@ void NextPairing(Session& run) {
 void LeagueStep(Session& run, const std::string& winner) {
   World& w = run.w;
   LeagueState& L = run.League;
-  const std::string f = winner + ".txt";
+  // The census names a side by its robots' file less the extension, whichever
+  // extension the file has.
+  const auto won = [&](const SpeciesRec& side) { return ContestSpeciesName(side.dnafile) == winner; };
   const int def = TableSlotOf(L.DefenderSlot);
-  if (f == L.LeagueTable[def].dnafile) {
+  if (won(L.LeagueTable[def])) {
     ResetRun(L);
     NextChallenger(run);
-  } else if (ListChallenger(L) && f == L.ChallengerList[EntryOf(L.ChallengerSlot)].dnafile) {
+  } else if (ListChallenger(L) && won(L.ChallengerList[EntryOf(L.ChallengerSlot)])) {
     if (!IsEmptyLeagueSlot(L.LeagueTable[def]))
       std::swap(L.LeagueTable[def], L.ChallengerList[EntryOf(L.ChallengerSlot)]);
     L.ChallengerSlot = L.DefenderSlot;
     --L.DefenderSlot;
-  } else if (!ListChallenger(L) && f == L.LeagueTable[TableSlotOf(L.ChallengerSlot)].dnafile) {
+  } else if (!ListChallenger(L) && won(L.LeagueTable[TableSlotOf(L.ChallengerSlot)])) {
     std::swap(L.LeagueTable[def], L.LeagueTable[TableSlotOf(L.ChallengerSlot)]);
     L.ChallengerSlot = L.DefenderSlot;
     --L.DefenderSlot;

@@ -174,6 +174,9 @@ void PlaceSpecies(World& w) {
       const int n = RobotFromSpeciesFile(w, path);
       if (n == 0) continue;
       RobotRec& r = w.rob[n];
+      // A league match tells its sides apart by the file each came from, whatever
+      // name a DNA's header gives (a saved robot's header names the robot saved).
+      if (w.LeagueOn) r.specfile = sp.dnafile;
       r.isveg = sp.IsVeg;
       r.fixed = sp.Blocked;
       if (r.fixed) r.mem[cell::fixpos] = 1;

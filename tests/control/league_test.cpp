@@ -175,6 +175,17 @@ TEST_F(League, AFullTableIsChallengedAtItsBottomAndTheListChallengerStaysInTheLi
   EXPECT_EQ(Pairing(), "Y.txt v X.txt");
 }
 
+TEST_F(League, TheWinnerIsTheSideItsRobotsCameFromWhateverTheFilesExtension) {
+  Species({"A", "B"});
+  w->CurSett.Species[2].dnafile = "B.TXT";
+  ASSERT_TRUE(StartNewLeague(run, "T"));
+  ASSERT_EQ(Pairing(), "B.TXT v A.txt");
+  LeagueStep(run, "B");  // the census names the side by its robots' file less four characters
+  EXPECT_EQ(L->LeagueTable[0].dnafile, "B.TXT");
+  EXPECT_EQ(L->LeagueTable[1].dnafile, "A.txt");
+  EXPECT_EQ(w->LeagueOn, 0);
+}
+
 TEST_F(League, BothBlueMakesTheChallengerRed) {
   Species({"A", "B"});
   ASSERT_TRUE(StartNewLeague(run, "T"));
