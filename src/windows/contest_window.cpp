@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "control/session.h"
 #include "windows/qt_host.h"
 #include "world/world_state.h"
 
@@ -24,7 +25,7 @@ QLabel* Bold(QLabel* l) {
 
 }  // namespace
 
-Contest_Form::Contest_Form(World& w, QWidget* parent) : QWidget(parent), w_(w) {
+Contest_Form::Contest_Form(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
   setObjectName("Contest_Form");
   setWindowTitle("Contest Results");
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -36,7 +37,7 @@ Contest_Form::Contest_Form(World& w, QWidget* parent) : QWidget(parent), w_(w) {
   Contests = new QLabel("0", this);
   Contests->setObjectName("Contests");
   auto* of = new QLabel("of", this);
-  Maxrounds = new QLabel(QString::number(w.ContestRounds), this);
+  Maxrounds = new QLabel(QString::number(s.w.ContestRounds), this);
   Maxrounds->setObjectName("Maxrounds");
   auto* roundRow = new QHBoxLayout;
   for (QLabel* l : {round, Contests, of, Maxrounds}) roundRow->addWidget(l);
@@ -139,11 +140,11 @@ void Contest_Form::resizeEvent(QResizeEvent* event) {
 }
 
 void Contest_Form::OptionClicked(int index) {
-  if (index > 0 && index <= 5 && Option1[index]->isChecked()) InstaWin(w_, index);
+  if (index > 0 && index <= 5 && Option1[index]->isChecked()) InstaWin(s_, index);
 }
 
-std::shared_ptr<Contest_Form> InstallContestWindow(World& w, QtHost& host) {
-  auto form = std::make_shared<Contest_Form>(w);
+std::shared_ptr<Contest_Form> InstallContestWindow(Session& s, QtHost& host) {
+  auto form = std::make_shared<Contest_Form>(s);
   host.SetContestDisplay(form);
   return form;
 }

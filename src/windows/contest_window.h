@@ -14,12 +14,12 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QtHost;
-struct World;
+struct Session;
 
 class Contest_Form : public QWidget, public ContestView {
   Q_OBJECT
  public:
-  explicit Contest_Form(World& w, QWidget* parent = nullptr);
+  explicit Contest_Form(Session& s, QWidget* parent = nullptr);
 
   // ContestView
   void Show() override;
@@ -53,9 +53,9 @@ class Contest_Form : public QWidget, public ContestView {
  private:
   void OptionClicked(int index);
 
-  World& w_;
+  Session& s_;
   QButtonGroup* group_ = nullptr;
 };
 
 // Makes the contest window the host's contest display.
-std::shared_ptr<Contest_Form> InstallContestWindow(World& w, QtHost& host);
+std::shared_ptr<Contest_Form> InstallContestWindow(Session& s, QtHost& host);
