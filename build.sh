@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev libcurl4-openssl-dev libgtest-dev
+PACKAGES=(g++ clang cmake ninja-build qt6-base-dev libgl-dev libcurl4-openssl-dev libgtest-dev
           python3 python3-pyftpdlib xvfb xauth)
 
 install_missing() {
@@ -63,6 +63,10 @@ case "${1:-}" in
     /usr/bin/python3 -c 'import pyftpdlib' || { echo "python3-pyftpdlib is missing" >&2; exit 1; }
     build_trained build -DTOLVEK_BUILD_TESTS=ON
     (cd build && ctest --output-on-failure -j "$jobs")
+    # The program, the benchmark and the tests built with clang too, so that either
+    # compiler keeps building it; the suite without the runs of minutes runs there.
+    build build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_BUILD_TESTS=ON
+    (cd build-clang && ctest -LE long --output-on-failure -j "$jobs")
     # The long runs again under AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_SANITIZE=ON -DTOLVEK_BUILD_APP=OFF
     (cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

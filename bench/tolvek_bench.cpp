@@ -29,7 +29,6 @@
 #include <memory>
 #include <string>
 
-#include "common/world.h"
 #include "control/league_run.h"
 #include "control/run_host.h"
 #include "control/session.h"
@@ -40,6 +39,7 @@
 #include "dna/sysvar_table.h"
 #include "storage/organism_exchange.h"
 #include "storage/sim_file.h"
+#include "world/world_state.h"
 
 namespace {
 

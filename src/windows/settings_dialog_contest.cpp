@@ -6,7 +6,7 @@
 #include "control/session.h"
 #include "common/numeric.h"
 #include "common/settings_rec.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/league.h"
 #include "windows/settings_dialog.h"
 #include "windows/settings_dialog_parts.h"
@@ -111,7 +111,7 @@ void OptionsForm::ConnectRestartTab() {
   const std::pair<QPushButton*, const char*> leagues[] = {
       {LeagueF1Option, "F1"}, {LeagueF2Option, "F2"}, {LeageSBOption, "Shortbot"}, {LeagueMBOption, "Multibot"}};
   for (auto [button, name] : leagues)
-    connect(button, &QPushButton::clicked, this, [this, name] {
+    connect(button, &QPushButton::clicked, this, [this, name = name] {
       Leaguename->setText(QString::fromLatin1(name));
       SetCheck(LeagueCheck, true);
     });

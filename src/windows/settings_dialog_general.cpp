@@ -7,7 +7,7 @@
 #include "control/session.h"
 #include "common/numeric.h"
 #include "common/settings_rec.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "windows/settings_dialog.h"
 #include "windows/settings_dialog_parts.h"
 #include "windows/skin_preview.h"
@@ -208,7 +208,7 @@ void OptionsForm::ConnectGeneralTab() {
   });
   const std::pair<QRadioButton*, int16_t> kinds[] = {{NormalOption, 1}, {WasteOption, 2}, {EnergyOption, 3}};
   for (auto [button, kind] : kinds)
-    connect(button, &QRadioButton::toggled, this, [&d, kind](bool on) {
+    connect(button, &QRadioButton::toggled, this, [&d, kind = kind](bool on) {
       if (on) d.DecayKind = kind;
     });
   connect(DecayText, &QLineEdit::editingFinished, this, [this, &d] {
@@ -231,7 +231,7 @@ void OptionsForm::ConnectGeneralTab() {
   for (auto [spin, box] : {std::pair{MaxPopUpDn, MaxPopText}, std::pair{MinVegUpDn, MinVegText},
                            std::pair{Text2UpDn, Text2}, std::pair{Text3UpDn, Text3},
                            std::pair{DNCycleUpDn, DNLength}})
-    connect(spin, &QSpinBox::valueChanged, this, [box](int v) { SetNumber(box, v); });
+    connect(spin, &QSpinBox::valueChanged, this, [box = box](int v) { SetNumber(box, v); });
 
   connect(Pondcheck, &QCheckBox::toggled, this, [this, &d](bool on) {
     d.PondActive = num::Flag(on);

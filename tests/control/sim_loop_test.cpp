@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/run_host.h"
 #include "control/session.h"
 #include "control/sim_loop.h"
@@ -93,9 +93,9 @@ TEST(SimLoop, PausedPassOnlyYields) {
 TEST(SimLoop, SameSeedSameWorld) {
   auto run = [](int32_t seed) {
     auto w = StandardWorld(300, seed);
-    Session run(*w);
+    Session session(*w);
     StartSimul(*w);
-    for (int i = 0; i < 500; ++i) SimCycle(run);
+    for (int i = 0; i < 500; ++i) SimCycle(session);
     EXPECT_GT(w->RobList.count(), 0);
     return WorldChecksum(*w);
   };

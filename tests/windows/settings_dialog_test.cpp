@@ -22,7 +22,7 @@
 
 #include "common/numeric.h"
 #include "common/settings_rec.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "settings/settings_file.h"
 #include "windows/main_window_fixture.h"
 #include "control/contests.h"
