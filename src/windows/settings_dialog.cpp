@@ -119,7 +119,7 @@ void OptionsForm::Load() {
 
 void OptionsForm::Activate() {
   main_.Host().SetSecTick(false);
-  if (main_.SimulationExists()) s_.DlgSett = w_.CurSett;
+  if (main_.FieldVisible()) s_.DlgSett = w_.CurSett;
   // The list shows the species of the record it now holds.
   FillSpecList();
   EnableSpecProps(false);
