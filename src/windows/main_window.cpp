@@ -512,6 +512,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void MainWindow::enablesim() {
   simExists_ = true;
+  robotWin_->NewWorld();  // the robots shown belonged to the world before
   menus_[QStringLiteral("edit")]->menuAction()->setEnabled(true);
   menus_[QStringLiteral("popup")]->menuAction()->setEnabled(true);
   // The entries too, so their shortcut keys follow their menus.
@@ -547,7 +548,18 @@ StatusFigures MainWindow::StatusFiguresNow(float cyclesPerSecond) const {
   return f;
 }
 
-void MainWindow::infos(const StatusFigures& f) { status_->infos(f); }
+void MainWindow::infos(const StatusFigures& f) {
+  if (f.tot != 0) shownRate_ = f.cyc;
+  status_->infos(f);
+}
+
+// No tick reports a paused world, yet it changes: the cycles it ran since the last
+// tick, a single step, a robot killed. The status shows it as it stands; the rate is
+// what a console's run of cycles last reported, else 0.
+void MainWindow::ShowPausedStatus() {
+  if (!simExists_ || w_.Active || host_->SecTickRunning()) return;
+  infos(StatusFiguresNow(robotWin_->Consoles().Stepper().running ? shownRate_ : 0));
+}
 
 namespace {
 void ShowToolbarLabel(QToolBar* bar, QLabel* label, bool on) {
@@ -583,6 +595,7 @@ void MainWindow::SyncToggles() {
   toolActions_[QStringLiteral("Novideo")]->setChecked(visualize == 0);
   toolActions_[QStringLiteral("insert")]->setChecked(insrob != 0);
   toolActions_[QStringLiteral("smileymode")]->setChecked(field_->Options().Smileys);
+  ShowPausedStatus();
 }
 
 void MainWindow::FillSpeciesChoice() {

@@ -152,12 +152,14 @@ class MainWindow : public QMainWindow {
   bool FocusIsLive() const;
   std::string Folder(const char* name) const;
   void SyncToggles();
+  void ShowPausedStatus();
 
   World& w_;
   Session session_;  // the run of the program around the world
   bool simExists_ = false;  // a simulation was started or loaded
   bool fieldLoaded_ = false;  // the field window's loading has run
   bool quitting_ = false;
+  float shownRate_ = 0;  // the cycles per second the status bar shows
   FieldWindow* field_ = nullptr;
   StatusBar* status_ = nullptr;
   QToolBar* toolbar_ = nullptr;

@@ -239,7 +239,7 @@ GraphTarget* QtHost::GraphDisplay(int kind, bool make) {
 bool QtHost::DetailsVisible() { return main_.RobotWin().DetailsVisible(); }
 void QtHost::InfoUpdate(int slot) { main_.RobotWin().InfoUpdate(slot); }
 bool QtHost::GeneActivityVisible() { return main_.RobotWin().GeneActivityVisible(); }
-void QtHost::GeneActivityDraw(const std::vector<bool>& ran) { main_.RobotWin().Activity().DrawGrid(ran); }
+void QtHost::GeneActivityDraw(const std::vector<bool>& ran) { main_.RobotWin().ActivityDraw(ran); }
 
 void QtHost::ConsoleTextOut(void* console, const std::string& line) {
   // The record holds a plain pointer: only a console that still exists is written to.

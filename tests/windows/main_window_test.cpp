@@ -17,6 +17,7 @@
 
 #include "common/numeric.h"
 #include "common/robot_rec.h"
+#include "control/console_commands.h"
 #include "control/sim_loop.h"
 #include "storage/sim_file.h"
 #include "windows/main_window_fixture.h"
@@ -707,5 +708,35 @@ TEST(MainWindowSettings, TheWorldWaitsForAModalShowingAndTheTickStaysOff) {
     EXPECT_EQ(during, c.worldRuns ? 3 : 0) << c.entry << (c.tool ? " key" : "");
     EXPECT_FALSE(tickDuring) << c.entry << (c.tool ? " key" : "");
     EXPECT_TRUE(rig.mw->Host().SecTickRunning()) << c.entry;  // Cancel switched it on again
+  }
+}
+
+// A paused world gets no tick, but the status bar shows it as it stands: the cycles
+// run since the last tick, and every single step.
+TEST(MainWindowStatus, APausedWorldIsShownAsItStands) {
+  MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  World& w = *rig.w;
+  auto shownCycles = [&] { return S(rig.mw->Status().PanelText(5)); };
+  auto cycles = [&] { return "Total cycles" + ShownNumber(w.CurSett.CycleCount) + " "; };
+  rig.Passes(3);
+  rig.mw->cyccaption(3);  // a tick
+  const std::string atTick = shownCycles();
+  rig.Passes(10);
+  ASSERT_EQ(shownCycles(), atTick);  // running: the next tick shows the count
+  for (const char* pause : {"menu", "key"}) {
+    if (std::string(pause) == "menu")
+      rig.mw->MenuAction("pause")->trigger();
+    else
+      rig.mw->ToolAction("stop")->trigger();
+    EXPECT_EQ(shownCycles(), cycles()) << pause;
+    EXPECT_EQ(S(rig.mw->Status().PanelText(0)), "Cycles/sec. 0 ") << pause;
+    rig.mw->ToolAction("cycle")->trigger();
+    rig.mw->ToolAction("cycle")->trigger();  // within one second: the console reports once
+    testsupport::RunEventsFor(300);
+    EXPECT_EQ(shownCycles(), cycles()) << pause;
+    rig.mw->ToolAction("play")->trigger();
+    rig.Passes(4);
   }
 }
