@@ -234,7 +234,7 @@ void LeagueStep(Session& run, const std::string& winner) {
   // last round handed over by InstaWin) is followed by the next one all the same.
   if (w.LeagueOn) NextPairing(run);
   if (LeagueView* v = w.host->LeagueDisplay()) v->ShowCurrent();
-  if (w.LeagueOn && w.host->StartsSimulations()) w.host->StartSimulation(w);
+  if (w.LeagueOn && w.host->StartsSimulations()) w.host->StartSimulation();
 }
 
 void NextChallenger(Session& run) {

@@ -7,7 +7,7 @@
 #include "common/atomic_file.h"
 #include "common/rng.h"
 #include "common/stored_paths.h"
-#include "dna/text_lines.h"
+#include "common/text_lines.h"
 #include "settings/dialog_values.h"
 #include "world/world_state.h"
 

@@ -53,8 +53,8 @@ struct League : ::testing::Test {
     w->MainDir = dir.path().string();
     std::filesystem::create_directories(dir.path() / "Leagues");
     w->host = &host;
-    host.onStartSimulation = [this](World&) { ++starts; };
-    host.onLeagueMatch = [this](World&, const std::string& winner) { LeagueStep(run, winner); };
+    host.onStartSimulation = [this] { ++starts; };
+    host.onLeagueMatch = [this](const std::string& winner) { LeagueStep(run, winner); };
     L = &run.League;
   }
   // The settings' species: a vegetable first, then the named challengers.
@@ -317,10 +317,10 @@ TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   w->ContestRound = 4;
   w->ContestRounds = 5;
   // The next match restarts the world: nothing of the old contest goes on after it.
-  host.onStartSimulation = [this](World& world) {
+  host.onStartSimulation = [this] {
     ++starts;
-    ++world.RunNumber;
-    world.ContestDecided = 0;
+    ++w->RunNumber;
+    w->ContestDecided = 0;
   };
   CheckContest(*w);
   EXPECT_EQ(starts, 1);
