@@ -105,6 +105,8 @@ class MainWindow : public QMainWindow {
 
   // ---- parts, for the program and its tests ----
   QAction* MenuAction(const QString& name) const;  // a menu entry by its name ("loadsim")
+  // The menus' shortcut keys work while the window has the focus (F12 pauses from a graph).
+  void ShareKeys(QWidget& window);
   QMenu* Menu(const QString& name) const;          // a menu by its name ("edit")
   QAction* ToolAction(const QString& key) const;   // a toolbar button by its key ("play")
   QToolBar* ToolBar() const { return toolbar_; }

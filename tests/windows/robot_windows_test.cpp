@@ -472,7 +472,7 @@ TEST(WallToolTest, PausesWhileOpenAndLaysWallsFromFieldClicks) {
   EXPECT_FALSE(w.Active);
   m.Command1();
   EXPECT_EQ(m.stat, 1);
-  EXPECT_EQ(S(m.DrawButton()->text()), "Fine traccia");
+  EXPECT_EQ(S(m.DrawButton()->text()), "End path");  // English, like every other caption
   emit rig.mw->Field().wallPointAdded(1000, 1000);
   emit rig.mw->Field().wallPointAdded(1960, 1000);
   EXPECT_EQ(m.path.Count(), 2);
@@ -485,7 +485,7 @@ TEST(WallToolTest, PausesWhileOpenAndLaysWallsFromFieldClicks) {
   EXPECT_EQ(after - before, 10);
   m.Command1();
   EXPECT_EQ(m.stat, 0);
-  EXPECT_EQ(S(m.DrawButton()->text()), "Traccia un muro");
+  EXPECT_EQ(S(m.DrawButton()->text()), "Draw path for wall");
   m.close();
   EXPECT_TRUE(w.Active);
 }
