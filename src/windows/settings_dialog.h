@@ -204,6 +204,8 @@ class OptionsForm : public QDialog {
   Session& s_;  // the run: the working copy DlgSett, the recording, the scripts' switch
   bool loaded_ = false;
   bool modal_ = false;
-  int16_t f1OnBefore_ = 0;  // the contest mode when the dialog was activated, back on Cancel
+  // The league switch when the dialog came up: the league box writes it at once, and a
+  // showing that applies nothing (Cancel, the close box) gives it back.
+  int16_t leagueOnBefore_ = 0;
   std::string SettNameBox(int which) const;
 };

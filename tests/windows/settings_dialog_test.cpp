@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "common/numeric.h"
@@ -316,7 +317,7 @@ TEST_F(DialogTest, TheF1PresetWinsAndStaysWhenUnticked) {
   EXPECT_EQ(f->FieldSizeSlide->value(), 1);
   EXPECT_EQ(S(f->FWidthLab->text()), "9237");
   EXPECT_EQ(d.WrapTopBottom, num::kTrue);  // the preset's Toroidal ticks both wraps
-  EXPECT_EQ(w.F1On, num::kTrue);
+  EXPECT_EQ(w.F1On, 0);  // the preset only: a contest mode comes with a start
   f->F1Check->setChecked(false);
   EXPECT_EQ(d.F1Rules, 0);
   EXPECT_EQ(d.FieldW, 9237);
@@ -766,6 +767,97 @@ TEST_F(DialogTest, TheMainWindowsEntriesOpenTheirPages) {
   EXPECT_TRUE(f->isVisible());
   EXPECT_FALSE(f->isModal());
   f->Cancel->click();
+}
+
+// The contest and league boxes prepare the next start. Ticking them over a running
+// world sets no contest going (its window came up with no contest in it), Cancel and
+// the close box take the league switch back, and the dialog shown again shows the
+// live record's boxes.
+TEST_F(DialogTest, ContestAndLeagueBoxesLeaveTheRunningWorldAsItIs) {
+  rig.NewSim();
+  ASSERT_EQ(w.F1On, 0);
+  ASSERT_EQ(w.LeagueOn, 0);
+  struct Case {
+    const char* name;
+    std::function<void()> tick;
+    bool closeBox;
+  } cases[] = {{"F1Check", [this] { f->F1Check->setChecked(true); }, false},
+               {"LeagueCheck", [this] { f->LeagueCheck->setChecked(true); }, false},
+               {"F1", [this] { f->LeagueF1Option->click(); }, false},
+               {"F2", [this] { f->LeagueF2Option->click(); }, false},
+               {"SB", [this] { f->LeageSBOption->click(); }, false},
+               {"MB", [this] { f->LeagueMBOption->click(); }, false},
+               {"F1Check", [this] { f->F1Check->setChecked(true); }, true},
+               {"LeagueCheck", [this] { f->LeagueCheck->setChecked(true); }, true}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.name) + (c.closeBox ? " closed" : " cancelled");
+    Open(OptionsForm::kRestart);
+    c.tick();
+    ASSERT_TRUE(f->F1Check->isChecked()) << what;
+    // Past the next contest check of the running world.
+    rig.Passes(w.ContestCheckCycles + 1);
+    auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
+    EXPECT_TRUE(contest == nullptr || !contest->isVisible()) << what;
+    EXPECT_EQ(w.F1On, 0) << what;
+    if (c.closeBox)
+      f->close();
+    else
+      f->Cancel->click();
+    EXPECT_FALSE(f->isVisible()) << what;
+    EXPECT_EQ(w.LeagueOn, 0) << what;
+    Open(OptionsForm::kRestart);
+    EXPECT_FALSE(f->LeagueCheck->isChecked()) << what;
+    EXPECT_FALSE(f->F1Check->isChecked()) << what;
+    f->Cancel->click();
+  }
+}
+
+// "Start new" starts what the league box says: no league when it is unticked, whatever
+// switch a ticked and cancelled box or the old world left behind.
+TEST_F(DialogTest, StartNewStartsALeagueOnlyWhenTheBoxIsTicked) {
+  rig.NewSim();
+  rig.host->answerYes = true;
+  auto leagueWindowShown = [this] {
+    auto* league = dynamic_cast<QWidget*>(w.host->LeagueDisplay());
+    return league != nullptr && league->isVisible();
+  };
+  Open(OptionsForm::kRestart);
+  f->LeagueCheck->setChecked(true);
+  f->Cancel->click();
+  Open(OptionsForm::kRestart);
+  ASSERT_FALSE(f->LeagueCheck->isChecked());
+  f->StartNew->click();
+  rig.mw->Driver().Stop();
+  EXPECT_EQ(w.LeagueOn, 0);
+  EXPECT_EQ(w.CurSett.LeagueStart, 0);
+  EXPECT_FALSE(leagueWindowShown());
+
+  // A switch the old world left on does not make the new one a league.
+  w.LeagueOn = num::kTrue;
+  Open(OptionsForm::kRestart);
+  f->StartNew->click();
+  rig.mw->Driver().Stop();
+  EXPECT_EQ(w.LeagueOn, 0);
+  EXPECT_FALSE(leagueWindowShown());
+}
+
+// The close box applies nothing and leaves Canc as the last button left it, so the
+// main window reads the answer of the showing before; a modal showing returns.
+TEST_F(DialogTest, TheCloseBoxLeavesCancAsItWas) {
+  for (const bool before : {false, true}) {
+    for (const bool modal : {false, true}) {
+      f->Canc = before;
+      if (modal) {
+        QTimer::singleShot(0, f, [this] { f->close(); });
+        f->ShowPage(OptionsForm::kGeneral, true);
+      } else {
+        Open(OptionsForm::kGeneral);
+        f->close();
+      }
+      EXPECT_FALSE(f->isVisible()) << before << modal;
+      EXPECT_EQ(f->Canc, before) << "modal " << modal;
+    }
+  }
 }
 
 }  // namespace
