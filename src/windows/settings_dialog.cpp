@@ -114,8 +114,6 @@ void OptionsForm::Load() {
   LoadInternetSettings();
   DispSettings();
   SSTab1->setCurrentIndex(kSpecies);
-  // Until a species is chosen the property boxes would edit one the user cannot see.
-  EnableSpecProps(false);
 }
 
 void OptionsForm::Activate() {
@@ -123,7 +121,6 @@ void OptionsForm::Activate() {
   if (main_.SimulationExists()) s_.DlgSett = w_.CurSett;
   // The list shows the species of the record it now holds.
   FillSpecList();
-  EnableSpecProps(false);
   DispSettings();
 }
 
@@ -476,6 +473,12 @@ void OptionsForm::FillSpecList() {
   const int n = SpeciesListLength(d);
   for (int k = 0; k < n; ++k) SpecList->addItem(Q(d.Species[k].dnafile));
   SpecList->blockSignals(was);
+  // A new list has no line selected: the property frame, which showed a slot of the
+  // old list, edits nothing until the user selects one.
+  SelSpec = -1;
+  ShowRegion(-1);
+  EnableSpecProps(false);
+  Frame1->setTitle(Q(TextOf(2010)));
 }
 
 void OptionsForm::DBOptsEnable(bool enab) {

@@ -651,9 +651,9 @@ TEST_F(DialogTest, ADamagedSettingsFileChangesNothing) {
   EXPECT_EQ(SpeciesListLength(dlg), f->SpecList->count());
 }
 
-// Ticking "Use F1 Contest Conditions" shows the preset in the working copy; Cancel takes
-// the contest mode back, so a world that is no contest does not start checking for one
-// (its contest window popped up every few cycles).
+// Ticking "Use F1 Contest Conditions" shows the preset in the working copy only: a
+// world that is no contest does not start checking for one after Cancel (its contest
+// window popped up every few cycles).
 TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
   rig.NewSim();
   ASSERT_EQ(w.F1On, 0);
@@ -857,6 +857,35 @@ TEST_F(DialogTest, TheCloseBoxLeavesCancAsItWas) {
       EXPECT_FALSE(f->isVisible()) << before << modal;
       EXPECT_EQ(f->Canc, before) << "modal " << modal;
     }
+  }
+}
+
+// Loading a settings file rebuilds the list: no line stays selected, and the property
+// frame, which showed a slot of the old list, is disabled and writes nowhere.
+TEST_F(DialogTest, LoadingSettingsLeavesNoSpeciesSelected) {
+  TempDir dir;
+  SettRec one = dlg;
+  one.Species[1].dnafile.clear();
+  ASSERT_TRUE(savesett(w, one, dir.file("one.set")));
+  ASSERT_TRUE(savesett(w, dlg, dir.file("same.set")));
+  struct Case {
+    const char* file;
+    int selected;
+  } cases[] = {{"one.set", 2}, {"same.set", 0}, {"same.set", 2}};
+  for (const Case& c : cases) {
+    Open();
+    Select(c.selected);
+    ASSERT_TRUE(f->Frame1->isEnabled());
+    rig.host->fileReplies.push_back(dir.file(c.file));
+    f->LoadSettings->click();
+    EXPECT_EQ(f->SpecList->selectedItems().size(), 0) << c.file;
+    EXPECT_FALSE(f->Frame1->isEnabled()) << c.file;
+    EXPECT_EQ(S(f->Frame1->title()), "Species starting properties") << c.file;
+    // What would still reach a slot (a programmatic edit) goes nowhere.
+    const SettRec before = dlg;
+    f->SpecQty->setText(QStringLiteral("123"));
+    for (int k = 0; k < kSpeciesSlots; ++k) EXPECT_EQ(dlg.Species[k].Quantity, before.Species[k].Quantity) << k;
+    f->Cancel->click();
   }
 }
 
