@@ -122,6 +122,7 @@ void OptionsForm::Activate() {
   // The list shows the species of the record it now holds.
   FillSpecList();
   DispSettings();
+  ShowSharingState();
 }
 
 void OptionsForm::ShowPage(int page, bool modal) {
@@ -239,7 +240,9 @@ void OptionsForm::OKButton_Click() {
     s.SpeciesCount = static_cast<int16_t>(SpecList->count());
     main_.FillSpeciesChoice();
     Canc = false;
+    // The sharing box as it stands: a sharing that failures switched off comes on again.
     s_.Exchange.NetFailures = 0;
+    w.IntActive = num::Flag(IntActiveCheck->isChecked());
     SaveInternetSettings(true);
   });
   HideDialog(QDialog::Accepted);

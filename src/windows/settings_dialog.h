@@ -195,6 +195,9 @@ class OptionsForm : public QDialog {
   bool NicknameMissing(bool blanksCount);
   void SaveInternetSettings(bool trimNick);
   void LoadInternetSettings();
+  // The sharing box shows whether sharing is on now: repeated failures and an opened
+  // console switch it off behind the dialog's back.
+  void ShowSharingState();
   void FillMainSpeciesChoice();
   // The size of a new species' start region: the field window's outer size in field units.
   void NewRegionSize(int32_t& w, int32_t& h) const;

@@ -2,6 +2,7 @@
 // the handlers' consequences, the species editor and the settings file.
 #include "windows/settings_dialog.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,8 +24,10 @@
 
 #include "common/numeric.h"
 #include "common/settings_rec.h"
+#include "common/string_table.h"
 #include "common/world.h"
 #include "settings/settings_file.h"
+#include "settings/type_list.h"
 #include "windows/main_window_fixture.h"
 #include "control/contests.h"
 #include "windows/contest_window.h"
@@ -887,6 +890,105 @@ TEST_F(DialogTest, LoadingSettingsLeavesNoSpeciesSelected) {
     for (int k = 0; k < kSpeciesSlots; ++k) EXPECT_EQ(dlg.Species[k].Quantity, before.Species[k].Quantity) << k;
     f->Cancel->click();
   }
+}
+
+// Every text that the string table gives the settings dialog reaches its control when
+// the dialog loads, the notices and the frame captions included.
+TEST_F(DialogTest, EveryStringTableTextReachesItsControl) {
+  const struct Entry {
+    int number;
+    const char* control;
+  } entries[] = {
+      {2002, "Label1"},        {2003, "AddSpec"},       {2004, "DelSpec"},          {2005, "ClearSpec"},
+      {2006, "DuplicaButt"},   {2010, "Frame1"},        {2011, "Label2"},           {2012, "Label6"},
+      {2013, "SpecVeg"},       {2014, "Label4"},        {2015, "Label5"},           {2016, "MutRatesBut"},
+      {2020, "GenPropFrame"},  {2021, "FieldSizeLab"},  {2100, "Label36"},          {2120, "SkinChange"},
+      {2121, "Frame6"},        {2122, "BlockSpec"},     {2200, "VeggyControls"},    {2201, "Label27"},
+      {2204, "KillDistVegsCheck"}, {2300, "Label28"},   {2301, "Label32"},          {2302, "ToroidCheck"},
+      {2303, "DisableTiesCheck"}, {3002, "Label25"},    {3003, "Label24"},          {3004, "Label22"},
+      {3006, "Label20"},       {3007, "Label26"},       {3008, "Label43"},          {5003, "Label14"},
+      {5004, "Label15"},       {5005, "Label31"},       {5101, "MutOscill"},        {5102, "Label3"},
+      {5103, "Label9"},        {6002, "Label19"},       {6003, "Label18"},          {6004, "Label17"},
+      {6005, "Label16"},       {6006, "ExchangeProp"},  {6007, "ExchangeFix"},      {6009, "Label8"},
+      {30001, "StopDBRec"},    {30002, "DBEnable"},     {30004, "DBBrowse"},        {30005, "DBExcludeVegs"},
+      {31001, "Label33"},      {31002, "Label39"},      {31100, "Simulazione"},     {31101, "IntActiveCheck"},
+      {31102, "IntNoVegs"},    {31103, nullptr},        {31104, nullptr},           {31105, nullptr},
+      {31106, nullptr},        {31107, "IntWhenUpload"}, {31108, "Label45"},
+  };
+  auto textOf = [](const QWidget* c) -> std::string {
+    if (auto* l = qobject_cast<const QLabel*>(c)) return S(l->text());
+    if (auto* b = qobject_cast<const QAbstractButton*>(c)) return S(b->text());
+    if (auto* g = qobject_cast<const QGroupBox*>(c)) return S(g->title());
+    return "(no text)";
+  };
+  for (const Entry& e : entries) {
+    std::vector<QWidget*> tagged;
+    for (QWidget* c : f->findChildren<QWidget*>())
+      if (c->property("tag").toInt() == e.number) tagged.push_back(c);
+    ASSERT_EQ(tagged.size(), 1u) << e.number;
+    QWidget* c = tagged[0];
+    if (e.control) EXPECT_EQ(S(c->objectName()), e.control) << e.number;
+    EXPECT_EQ(textOf(c), TextOf(e.number)) << e.number;
+    // Shown on its page, not in a hidden frame.
+    QWidget* page = nullptr;
+    for (int i = 0; i < f->SSTab1->count(); ++i)
+      if (f->SSTab1->widget(i)->isAncestorOf(c)) page = f->SSTab1->widget(i);
+    ASSERT_NE(page, nullptr) << e.number;
+    EXPECT_TRUE(c->isVisibleTo(page)) << e.number;
+  }
+}
+
+// The colour list follows the selected species: a preset colour shows its preset,
+// a colour of the species' own shows Random when it was drawn so, else Custom.
+TEST_F(DialogTest, TheColourListShowsTheSelectedSpeciesColour) {
+  const int32_t red = SpecColourPreset(static_cast<int>(SpecColour::Red));
+  const int32_t cyan = SpecColourPreset(static_cast<int>(SpecColour::Cyan));
+  const struct Case {
+    int32_t colour;
+    int16_t pick;
+    SpecColour shown;
+  } cases[] = {{red, static_cast<int16_t>(SpecColour::Red), SpecColour::Red},
+               {cyan, static_cast<int16_t>(SpecColour::Custom), SpecColour::Cyan},
+               {0x123456, static_cast<int16_t>(SpecColour::Random), SpecColour::Random},
+               {0x123456, static_cast<int16_t>(SpecColour::Green), SpecColour::Custom}};
+  Open();
+  ASSERT_GE(f->SpecList->count(), 3);
+  for (const Case& c : cases) {
+    // Two species of other colours in turn, then this one.
+    dlg.Species[1].SpecColor = red;
+    dlg.Species[2].SpecColor = c.colour;
+    dlg.Species[2].ColourPick = c.pick;
+    Select(1);
+    Select(2);
+    EXPECT_EQ(f->SpecCol->currentIndex(), static_cast<int>(c.shown)) << c.colour << " " << c.pick;
+    EXPECT_EQ(dlg.Species[2].ColourPick, c.pick);  // showing records nothing
+  }
+  f->Cancel->click();
+}
+
+// The sharing box shows whether sharing is on when the dialog is shown: failures and
+// an opened console switch it off meanwhile. Ticking it and "Change" turn it on again.
+TEST_F(DialogTest, TheSharingBoxShowsTheLiveStateAndChangeTurnsItOnAgain) {
+  rig.NewSim();
+  Open(OptionsForm::kInternet);
+  f->IntName->setText(QStringLiteral("tester"));
+  f->IntActiveCheck->setChecked(true);
+  f->OKButton->click();
+  ASSERT_NE(w.IntActive, 0);
+  // Three failed connections.
+  rig.mw->session().Exchange.NetFailures = 3;
+  w.IntActive = 0;
+  Open(OptionsForm::kInternet);
+  EXPECT_FALSE(f->IntActiveCheck->isChecked());
+  f->IntActiveCheck->setChecked(true);
+  f->OKButton->click();
+  EXPECT_NE(w.IntActive, 0);
+  EXPECT_EQ(rig.mw->session().Exchange.NetFailures, 0);
+  // Off in the file too, when it is left unticked and applied.
+  w.IntActive = 0;
+  Open(OptionsForm::kInternet);
+  f->OKButton->click();
+  EXPECT_EQ(w.IntActive, 0);
 }
 
 }  // namespace
