@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/world.h"
 #include "control/contests.h"
 #include "control/session.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -206,17 +206,19 @@ void NextPairing(Session& run) {
 void LeagueStep(Session& run, const std::string& winner) {
   World& w = run.w;
   LeagueState& L = run.League;
-  const std::string f = winner + ".txt";
+  // The census names a side by its robots' file less the extension, whichever
+  // extension the file has.
+  const auto won = [&](const SpeciesRec& side) { return ContestSpeciesName(side.dnafile) == winner; };
   const int def = TableSlotOf(L.DefenderSlot);
-  if (f == L.LeagueTable[def].dnafile) {
+  if (won(L.LeagueTable[def])) {
     ResetRun(L);
     NextChallenger(run);
-  } else if (ListChallenger(L) && f == L.ChallengerList[EntryOf(L.ChallengerSlot)].dnafile) {
+  } else if (ListChallenger(L) && won(L.ChallengerList[EntryOf(L.ChallengerSlot)])) {
     if (!IsEmptyLeagueSlot(L.LeagueTable[def]))
       std::swap(L.LeagueTable[def], L.ChallengerList[EntryOf(L.ChallengerSlot)]);
     L.ChallengerSlot = L.DefenderSlot;
     --L.DefenderSlot;
-  } else if (!ListChallenger(L) && f == L.LeagueTable[TableSlotOf(L.ChallengerSlot)].dnafile) {
+  } else if (!ListChallenger(L) && won(L.LeagueTable[TableSlotOf(L.ChallengerSlot)])) {
     std::swap(L.LeagueTable[def], L.LeagueTable[TableSlotOf(L.ChallengerSlot)]);
     L.ChallengerSlot = L.DefenderSlot;
     --L.DefenderSlot;
@@ -232,7 +234,7 @@ void LeagueStep(Session& run, const std::string& winner) {
   // last round handed over by InstaWin) is followed by the next one all the same.
   if (w.LeagueOn) NextPairing(run);
   if (LeagueView* v = w.host->LeagueDisplay()) v->ShowCurrent();
-  if (w.LeagueOn && w.host->StartsSimulations()) w.host->StartSimulation(w);
+  if (w.LeagueOn && w.host->StartsSimulations()) w.host->StartSimulation();
 }
 
 void NextChallenger(Session& run) {

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "common/world.h"
 #include "windows/qt_host.h"
+#include "world/world_state.h"
 
 namespace {
 

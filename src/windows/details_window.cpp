@@ -11,12 +11,12 @@
 #include <cmath>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "control/console_commands.h"
 #include "control/lineage.h"
 #include "dna/dna_listing.h"
 #include "dna/mutation.h"
 #include "windows/localize.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "common/world.h"
 #include "control/console_commands.h"
 #include "windows/localize.h"
+#include "world/world_state.h"
 
 namespace {
 QLabel* Square(QWidget* parent) {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/world.h"
+#include "world/world_state.h"
 
 namespace {
 

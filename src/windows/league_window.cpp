@@ -10,9 +10,9 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "common/world.h"
 #include "control/session.h"
 #include "windows/qt_host.h"
+#include "world/world_state.h"
 
 namespace {
 

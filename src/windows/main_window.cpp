@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QScreen>
 #include <QToolBar>
 #include <QTimer>
@@ -19,7 +20,6 @@
 #include "common/robot_rec.h"
 #include "common/settings_rec.h"
 #include "common/string_table.h"
-#include "common/world.h"
 #include "control/field_mouse.h"
 #include "control/lineage.h"
 #include "control/population_stats.h"
@@ -52,6 +52,7 @@
 #include "world/env_grid.h"
 #include "world/organisms.h"
 #include "world/robot_removal.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -116,6 +117,15 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
   videoOff_->setWordWrap(true);
   videoOff_->setStyleSheet(QStringLiteral("color: white; font-size: 16pt; background: transparent;"));
   videoOff_->hide();
+
+  // Until a simulation shows, the frame's own grey background is all there is.
+  backdrop_ = new QWidget(field_);
+  backdrop_->setObjectName(QStringLiteral("FrameBackground"));
+  backdrop_->setAutoFillBackground(true);
+  QPalette grey = backdrop_->palette();
+  grey.setColor(QPalette::Window, QColor(128, 128, 128));
+  backdrop_->setPalette(grey);
+  backdrop_->raise();
 
   robotWin_ = std::make_unique<RobotWindows>(w_, *this, *field_, *driver_);
   BuildMenus();
@@ -193,7 +203,7 @@ void MainWindow::BuildMenus() {
   auto cmd = [this](void (MainWindow::*f)()) { return std::function<void()>([this, f] { (this->*f)(); }); };
   auto robot = [this](void (RobotWindows::*f)()) { return std::function<void()>([this, f] { (robotWin_.get()->*f)(); }); };
   auto grid = [this](int16_t layer) { return std::function<void()>([this, layer] { ShowEGrid(layer); }); };
-  // A modal showing of the dialog waits between two passes, so the world runs on under it.
+  // A modal showing of the dialog comes between two passes, and the world waits for it.
   auto page = [this](int p) {
     return std::function<void()>(
         [this, p] { driver_->RunBetweenPasses("settings", [this, p](World&) { SettingsPage(p); }); });
@@ -478,7 +488,17 @@ void MainWindow::FieldResized() {
   field_->SetFieldScale(s.FieldW, s.FieldH);
 }
 
+bool MainWindow::FieldVisible() const { return !backdrop_->isVisibleTo(field_) && field_->isVisibleTo(this); }
+
+void MainWindow::ShowFieldWindow() {
+  backdrop_->hide();
+  field_->show();
+}
+
+bool MainWindow::SettingsShown() const { return options_ && options_->isVisible(); }
+
 void MainWindow::PlaceVideoOffNotice() {
+  backdrop_->setGeometry(field_->rect());
   const QRect r = field_->rect();
   videoOff_->setGeometry(r.adjusted(r.width() / 8, r.height() / 3, -r.width() / 8, -r.height() / 3));
 }
@@ -601,12 +621,17 @@ void MainWindow::NewSimulation() {
 
 void MainWindow::NewSimulationKey() {
   if (!options_) return;
-  options_->ShowPage(options_->SSTab1->currentIndex(), true);
-  if (!options_->Canc) field_->show();
+  {
+    // Shown modally: the world waits for the dialog, as for any modal window.
+    const PassHold hold(driver_.get());
+    options_->ShowPage(options_->SSTab1->currentIndex(), true);
+  }
+  if (!options_->Canc) ShowFieldWindow();
 }
 
 void MainWindow::SettingsPage(int page) {
   if (!options_) return;
+  const PassHold hold(driver_.get());
   options_->ShowPage(page, true);
 }
 

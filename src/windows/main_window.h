@@ -125,6 +125,11 @@ class MainWindow : public QMainWindow {
   Session& session() { return session_; }
   OptionsForm* Options() { return options_; }
   bool SimulationExists() const { return simExists_; }  // a simulation was started or loaded
+  // The field window shows (a start or a load shows it; until then the frame's grey
+  // background stands in its place).
+  bool FieldVisible() const;
+  void ShowFieldWindow();
+  bool SettingsShown() const;  // the settings dialog is on the screen
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -163,6 +168,7 @@ class MainWindow : public QMainWindow {
   QLabel* nightpic_ = nullptr;
   QLabel* f1piccy_ = nullptr;
   QLabel* videoOff_ = nullptr;
+  QWidget* backdrop_ = nullptr;  // the frame's background over the field until it shows
   StartWindow* startWindow_ = nullptr;
   OptionsForm* options_ = nullptr;
   AboutBox* about_ = nullptr;

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "common/stored_paths.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/sim_loop.h"
 #include "control/autosave_timer.h"
 #include "control/session.h"
@@ -127,7 +127,7 @@ QString DefaultSuffix(const std::string& filter) {
 std::string QtHost::RunFileDialog(bool save, const std::string& title, const std::string& initialDir,
                                   const std::string& filter) {
   PassHold hold(&driver_);
-  QFileDialog d(&main_, Q(title), Q(initialDir.empty() ? w_.MainDir : NativePath(w_, initialDir)),
+  QFileDialog d(&main_, Q(title), Q(initialDir.empty() ? w_.MainDir : NativePath(w_.MainDir, initialDir)),
                 QtFileFilter(filter));
   d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -196,14 +196,16 @@ void QtHost::FillFieldRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32
   field_.FillRect(x1, y1, x2, y2, color);
 }
 
-void QtHost::ShowFieldWindow() { field_.show(); }
+void QtHost::ShowFieldWindow() { main_.ShowFieldWindow(); }
 void QtHost::SetFieldScale(double width, double height) { field_.SetFieldScale(width, height); }
 void QtHost::SetBackground(const std::string& picture) { field_.SetBackground(Q(picture)); }
 
 void QtHost::StartTimers() {
   // Starting a timer that runs would restart its count: only stopped ones start.
   if (!autosaveTimer_.isActive()) autosaveTimer_.start();
-  if (!secTimer_.isActive()) secTimer_.start();
+  // The tick stays off while the settings dialog shows, also while the world runs under
+  // its modeless showing; Cancel and Change switch it on again.
+  if (!secTimer_.isActive() && !main_.SettingsShown()) secTimer_.start();
 }
 
 bool QtHost::SecTickRunning() { return secTimer_.isActive(); }

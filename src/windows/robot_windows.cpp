@@ -1,6 +1,5 @@
 #include "windows/robot_windows.h"
 
-#include "common/world.h"
 #include "windows/console_window.h"
 #include "windows/details_window.h"
 #include "windows/family_window.h"
@@ -11,6 +10,7 @@
 #include "windows/qt_host.h"
 #include "windows/tray_icon.h"
 #include "windows/wall_tool.h"
+#include "world/world_state.h"
 
 namespace {
 // A tool window's first showing: at the given corner of the main window's field,

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/league.h"
 #include "control/league_run.h"
 #include "control/run_host.h"
@@ -17,7 +17,9 @@
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "settings/settings_file.h"
+#include "storage/dna_writer.h"
 #include "support/test_support.h"
+#include "world/robot_from_file.h"
 
 namespace fs = std::filesystem;
 
@@ -85,12 +87,13 @@ struct LeagueRun : ::testing::Test {
     }
     s.SpeciesCount = static_cast<int16_t>(k);
   }
-  std::string TableFile(const std::string& name) const {
-    std::ifstream f(dir.path() / "Leagues" / (name + "leaguetable.txt"), std::ios::binary);
+  std::string FileText(const std::string& rel) const {
+    std::ifstream f(dir.path() / rel, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
   }
+  std::string TableFile(const std::string& name) const { return FileText("Leagues/" + name + "leaguetable.txt"); }
 };
 
 TEST_F(LeagueRun, MatchesThatEndGiveTheLaddersOrder) {
@@ -115,6 +118,38 @@ TEST_F(LeagueRun, MatchesThatEndGiveTheLaddersOrder) {
   const LeagueRunResult r2 = RunLeague(*run, "Second", 50000);
   EXPECT_EQ(r2.cycles, r.cycles);
   EXPECT_EQ(TableFile("Second"), text);
+}
+
+// DNA files that the program saved itself begin with its header lines, and their
+// "'#name:" is the name of the robot that was saved, not the file's: the robots of a
+// match carry that name, whatever file they came from. Each side still has to be
+// told apart by the file it came from, or no winner names a contestant.
+TEST_F(LeagueRun, ALeagueOfProgramSavedDnaEndsWithTheLaddersOrder) {
+  struct Case {
+    const char* league;
+    bool oneName;  // every file saved from a robot of the same name
+  };
+  for (const Case c : {Case{"Saved", false}, Case{"Kin", true}}) {
+    SCOPED_TRACE(c.league);
+    w = std::make_unique<World>();
+    SetUp();
+    const std::pair<const char*, const char*> saves[] = {{"Keeper", "Champ"}, {"Burner", "Brute"}, {"FastBurner", "Blaze"}};
+    for (const auto& [from, to] : saves) {
+      std::string path = dir.file(std::string("robots/") + from + ".txt");
+      const int slot = RobotFromFile(*w, path);
+      ASSERT_GT(slot, 0) << from;
+      if (c.oneName) w->rob[slot].specfile = "Keeper.txt";
+      ASSERT_TRUE(WriteDnaFile(*w, slot, dir.file(std::string("robots/") + to + ".txt")));
+    }
+    ASSERT_EQ(FileText("robots/Brute.txt").substr(0, 8), "'#name: ");
+    host->questions.clear();
+    Species({"Plant", "Blaze", "Brute", "Champ"});
+    const LeagueRunResult r = RunLeague(*run, c.league, 50000);
+    ASSERT_TRUE(r.started);
+    EXPECT_TRUE(r.finished) << r.cycles;
+    EXPECT_NE(TableFile(c.league).find("#F1\r\n1 - Champ\r\n2 - Brute\r\n3 - Blaze\r\n4 - EMPTY"), std::string::npos)
+        << TableFile(c.league);
+  }
 }
 
 TEST_F(LeagueRun, TheBenchmarkRunsALeagueToItsEndInItsProgramFolder) {

@@ -4,11 +4,11 @@
 
 #include <deque>
 
-#include "common/world.h"
 #include "control/contests.h"
 #include "control/league.h"
 #include "storage/league_file.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ struct League : ::testing::Test {
     w->MainDir = dir.path().string();
     std::filesystem::create_directories(dir.path() / "Leagues");
     w->host = &host;
-    host.onStartSimulation = [this](World&) { ++starts; };
-    host.onLeagueMatch = [this](World&, const std::string& winner) { LeagueStep(run, winner); };
+    host.onStartSimulation = [this] { ++starts; };
+    host.onLeagueMatch = [this](const std::string& winner) { LeagueStep(run, winner); };
     L = &run.League;
   }
   // The settings' species: a vegetable first, then the named challengers.
@@ -173,6 +173,17 @@ TEST_F(League, AFullTableIsChallengedAtItsBottomAndTheListChallengerStaysInTheLi
   EXPECT_EQ(Entry(0), "Y");
   EXPECT_EQ(Table(29), "X");
   EXPECT_EQ(Pairing(), "Y.txt v X.txt");
+}
+
+TEST_F(League, TheWinnerIsTheSideItsRobotsCameFromWhateverTheFilesExtension) {
+  Species({"A", "B"});
+  w->CurSett.Species[2].dnafile = "B.TXT";
+  ASSERT_TRUE(StartNewLeague(run, "T"));
+  ASSERT_EQ(Pairing(), "B.TXT v A.txt");
+  LeagueStep(run, "B");  // the census names the side by its robots' file less four characters
+  EXPECT_EQ(L->LeagueTable[0].dnafile, "B.TXT");
+  EXPECT_EQ(L->LeagueTable[1].dnafile, "A.txt");
+  EXPECT_EQ(w->LeagueOn, 0);
 }
 
 TEST_F(League, BothBlueMakesTheChallengerRed) {
@@ -306,10 +317,10 @@ TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   w->ContestRound = 4;
   w->ContestRounds = 5;
   // The next match restarts the world: nothing of the old contest goes on after it.
-  host.onStartSimulation = [this](World& world) {
+  host.onStartSimulation = [this] {
     ++starts;
-    ++world.RunNumber;
-    world.ContestDecided = 0;
+    ++w->RunNumber;
+    w->ContestDecided = 0;
   };
   CheckContest(*w);
   EXPECT_EQ(starts, 1);

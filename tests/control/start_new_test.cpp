@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "control/run_host.h"
 #include "control/session.h"
 #include "control/sim_start.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "common/world.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 #include "world/x_index.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/world.h"
 #include "storage/league_file.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace fs = std::filesystem;
 

@@ -645,3 +645,67 @@ TEST(MainWindowStartUp, TheFieldFollowsTheWindowUntilASimulationStarts) {
   EXPECT_EQ(rig.w->CurSett.FieldW, fw);
   EXPECT_EQ(rig.w->CurSett.FieldH, fh);
 }
+
+// The settings dialog takes the live settings when it shows over a field that shows,
+// which the toolbar's key does after "Change" even before any simulation ran.
+TEST(MainWindowSettings, ShowingTheDialogOverAShownFieldTakesTheLiveSettings) {
+  MainWindowRig rig;
+  rig.Start();
+  MainWindow& mw = *rig.mw;
+  OptionsForm& o = *mw.Options();
+  EXPECT_FALSE(mw.FieldVisible());  // the frame's background until a simulation shows
+  QTimer::singleShot(0, &o, [&o] { o.Cancel_Click(); });
+  mw.ToolAction("newsim")->trigger();
+  EXPECT_FALSE(mw.FieldVisible());  // cancelled: the field stays hidden
+  QTimer::singleShot(0, &o, [&o] { o.OKButton_Click(); });
+  mw.ToolAction("newsim")->trigger();
+  ASSERT_FALSE(mw.SimulationExists());
+  EXPECT_TRUE(mw.FieldVisible());  // "Change" without a simulation shows it
+
+  mw.session().DlgSett.VegFeed = rig.w->CurSett.VegFeed + 17;  // an edit left by a cancelled showing
+  mw.NewSimulation();
+  EXPECT_EQ(mw.session().DlgSett.VegFeed, rig.w->CurSett.VegFeed);
+  o.Cancel_Click();
+}
+
+// Every showing of the settings dialog stops the one-second tick; a modal one makes
+// the world wait, only the modeless showing of "New Simulation" lets it run on.
+TEST(MainWindowSettings, TheWorldWaitsForAModalShowingAndTheTickStaysOff) {
+  struct Case {
+    const char* entry;
+    bool tool;
+    bool worldRuns;
+  } cases[] = {
+      {"newsim", true, false},  {"autos", false, false},  {"moltiplicatore", false, false},
+      {"costi", false, false},  {"fisica", false, false}, {"listcont", false, false},
+      {"newsim", false, true},
+  };
+  for (const Case& c : cases) {
+    MainWindowRig rig;
+    rig.Start();
+    rig.NewSim();
+    rig.Passes(3);
+    World& w = *rig.w;
+    OptionsForm& o = *rig.mw->Options();
+    ASSERT_TRUE(rig.mw->Host().SecTickRunning());
+    int32_t during = 0;
+    bool tickDuring = true;
+    auto whileShown = [&] {
+      const int32_t before = w.CurSett.CycleCount;
+      rig.Passes(3);
+      during = w.CurSett.CycleCount - before;
+      tickDuring = rig.mw->Host().SecTickRunning();
+      o.Cancel_Click();
+    };
+    if (c.worldRuns) {
+      rig.mw->MenuAction(c.entry)->trigger();
+      whileShown();
+    } else {
+      QTimer::singleShot(0, &o, whileShown);
+      (c.tool ? rig.mw->ToolAction(c.entry) : rig.mw->MenuAction(c.entry))->trigger();
+    }
+    EXPECT_EQ(during, c.worldRuns ? 3 : 0) << c.entry << (c.tool ? " key" : "");
+    EXPECT_FALSE(tickDuring) << c.entry << (c.tool ? " key" : "");
+    EXPECT_TRUE(rig.mw->Host().SecTickRunning()) << c.entry;  // Cancel switched it on again
+  }
+}

@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/console_commands.h"
 #include "windows/console_window.h"
 #include "windows/details_window.h"
@@ -153,6 +153,43 @@ TEST(ConsoleWindowTest, SingleCycleKeyStepsAPausedWorldOnce) {
   EXPECT_EQ(rig.w().CurSett.CycleCount, before + 1);
   rig.Passes(3);  // still paused
   EXPECT_EQ(rig.w().CurSett.CycleCount, before + 1);
+}
+
+// Cycle commands typed while cycles run are none of them lost: during a run of
+// cycles they join it, during a pass of the main loop they wait for its end.
+TEST(ConsoleWindowTest, CycleCommandsTypedMeanwhileAreAllDone) {
+  struct Case {
+    const char* during;  // "run": typed in the yields of a console's run; "pass": of a main-loop pass
+    std::vector<const char*> typed;
+    int32_t expected;  // cycles in all, the pass's own one included
+  } cases[] = {
+      {"run", {"cycle 2"}, 3 + 2},
+      {"run", {"cycle 2", "cycle 4"}, 3 + 2 + 4},
+      {"run", {"cycle 2", "cycle 4", "cycle 5"}, 3 + 2 + 4 + 5},
+      {"pass", {"cycle 2", "cycle 4", "cycle 5"}, 1 + 2 + 4 + 5},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.mw->Stop();
+    ConsoleWindow* con = rig.rw().Consoles().openconsole();
+    ASSERT_NE(con, nullptr);
+    const int32_t before = rig.w().CurSett.CycleCount;
+    size_t next = 0;
+    const bool pass = std::string(c.during) == "pass";
+    rig.host->onYield = [&] {
+      if (next < c.typed.size()) Type(con->Input(), QString::fromLatin1(c.typed[next++]));
+      if (pass) rig.w().Active = false;  // this pass is the last
+    };
+    if (pass) {
+      rig.w().Active = true;
+      rig.mw->Driver().Tick();
+    } else {
+      Type(con->Input(), QStringLiteral("cycle 3"));
+    }
+    rig.host->onYield = nullptr;
+    EXPECT_EQ(next, c.typed.size()) << c.during << " " << c.typed.size();
+    EXPECT_EQ(rig.w().CurSett.CycleCount - before, c.expected) << c.during << " " << c.typed.size();
+  }
 }
 
 TEST(ConsoleWindowTest, QuittingEndsARunOfCycles) {

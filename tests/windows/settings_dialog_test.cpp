@@ -25,7 +25,7 @@
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/string_table.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "settings/settings_file.h"
 #include "settings/type_list.h"
 #include "windows/main_window_fixture.h"
