@@ -8,6 +8,7 @@
 
 #include "control/session.h"
 #include "windows/qt_host.h"
+#include "windows/window_place.h"
 #include "world/world_state.h"
 
 namespace {
@@ -40,6 +41,7 @@ Contest_Form::Contest_Form(Session& s, QWidget* parent) : QWidget(parent), s_(s)
   Maxrounds = new QLabel(QString::number(s.w.ContestRounds), this);
   Maxrounds->setObjectName("Maxrounds");
   auto* roundRow = new QHBoxLayout;
+  roundRow->setSpacing(5);
   for (QLabel* l : {round, Contests, of, Maxrounds}) roundRow->addWidget(l);
   roundRow->addStretch();
   grid->addLayout(roundRow, 0, 0, 1, 4);
@@ -92,7 +94,10 @@ Contest_Form::Contest_Form(Session& s, QWidget* parent) : QWidget(parent), s_(s)
   resize(kFormW, kFormH);
 }
 
-void Contest_Form::Show() { show(); }
+void Contest_Form::Show() {
+  if (field_) PlaceInFieldOnce(*this, *field_, FieldCorner::TopLeft);
+  show();
+}
 void Contest_Form::Hide() { hide(); }
 void Contest_Form::Repaint() { update(); }
 void Contest_Form::SetRound(int round) { Contests->setText(QString::number(round)); }
@@ -143,8 +148,10 @@ void Contest_Form::OptionClicked(int index) {
   if (index > 0 && index <= 5 && Option1[index]->isChecked()) InstaWin(s_, index);
 }
 
-std::shared_ptr<Contest_Form> InstallContestWindow(Session& s, QtHost& host) {
+std::shared_ptr<Contest_Form> InstallContestWindow(Session& s, QtHost& host, QWidget* owner, const QWidget* field) {
   auto form = std::make_shared<Contest_Form>(s);
+  if (owner) form->setParent(owner, form->windowFlags() | Qt::Window);
+  form->field_ = field;
   host.SetContestDisplay(form);
   return form;
 }
