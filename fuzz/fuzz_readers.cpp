@@ -20,7 +20,6 @@
 
 #include "common/stored_paths.h"
 #include "control/sim_start.h"
-#include "dna/dna_reader.h"
 #include "dna/sysvar_table.h"
 #include "settings/settings_file.h"
 #include "storage/binary_io.h"
@@ -31,6 +30,7 @@
 #include "storage/robot_record.h"
 #include "storage/sim_file.h"
 #include "storage/transfer_names.h"
+#include "world/robot_from_file.h"
 #include "world/robot_removal.h"
 #include "world/ties.h"
 #include "world/world_state.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <ctime>
 
+#include "common/leading_number.h"
 #include "common/numeric.h"
 #include "control/population_cap.h"
 #include "dna/dna_interpreter.h"
-#include "dna/leading_number.h"
 #include "dna/sysvar_table.h"
 #include "world/env_grid.h"
 #include "world/robot_update.h"
@@ -127,7 +127,7 @@ bool ConsoleCycleOnce(World& w, ConsoleStepper& st) {
   st.cyc += 1;
   const int focus = w.FocusRob;
   s.CycleCount += 1;
-  RunAllDna(w);
+  RunAllDna(w, Workers(w));
   StepShots(w);
   StepRobots(w);
   if (w.RunNumber != run) return false;
@@ -238,7 +238,7 @@ void ConsoleCommand(World& w, const ConsoleRobot& robot, const ConsoleWords& wor
     return;
   }
   if (c == "execrob") {
-    RunAllDna(w);
+    RunAllDna(w, Workers(w));
     return;
   }
   if (c == "showdna") {

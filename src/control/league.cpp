@@ -43,6 +43,13 @@ void ReachedTop(Session& run) {
   if (L.ChallengerList[0].dnafile.empty()) NextChallenger(run);
 }
 
+// The ladder slot that holds the robot file, or -1.
+int MemberSlot(const LeagueState& L, const std::string& dnafile) {
+  for (int k = 0; k < kLadderSlots; ++k)
+    if (!IsEmptyLeagueSlot(L.LeagueTable[k]) && L.LeagueTable[k].dnafile == dnafile) return k;
+  return -1;
+}
+
 enum class Search { Found, Nobody };
 
 // The search of steps 1 to 5: moves ChallengerSlot and DefenderSlot to the first
@@ -149,10 +156,14 @@ bool SetupLeague(Session& run, const std::string& leagueName) {
   }
   ResetRun(L);
   if (L.LeagueRerun) {
+    // The members in their order; an empty row between them would end the list
+    // there and drop the members after it.
+    int n = 0;
     for (int i = 0; i < kLadderSlots; ++i) {
-      L.ChallengerList[i] = L.LeagueTable[i];
+      if (!IsEmptyLeagueSlot(L.LeagueTable[i])) L.ChallengerList[n++] = L.LeagueTable[i];
       L.LeagueTable[i].dnafile.clear();
     }
+    for (; n < kLadderSlots; ++n) L.ChallengerList[n] = SpeciesRec{};
     L.LeagueRerun = 0;  // one rerun for each time the user asks for it
   }
   NextPairing(run);
@@ -164,11 +175,19 @@ void NextPairing(Session& run) {
   LeagueState& L = run.League;
   SettRec& s = w.CurSett;
   s.SpeciesCount = 3;
-  // Each round of this loop either plays (returns) or moves a robot to the top
-  // or out of the list, so it ends within the list's length.
-  for (int round = 0; round <= kChallengerEntries + kLeagueSlots; ++round) {
+  // Each round of this loop plays (returns), moves a robot to the top, takes a
+  // challenger out of the list or turns it into the member it is, so it ends
+  // within a few rounds for each entry of the list.
+  for (int round = 0; round <= 3 * (kChallengerEntries + kLeagueSlots); ++round) {
     if (!w.LeagueOn) return;
     if (FindPairing(w, L) == Search::Nobody) return FinishLeague(w, L);
+    // A list challenger whose file the table already holds is that member, so the
+    // table never holds a robot twice.
+    const int member = ListChallenger(L) ? MemberSlot(L, s.Species[1].dnafile) : -1;
+    if (member >= 0) {
+      L.ChallengerList[EntryOf(L.ChallengerSlot)].dnafile.clear();  // spent, as on entering the table
+      L.ChallengerSlot = static_cast<int16_t>(member);
+    }
     if (IsEmptyLeagueSlot(L.LeagueTable[0])) {
       // An empty top is taken without a match.
       SpeciesRec& c = CurrentChallenger(L);
@@ -182,11 +201,18 @@ void NextPairing(Session& run) {
       }
       continue;
     }
-    if (s.Species[1].dnafile == s.Species[2].dnafile &&
-        !w.host->AskYesNo("Challenger and Defender are the same bot.  Continue with this Challenger?",
-                          "Identical Bots")) {
-      // No ends this challenger's run, before it enters the table.
-      NextChallenger(run);
+    // A member with no defender above it (it is the defender found, or the member a
+    // list challenger turned out to be ranks above that) climbs on from its own
+    // place and never plays itself; against itself the user may end its run.
+    if (!ListChallenger(L) && L.ChallengerSlot <= L.DefenderSlot) {
+      if (L.ChallengerSlot == L.DefenderSlot &&
+          !w.host->AskYesNo("Challenger and Defender are the same bot.  Continue with this Challenger?",
+                            "Identical Bots")) {
+        NextChallenger(run);
+        continue;
+      }
+      L.DefenderSlot = static_cast<int16_t>(L.ChallengerSlot - 1);
+      if (L.DefenderSlot < 0) ReachedTop(run);
       continue;
     }
     if (L.DefenderSlot != kBottom && ListChallenger(L)) {
@@ -234,7 +260,7 @@ void LeagueStep(Session& run, const std::string& winner) {
   // last round handed over by InstaWin) is followed by the next one all the same.
   if (w.LeagueOn) NextPairing(run);
   if (LeagueView* v = w.host->LeagueDisplay()) v->ShowCurrent();
-  if (w.LeagueOn && w.host->StartsSimulations()) w.host->StartSimulation(w);
+  if (w.LeagueOn && w.host->StartsSimulations()) w.host->StartSimulation();
 }
 
 void NextChallenger(Session& run) {

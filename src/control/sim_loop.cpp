@@ -35,7 +35,7 @@ bool SimCycle(Session& run) {
   // leaves alone: this thread does them while the other cores begin the DNA.
   WorkerPool& pool = Workers(w);
   pool.SetCallerWork([&w] { PrepareShotPass(w); });
-  RunAllDna(w);
+  RunAllDna(w, Workers(w));
   pool.RunCallerWork();
   Trace(w, "StepShots");
   StepShots(w);

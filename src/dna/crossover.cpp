@@ -4,7 +4,7 @@
 
 #include "common/rng.h"
 #include "dna/dna_bookkeeping.h"
-#include "world/world_state.h"
+#include "dna/dna_state.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ struct ChildWriter {
 
 }  // namespace
 
-void CrossDna(World& w, const Dna& first, const Dna& second, Dna& child) {
+void CrossDna(DnaState& w, const Dna& first, const Dna& second, Dna& child) {
   const int g1 = CountGenes(first);
   const int g2 = CountGenes(second);
   GeneWalker p1(first);

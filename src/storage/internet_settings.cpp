@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/leading_number.h"
 #include "common/numeric.h"
-#include "dna/leading_number.h"
-#include "dna/text_lines.h"
+#include "common/text_lines.h"
 #include "storage/binary_io.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "storage/league_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -7,7 +8,7 @@
 #include "common/atomic_file.h"
 #include "common/rng.h"
 #include "common/stored_paths.h"
-#include "dna/text_lines.h"
+#include "common/text_lines.h"
 #include "settings/dialog_values.h"
 #include "world/world_state.h"
 
@@ -181,7 +182,14 @@ int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
       problem = NotPlainNameMessage("The robot name", robot);
       return fail();
     }
-    FillLeagueSlot(w, table, leagueDir + "/" + robot + ".txt", slot, comment);
+    // A robot is a member once (one DNA file in the league folder): a later row of
+    // the same robot is an empty slot.
+    const std::string file = robot + ".txt";
+    if (std::any_of(table.begin(), table.begin() + slot, [&](const SpeciesRec& s) { return s.dnafile == file; })) {
+      ClearLeagueSlot(table, slot);
+      continue;
+    }
+    FillLeagueSlot(w, table, leagueDir + "/" + file, slot, comment);
   }
   for (int s = slot; s < kLeagueSlots; ++s) ClearLeagueSlot(table, s);
   return 0;

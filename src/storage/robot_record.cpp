@@ -10,6 +10,7 @@
 #include "common/numeric.h"
 #include "dna/dna_bookkeeping.h"
 #include "storage/binary_io.h"
+#include "world/league_tag.h"
 #include "world/motion.h"
 #include "world/ties.h"
 #include "world/world_state.h"
@@ -324,7 +325,7 @@ void RebuildLoadedRobot(World& w, int slot, int32_t serial) {
   InitVarList(w, slot);
   AddReadVars(w, slot);
   MakeGeneTable(w, slot);
-  CountDnaCommands(w, slot);
+  CountDnaCommandsAndTag(w, slot);
   CountDnaConds(w, slot);
   r.dnasize = static_cast<int16_t>(std::min(DnaLength(r.dna), 32767));
   // Not stored: what a new robot of this body would have. A saved world was

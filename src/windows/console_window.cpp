@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <set>
 
+#include "common/leading_number.h"
 #include "common/numeric.h"
-#include "dna/leading_number.h"
 #include "windows/localize.h"
 #include "windows/pass_driver.h"
 #include "world/world_state.h"

@@ -63,7 +63,7 @@ void Prepare(World& w) {
 void ContestClock(World& w) {
   if (!w.F1On) return;
   w.ContestTimer += 1;
-  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host->ContestCheck(w);
+  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host->ContestCheck();
 }
 
 // ---- tie pass: what flows through the ties before anything moves ----
@@ -436,7 +436,7 @@ bool RestartIfExtinct(World& w) {
   w.ContestRound += 1;
   w.AnimalCount = 1;
   w.RestartCount += 1;
-  w.host->StartSimulation(w);
+  w.host->StartSimulation();
   return true;
 }
 

@@ -45,7 +45,7 @@ struct ContestHost : testsupport::RecordingHost {
   int restarts = 0;
   ContestView* ContestDisplay() override { return view.get(); }
   bool StartsSimulations() const override { return true; }
-  void StartSimulation(World&) override { ++restarts; }
+  void StartSimulation() override { ++restarts; }
 };
 
 struct Contests : ::testing::Test {

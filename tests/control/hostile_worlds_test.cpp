@@ -222,7 +222,7 @@ TEST(HostileWorlds, ALoadedEmptyWorldPausesInsteadOfRestartingForever) {
   w->host = &host;
   std::string error;
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 60, 5, &error)) << error;
-  host.onStartSimulation = [](World& world) { StartSimul(world); };  // the automatic restart
+  host.onStartSimulation = [&w] { StartSimul(*w); };  // the automatic restart
   w->CurSett.SpeciesCount = 0;
   StartSimul(*w);
   const std::string empty = SimFileBytes(*w);

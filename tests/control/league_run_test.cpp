@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "world/world_state.h"
 #include "control/league.h"
@@ -70,7 +71,7 @@ struct LeagueRun : ::testing::Test {
     s.VegMin = 0;
     s.VegPopCap = 0;
   }
-  void Species(std::initializer_list<const char*> names) {
+  void Species(const std::vector<const char*>& names) {
     SettRec& s = w->CurSett;
     int k = 0;
     for (const char* n : names) {
@@ -172,8 +173,9 @@ TEST_F(LeagueRun, TheBenchmarkRunsALeagueToItsEndInItsProgramFolder) {
 }
 
 // A match with only one species on the field (the member's DNA file is gone from the
-// league folder, or the challenger is the member itself) cannot be fought: the side
-// on the field takes it round by round, and the league goes on to its end.
+// league folder) cannot be fought: the side on the field takes it round by round,
+// and the league goes on to its end. A challenger that is already a member ("Yes"
+// to "Identical Bots") climbs on from its own place and plays no match against itself.
 TEST_F(LeagueRun, AMatchWithOneSideOnTheFieldGoesToThatSide) {
   struct Case {
     const char* league;
@@ -182,7 +184,7 @@ TEST_F(LeagueRun, AMatchWithOneSideOnTheFieldGoesToThatSide) {
   };
   const Case cases[] = {
       {"Gone", false, "1 - Keeper\r\n2 - Burner\r\n3 - Member\r\n4 - EMPTY"},
-      {"Twin", true, "1 - Keeper\r\n2 - Keeper\r\n3 - Burner\r\n4 - EMPTY"},
+      {"Twin", true, "1 - Keeper\r\n2 - Burner\r\n3 - EMPTY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.league);
@@ -196,6 +198,44 @@ TEST_F(LeagueRun, AMatchWithOneSideOnTheFieldGoesToThatSide) {
     ASSERT_TRUE(r.started);
     EXPECT_TRUE(r.finished) << r.cycles;
     EXPECT_NE(TableFile(c.league).find("'old\r\n" + std::string(c.table)), std::string::npos) << TableFile(c.league);
+  }
+}
+
+// A league run again, with its members as challengers (a rerun) or with the same
+// species once more, and a league of one species, to which "Start new" adds a copy:
+// each ends, and its table holds every robot once.
+TEST_F(LeagueRun, ALeagueRunAgainOrOfOneSpeciesEndsWithEachRobotOnce) {
+  struct Case {
+    const char* league;
+    std::vector<const char*> species;
+    bool rerun;  // the second run is a rerun
+    const char* table;
+  };
+  const Case cases[] = {
+      {"Again", {"Plant", "FastBurner", "Burner", "Keeper"}, false, "1 - Keeper\r\n2 - Burner\r\n3 - FastBurner\r\n4 - EMPTY"},
+      {"Rerun", {"Plant", "FastBurner", "Burner", "Keeper"}, true, "1 - Keeper\r\n2 - Burner\r\n3 - FastBurner\r\n4 - EMPTY"},
+      {"Lone", {"Plant", "Burner"}, false, "1 - Burner\r\n2 - EMPTY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.league);
+    w = std::make_unique<World>();
+    SetUp();
+    Species(c.species);
+    const SettRec fresh = w->CurSett;
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k);
+      // The same settings again; the table's "#F1" would make these robots live on.
+      w->CurSett = fresh;
+      if (k > 0) {
+        std::string table = TableFile(c.league);
+        table.erase(table.find("#F1\r\n"), 5);
+        dir.write("Leagues/" + std::string(c.league) + "leaguetable.txt", table);
+      }
+      run->League.LeagueRerun = k > 0 && c.rerun ? -1 : 0;
+      const LeagueRunResult r = RunLeague(*run, c.league, 50000);
+      ASSERT_TRUE(r.finished) << r.cycles;  // a lone robot takes the top and the league ends at once
+      EXPECT_NE(TableFile(c.league).find("\n" + std::string(c.table)), std::string::npos) << TableFile(c.league);
+    }
   }
 }
 

@@ -18,7 +18,7 @@ struct FormHost : Host {
   int restarts = 0;
   ContestView* ContestDisplay() override { return view.get(); }
   bool StartsSimulations() const override { return true; }
-  void StartSimulation(World&) override { ++restarts; }
+  void StartSimulation() override { ++restarts; }
 };
 
 struct ContestWindow : ::testing::Test {

@@ -79,8 +79,8 @@ struct LeagueWindow : ::testing::Test {
     MakeProgramFolder(dir);
     w->MainDir = dir.path().string();
     w->host = &host;
-    host.onStartSimulation = [this](World&) { ++starts; };
-    host.onLeagueMatch = [this](World&, const std::string& winner) { LeagueStep(run, winner); };
+    host.onStartSimulation = [this] { ++starts; };
+    host.onLeagueMatch = [this](const std::string& winner) { LeagueStep(run, winner); };
     form = std::make_shared<LeagueForm>(run);
     host.leagueDisplay = form;
     SettRec& s = w->CurSett;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "common/contact_senses.h"
 #include "common/mem_cells.h"
-#include "dna/contact_senses.h"
 #include "world/motion.h"
 #include "world/motion_fixture.h"
 #include "world/neighbour_grid.h"
@@ -326,7 +326,7 @@ TEST_F(Senses, ContactCellsLastOneRunOfTheDnaButHitStays) {
   Index();
   MoveRobot(w, Node(a));
   EXPECT_EQ(Cell(a, cell::hitup), 1);
-  ClearContactSenses(w, a);
+  ClearContactSenses(w.rob[a]);
   EXPECT_EQ(Cell(a, cell::hitup), 0);
   EXPECT_EQ(Cell(a, cell::hit), 1);
 }
