@@ -34,6 +34,9 @@
 #include "windows/about_box.h"
 #include "windows/colour_picker.h"
 #include "windows/console_window.h"
+#include "windows/details_window.h"
+#include "windows/gene_activity_window.h"
+#include "windows/wall_tool.h"
 #include "windows/dna_help_window.h"
 #include "windows/field_window.h"
 #include "windows/graph_window.h"
@@ -48,6 +51,7 @@
 #include "windows/start_window.h"
 #include "windows/status_bar.h"
 #include "windows/toolbar_icons.h"
+#include "windows/window_place.h"
 #include "windows/zoom.h"
 #include "world/env_grid.h"
 #include "world/organisms.h"
@@ -130,6 +134,11 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
   robotWin_ = std::make_unique<RobotWindows>(w_, *this, *field_, *driver_);
   BuildMenus();
   BuildToolbar();
+  // The keys of the menus work from the windows that show the run too.
+  ShareKeys(robotWin_->Details());
+  ShareKeys(robotWin_->Activity());
+  ShareKeys(robotWin_->Walls());
+  InstallModalStacking();
   auto* runKeys = new QTimer(this);
   connect(runKeys, &QTimer::timeout, this, &MainWindow::SyncToggles);
   runKeys->start(250);
@@ -269,7 +278,10 @@ void MainWindow::BuildMenus() {
   QMenu* internet = addMenu(bar, "icqtrans", "Internet");
   AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), page(OptionsForm::kInternet), true);
   AddItem(internet, "showlogs", "Show logs", QKeySequence(Qt::CTRL | Qt::Key_L),
-          std::function<void()>([this] { LogForm::ShowFor(this); }), true);
+          std::function<void()>([this] {
+            LogForm::ShowFor(this, field_);
+            ShareKeys(*LogForm::Existing());
+          }), true);
 
   QMenu* egrid = addMenu(bar, "egrid", "E-Grid");
   QMenu* showgrid = addMenu(egrid, "showgrid", "Show E-Grid on Pause");
@@ -322,13 +334,18 @@ void MainWindow::BuildToolbar() {
     const char* key;
   };
   // The contest results window, shown by the contest code itself.
-  if (auto form = InstallContestWindow(w_, *host_)) form->HideContestPictureHook = [this] { ShowContestPicture(false); };
+  if (auto form = InstallContestWindow(w_, *host_, this, field_)) {
+    form->HideContestPictureHook = [this] { ShowContestPicture(false); };
+    ShareKeys(*form);
+  }
   // The league window, shown by the league code itself. Its Reset is the settings
   // dialog's "Start new", which sets the league up again from the settings and the file.
-  if (auto form = InstallLeagueWindow(session(), *host_))
+  if (auto form = InstallLeagueWindow(session(), *host_, this, field_)) {
     form->StartNewHook = [this] {
       if (options_) options_->StartNew_Click();
     };
+    ShareKeys(*form);
+  }
   for (const GraphItem& g : {GraphItem{"Population graph", "pop"}, GraphItem{"Average mutations", "avgmut"},
                              GraphItem{"Average mutations/DNA len", "avgmutlen"}, GraphItem{"Average age", "avgage"},
                              GraphItem{"Average sons", "avgsons"}, GraphItem{"Average energy", "avgnrg"},
@@ -512,6 +529,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void MainWindow::enablesim() {
   simExists_ = true;
+  robotWin_->NewWorld();  // the robots shown belonged to the world before
   menus_[QStringLiteral("edit")]->menuAction()->setEnabled(true);
   menus_[QStringLiteral("popup")]->menuAction()->setEnabled(true);
   // The entries too, so their shortcut keys follow their menus.
@@ -547,7 +565,18 @@ StatusFigures MainWindow::StatusFiguresNow(float cyclesPerSecond) const {
   return f;
 }
 
-void MainWindow::infos(const StatusFigures& f) { status_->infos(f); }
+void MainWindow::infos(const StatusFigures& f) {
+  if (f.tot != 0) shownRate_ = f.cyc;
+  status_->infos(f);
+}
+
+// No tick reports a paused world, yet it changes: the cycles it ran since the last
+// tick, a single step, a robot killed. The status shows it as it stands; the rate is
+// what a console's run of cycles last reported, else 0.
+void MainWindow::ShowPausedStatus() {
+  if (!simExists_ || w_.Active || host_->SecTickRunning()) return;
+  infos(StatusFiguresNow(robotWin_->Consoles().Stepper().running ? shownRate_ : 0));
+}
 
 namespace {
 void ShowToolbarLabel(QToolBar* bar, QLabel* label, bool on) {
@@ -583,6 +612,7 @@ void MainWindow::SyncToggles() {
   toolActions_[QStringLiteral("Novideo")]->setChecked(visualize == 0);
   toolActions_[QStringLiteral("insert")]->setChecked(insrob != 0);
   toolActions_[QStringLiteral("smileymode")]->setChecked(field_->Options().Smileys);
+  ShowPausedStatus();
 }
 
 void MainWindow::FillSpeciesChoice() {
@@ -905,5 +935,12 @@ T* Find(const std::map<QString, T*>& m, const QString& name) {
 }  // namespace
 
 QAction* MainWindow::MenuAction(const QString& name) const { return Find(menuActions_, name); }
+
+void MainWindow::ShareKeys(QWidget& window) {
+  if (window.property("sharesKeys").toBool()) return;
+  window.setProperty("sharesKeys", true);
+  for (const auto& [name, a] : menuActions_)
+    if (!a->shortcut().isEmpty()) window.addAction(a);
+}
 QMenu* MainWindow::Menu(const QString& name) const { return Find(menus_, name); }
 QAction* MainWindow::ToolAction(const QString& key) const { return Find(toolActions_, key); }

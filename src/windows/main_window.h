@@ -105,6 +105,8 @@ class MainWindow : public QMainWindow {
 
   // ---- parts, for the program and its tests ----
   QAction* MenuAction(const QString& name) const;  // a menu entry by its name ("loadsim")
+  // The menus' shortcut keys work while the window has the focus (F12 pauses from a graph).
+  void ShareKeys(QWidget& window);
   QMenu* Menu(const QString& name) const;          // a menu by its name ("edit")
   QAction* ToolAction(const QString& key) const;   // a toolbar button by its key ("play")
   QToolBar* ToolBar() const { return toolbar_; }
@@ -152,12 +154,14 @@ class MainWindow : public QMainWindow {
   bool FocusIsLive() const;
   std::string Folder(const char* name) const;
   void SyncToggles();
+  void ShowPausedStatus();
 
   World& w_;
   Session session_;  // the run of the program around the world
   bool simExists_ = false;  // a simulation was started or loaded
   bool fieldLoaded_ = false;  // the field window's loading has run
   bool quitting_ = false;
+  float shownRate_ = 0;  // the cycles per second the status bar shows
   FieldWindow* field_ = nullptr;
   StatusBar* status_ = nullptr;
   QToolBar* toolbar_ = nullptr;

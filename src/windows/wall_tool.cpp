@@ -57,13 +57,13 @@ void MuriForm::hideEvent(QHideEvent* e) {
 
 void MuriForm::Command1() {
   if (stat == 0) {
-    command1_->setText(QStringLiteral("Fine traccia"));
+    command1_->setText(QStringLiteral("End path"));
     SetStat(1);
     path.Clear();
     if (drawAllRobs) drawAllRobs();
   } else {
     SetStat(0);
-    command1_->setText(QStringLiteral("Traccia un muro"));
+    command1_->setText(QStringLiteral("Draw path for wall"));
   }
 }
 
