@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <memory>
 
-#include "common/world.h"
 #include "windows/main_window.h"
+#include "world/world_state.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -28,7 +28,6 @@
 #include <memory>
 #include <string>
 
-#include "common/world.h"
 #include "control/league_run.h"
 #include "control/run_host.h"
 #include "control/session.h"
@@ -39,6 +38,7 @@
 #include "dna/sysvar_table.h"
 #include "storage/organism_exchange.h"
 #include "storage/sim_file.h"
+#include "world/world_state.h"
 
 namespace {
 

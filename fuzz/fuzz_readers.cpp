@@ -11,17 +11,17 @@
 #include <memory>
 #include <string_view>
 
-#include "common/world.h"
 #include "control/sim_start.h"
-#include "dna/dna_reader.h"
 #include "dna/sysvar_table.h"
 #include "settings/settings_file.h"
 #include "storage/binary_io.h"
 #include "storage/organism_file.h"
 #include "storage/robot_record.h"
 #include "storage/sim_file.h"
+#include "world/robot_from_file.h"
 #include "world/robot_removal.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "common/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,8 +28,13 @@ std::string NameOf(const std::string& target) {
   return p == std::string::npos ? target : target.substr(p + 1);
 }
 
-// A name no other save (of this or another process) is using: the process, a
-// counter and the clock. Creation is exclusive anyway; this only makes a clash rare.
+// What every temporary file of the target's saves begins with; the name is cut, so
+// a long file name still leaves room for the suffix.
+std::string TempPrefix(const std::string& target) { return "." + NameOf(target).substr(0, 160) + ".tmp-"; }
+
+// A name no other save (of this or another process) is using: the prefix, then the
+// process, a counter and the clock ("-PID-COUNTER-NUMBER"). Creation is exclusive
+// anyway; this only makes a clash rare.
 std::string TempName(const std::string& target, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
   static const unsigned long long salt = std::random_device{}();
@@ -35,10 +42,53 @@ std::string TempName(const std::string& target, unsigned attempt) {
                        std::chrono::steady_clock::now().time_since_epoch().count()) ^ (salt << 20);
   const std::string folder = FolderOf(target);
   std::string name = folder == "/" ? "/" : folder + "/";
-  // Cut, so a long file name still leaves room for the suffix.
-  name += "." + NameOf(target).substr(0, 160) + ".tmp-" + std::to_string(::getpid()) + "-" +
-          std::to_string(counter.fetch_add(1)) + "-" + std::to_string((now ^ (attempt * 2654435761u)) % 1000000007u);
+  name += TempPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" +
+          std::to_string((now ^ (attempt * 2654435761u)) % 1000000007u);
   return name;
+}
+
+// The process number of a temporary file's name after the prefix, when the rest is
+// exactly "PID-COUNTER-NUMBER" in digits; 0 otherwise.
+pid_t TempOwner(std::string_view rest) {
+  long long pid = 0;
+  int field = 0;
+  size_t digits = 0;
+  for (char c : rest) {
+    if (c == '-') {
+      if (digits == 0 || ++field > 2) return 0;
+      digits = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++digits > 12) return 0;
+    if (field == 0) pid = pid * 10 + (c - '0');
+  }
+  if (field != 2 || digits == 0 || pid <= 0 || pid > static_cast<long long>(INT32_MAX)) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+// Removes what saves of the target killed part way left behind: regular files of
+// ours of that target's pattern whose process is gone. A link, a folder, another
+// user's file or a file of a process that still runs is left alone.
+void RemoveStaleTemps(const std::string& target) {
+  const std::string prefix = TempPrefix(target);
+  DIR* d = ::opendir(FolderOf(target).c_str());
+  if (!d) return;
+  const int dfd = ::dirfd(d);
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name(e->d_name);
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    const pid_t owner = TempOwner(name.substr(prefix.size()));
+    if (owner == 0) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // still there (or not ours to ask)
+    struct stat st {};
+    if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
+    // Should the name be swapped meanwhile, unlinking takes the name only, never
+    // what a link points to.
+    (void)::unlinkat(dfd, e->d_name, 0);
+  }
+  ::closedir(d);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -112,6 +162,7 @@ bool AtomicFileWriter::Open(const std::string& target, std::string* error) {
   struct stat old {};
   const bool hadOld = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   if (hadOld) mode = old.st_mode & 07777;
+  RemoveStaleTemps(target);
 
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::string name = TempName(target, attempt);
@@ -150,19 +201,20 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
 bool AtomicFileWriter::Commit(std::string* error) {
   if (fd_ < 0) return Fail(failure_.empty() ? "was not opened" : failure_, error);
   if (failed_) return Fail(failure_, error);
-  // The temporary name must still be our own file: swapped for a link or another
-  // file behind our back, it is not renamed over the target.
+  if (::fsync(fd_) != 0) {
+    errno_ = errno;
+    return Fail("cannot be flushed to disk (" + ErrnoText(errno) + ")", error);
+  }
+  // The temporary name must still be our own file, the one open here: swapped for a
+  // link or another file behind our back (the flush is the long wait that gives a
+  // chance to), it is not renamed over the target.
   struct stat mine {}, there {};
-  if (::fstat(fd_, &mine) != 0 || ::lstat(temp_.c_str(), &there) != 0 || mine.st_ino != there.st_ino ||
-      mine.st_dev != there.st_dev) {
+  if (::fstat(fd_, &mine) != 0 || ::lstat(temp_.c_str(), &there) != 0 || !S_ISREG(there.st_mode) ||
+      mine.st_ino != there.st_ino || mine.st_dev != there.st_dev) {
     ::close(fd_);
     fd_ = -1;
     temp_.clear();  // not ours any more: left alone
     return Fail("was changed by another program while being saved", error);
-  }
-  if (::fsync(fd_) != 0) {
-    errno_ = errno;
-    return Fail("cannot be flushed to disk (" + ErrnoText(errno) + ")", error);
   }
   const int fd = fd_;
   fd_ = -1;

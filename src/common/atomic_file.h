@@ -2,9 +2,11 @@
 //
 // The bytes go to a temporary file created new beside the target (exclusively,
 // never through a link, never over an existing file), are flushed to disk, and
-// the temporary file is then renamed over the target and the folder flushed. A
-// target that exists and is not a regular file (a link, a folder, a fifo, a
-// device) is refused and left alone.
+// the temporary file, when its name still holds the very file written, is then
+// renamed over the target and the folder flushed. A target that exists and is not
+// a regular file (a link, a folder, a fifo, a device) is refused and left alone.
+// Each save first removes the temporary files of that target which saves of
+// processes that are gone (killed part way) left behind.
 #pragma once
 #include <cstdio>
 #include <string>

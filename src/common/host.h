@@ -9,8 +9,6 @@
 
 #include "common/displays.h"
 
-struct World;
-
 enum class MsgIcon { None, Info, Warning, Critical, Question };
 
 class Host {
@@ -89,21 +87,22 @@ class Host {
   virtual LeagueView* LeagueDisplay() { return nullptr; }
 
   // ---- the run, reached from inside a cycle ----
+  // A host serves one world: these concern the world whose host it is.
   // A robot is leaving the world, its record still whole (the recording file's row).
-  virtual void RobotRemoved(World& /*w*/, int /*slot*/) {}
+  virtual void RobotRemoved(int /*slot*/) {}
   // The contest census, due inside the robot update.
-  virtual void ContestCheck(World& /*w*/) {}
+  virtual void ContestCheck() {}
   // The census declared a winner while a league runs: the ladder moves (and the
   // next match may start).
-  virtual void LeagueMatchDecided(World& /*w*/, const std::string& /*winner*/) {}
+  virtual void LeagueMatchDecided(const std::string& /*winner*/) {}
   // The automatic restart once every animal died; a host that starts no simulations
   // answers false and the update leaves the world as it is.
   // The same start begins each further round of a contest.
   virtual bool StartsSimulations() const { return false; }
-  virtual void StartSimulation(World& /*w*/) {}
+  virtual void StartSimulation() {}
   // A robot's mutation round ended (the user scripts); the round's word lists are
   // in the world (MutRemovedVars, MutAddedVars).
-  virtual void MutationRoundDone(World& /*w*/, int /*slot*/) {}
+  virtual void MutationRoundDone(int /*slot*/) {}
 };
 
 // The headless host, for tests, the benchmark and tools. Its yields run nothing,

@@ -1,15 +1,27 @@
-// Handing out robot slots and unique robot numbers.
+// The robot table: the records by slot, and handing out slots and robot numbers.
 #pragma once
 #include <cstdint>
 
-struct World;
+#include "common/robot_storage.h"
+
+struct RobotTable {
+  RobotTable() : rob(kRobSlots) {}
+  RobotTable(const RobotTable&) = delete;
+  RobotTable& operator=(const RobotTable&) = delete;
+
+  RobotStorage rob;  // slots 0..5000
+  int16_t TopSlot = 0;
+  // Every slot below it is live, so the search for a free slot starts here. Whoever
+  // frees a slot lowers it (RemoveRobot, a creator that gives its slot back, a start).
+  int16_t FreeHint = 1;
+  int32_t LastSerial = 0;
+  int32_t EndSentinelX = 0;  // x of the record after TopSlot, which ends the scans by x
+};
 
 // The slot for a new robot, cleared and stamped with the next serial number;
 // 0 when every slot 1..5000 is live (creators then refuse to create a robot).
-int16_t FreeRobSlot(World& w);
+int16_t FreeRobSlot(RobotTable& t);
 // Tells the table that slot n is free again (its inuse was just cleared).
-void ReleaseSlot(World& w, int n);
-// Gives robot n the number 1 + the largest serial of the robots in the list.
-void NextSerial(World& w, int n);
-int32_t GetRobX(const World& w, int n);
-int32_t GetRobY(const World& w, int n);
+void ReleaseSlot(RobotTable& t, int n);
+int32_t GetRobX(const RobotTable& t, int n);
+int32_t GetRobY(const RobotTable& t, int n);

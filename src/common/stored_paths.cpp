@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/world.h"
 
 namespace {
 
@@ -72,15 +71,11 @@ std::string MakeRelPath(const std::string& mainDir, std::string& path) {
   return path;
 }
 
-std::string MakeRelPath(const World& w, std::string& path) { return MakeRelPath(w.MainDir, path); }
-
 std::string MakeAbsPath(const std::string& mainDir, std::string& path) {
   if (path.rfind(kStoredMarker, 0) != 0) return path;
   path = StoredMainDir(mainDir) + StoredSeparators(path.substr(2));
   return path;
 }
-
-std::string MakeAbsPath(const World& w, std::string& path) { return MakeAbsPath(w.MainDir, path); }
 
 std::string NativePath(const std::string& mainDir, const std::string& path) {
   std::string p = path;
@@ -90,11 +85,9 @@ std::string NativePath(const std::string& mainDir, const std::string& path) {
   return p;
 }
 
-std::string NativePath(const World& w, const std::string& path) { return NativePath(w.MainDir, path); }
-
-bool IsUnderMainDir(const World& w, const std::string& path) {
+bool IsUnderMainDir(const std::string& mainDir, const std::string& path) {
   namespace fs = std::filesystem;
-  if (w.MainDir.empty() || path.empty()) return false;
+  if (mainDir.empty() || path.empty()) return false;
   // Compared as the system will open them: every link that exists is followed, so
   // a link inside the folder cannot lead a file out of it.
   auto resolved = [](const std::string& native, fs::path& out) {
@@ -104,7 +97,7 @@ bool IsUnderMainDir(const World& w, const std::string& path) {
     return !ec && ResolveLinks(abs, out, hops);
   };
   fs::path base, p;
-  if (!resolved(NativePath(w, w.MainDir), base) || !resolved(NativePath(w, path), p)) return false;
+  if (!resolved(NativePath(mainDir, mainDir), base) || !resolved(NativePath(mainDir, path), p)) return false;
   if (!base.has_filename() && base.has_relative_path()) base = base.parent_path();  // "/a/b/" is "/a/b"
   return std::mismatch(base.begin(), base.end(), p.begin(), p.end()).first == base.end();
 }

@@ -8,8 +8,6 @@
 #pragma once
 #include <string>
 
-struct World;
-
 inline constexpr const char* kStoredMarker = "&#";
 
 // The folder part: the text before the last separator ("" when there is none).
@@ -19,20 +17,17 @@ std::string ExtractFileName(const std::string& path);
 
 // Stored form: a path under the program folder becomes "&#" and the rest.
 // Rewrites the caller's variable and returns the new value.
-std::string MakeRelPath(const World& w, std::string& path);
 std::string MakeRelPath(const std::string& mainDir, std::string& path);
 // Full form: "&#" becomes the program folder. Rewrites and returns.
-std::string MakeAbsPath(const World& w, std::string& path);
 std::string MakeAbsPath(const std::string& mainDir, std::string& path);
 
 // Every '/' turned into the backslash that stored paths use.
 std::string StoredSeparators(const std::string& path);
 // A program path (stored, full, or already native) as a path of this system:
 // the marker expanded and every backslash turned into '/'.
-std::string NativePath(const World& w, const std::string& path);
 std::string NativePath(const std::string& mainDir, const std::string& path);
 
 // Whether a path lies inside the program folder (after expanding the marker and
 // following every link of both that exists, then "." and ".."). A path read from a file may only make the
 // program write where this holds.
-bool IsUnderMainDir(const World& w, const std::string& path);
+bool IsUnderMainDir(const std::string& mainDir, const std::string& path);

@@ -1,8 +1,8 @@
 #include "control/autosave_timer.h"
 
-#include "common/world.h"
 #include "control/lineage.h"
 #include "storage/autosave.h"
+#include "world/world_state.h"
 
 namespace {
 

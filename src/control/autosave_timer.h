@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/pending_work.h"
+#include "storage/pending_work.h"
 
 struct World;
 

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <ctime>
 
+#include "common/leading_number.h"
 #include "common/numeric.h"
-#include "common/world.h"
 #include "control/population_cap.h"
 #include "dna/dna_interpreter.h"
-#include "dna/leading_number.h"
 #include "dna/sysvar_table.h"
 #include "world/env_grid.h"
 #include "world/robot_update.h"
 #include "world/shots.h"
 #include "world/vegetables.h"
+#include "world/world_state.h"
 
 std::string ShownNumber(int64_t v) { return (v >= 0 ? " " : "") + std::to_string(v); }
 
@@ -127,7 +127,7 @@ bool ConsoleCycleOnce(World& w, ConsoleStepper& st) {
   st.cyc += 1;
   const int focus = w.FocusRob;
   s.CycleCount += 1;
-  RunAllDna(w);
+  RunAllDna(w, Workers(w));
   StepShots(w);
   StepRobots(w);
   if (w.RunNumber != run) return false;
@@ -238,7 +238,7 @@ void ConsoleCommand(World& w, const ConsoleRobot& robot, const ConsoleWords& wor
     return;
   }
   if (c == "execrob") {
-    RunAllDna(w);
+    RunAllDna(w, Workers(w));
     return;
   }
   if (c == "showdna") {

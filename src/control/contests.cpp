@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "common/world.h"
 #include "world/robot_removal.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ void CheckContest(World& w) {
         w.ContestDecided = -1;
         if (w.LeagueOn) {
           const uint64_t run = w.RunNumber;
-          w.host->LeagueMatchDecided(w, result);
+          w.host->LeagueMatchDecided(result);
           if (w.RunNumber != run) return;  // the next match has started
         }
         break;
@@ -170,7 +170,7 @@ void CheckContest(World& w) {
   if (v) v->Repaint();
   if (w.ContestRound + 1 <= w.ContestRounds && !w.ContestDecided) {
     w.ContestRound += 1;
-    if (w.host->StartsSimulations()) w.host->StartSimulation(w);  // the rest of the cycle belongs to the old world
+    if (w.host->StartsSimulations()) w.host->StartSimulation();  // the rest of the cycle belongs to the old world
   }
 }
 

@@ -5,8 +5,8 @@
 
 #include "common/numeric.h"
 #include "common/robot_table.h"
-#include "common/world.h"
 #include "world/vegetables.h"
+#include "world/world_state.h"
 
 namespace {
 

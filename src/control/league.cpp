@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/world.h"
 #include "control/contests.h"
 #include "control/session.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -41,6 +41,13 @@ void ReachedTop(Session& run) {
   LeagueState& L = run.League;
   ResetRun(L);
   if (L.ChallengerList[0].dnafile.empty()) NextChallenger(run);
+}
+
+// The ladder slot that holds the robot file, or -1.
+int MemberSlot(const LeagueState& L, const std::string& dnafile) {
+  for (int k = 0; k < kLadderSlots; ++k)
+    if (!IsEmptyLeagueSlot(L.LeagueTable[k]) && L.LeagueTable[k].dnafile == dnafile) return k;
+  return -1;
 }
 
 enum class Search { Found, Nobody };
@@ -149,10 +156,14 @@ bool SetupLeague(Session& run, const std::string& leagueName) {
   }
   ResetRun(L);
   if (L.LeagueRerun) {
+    // The members in their order; an empty row between them would end the list
+    // there and drop the members after it.
+    int n = 0;
     for (int i = 0; i < kLadderSlots; ++i) {
-      L.ChallengerList[i] = L.LeagueTable[i];
+      if (!IsEmptyLeagueSlot(L.LeagueTable[i])) L.ChallengerList[n++] = L.LeagueTable[i];
       L.LeagueTable[i].dnafile.clear();
     }
+    for (; n < kLadderSlots; ++n) L.ChallengerList[n] = SpeciesRec{};
     L.LeagueRerun = 0;  // one rerun for each time the user asks for it
   }
   NextPairing(run);
@@ -164,11 +175,19 @@ void NextPairing(Session& run) {
   LeagueState& L = run.League;
   SettRec& s = w.CurSett;
   s.SpeciesCount = 3;
-  // Each round of this loop either plays (returns) or moves a robot to the top
-  // or out of the list, so it ends within the list's length.
-  for (int round = 0; round <= kChallengerEntries + kLeagueSlots; ++round) {
+  // Each round of this loop plays (returns), moves a robot to the top, takes a
+  // challenger out of the list or turns it into the member it is, so it ends
+  // within a few rounds for each entry of the list.
+  for (int round = 0; round <= 3 * (kChallengerEntries + kLeagueSlots); ++round) {
     if (!w.LeagueOn) return;
     if (FindPairing(w, L) == Search::Nobody) return FinishLeague(w, L);
+    // A list challenger whose file the table already holds is that member, so the
+    // table never holds a robot twice.
+    const int member = ListChallenger(L) ? MemberSlot(L, s.Species[1].dnafile) : -1;
+    if (member >= 0) {
+      L.ChallengerList[EntryOf(L.ChallengerSlot)].dnafile.clear();  // spent, as on entering the table
+      L.ChallengerSlot = static_cast<int16_t>(member);
+    }
     if (IsEmptyLeagueSlot(L.LeagueTable[0])) {
       // An empty top is taken without a match.
       SpeciesRec& c = CurrentChallenger(L);
@@ -182,11 +201,18 @@ void NextPairing(Session& run) {
       }
       continue;
     }
-    if (s.Species[1].dnafile == s.Species[2].dnafile &&
-        !w.host->AskYesNo("Challenger and Defender are the same bot.  Continue with this Challenger?",
-                          "Identical Bots")) {
-      // No ends this challenger's run, before it enters the table.
-      NextChallenger(run);
+    // A member with no defender above it (it is the defender found, or the member a
+    // list challenger turned out to be ranks above that) climbs on from its own
+    // place and never plays itself; against itself the user may end its run.
+    if (!ListChallenger(L) && L.ChallengerSlot <= L.DefenderSlot) {
+      if (L.ChallengerSlot == L.DefenderSlot &&
+          !w.host->AskYesNo("Challenger and Defender are the same bot.  Continue with this Challenger?",
+                            "Identical Bots")) {
+        NextChallenger(run);
+        continue;
+      }
+      L.DefenderSlot = static_cast<int16_t>(L.ChallengerSlot - 1);
+      if (L.DefenderSlot < 0) ReachedTop(run);
       continue;
     }
     if (L.DefenderSlot != kBottom && ListChallenger(L)) {
@@ -206,17 +232,19 @@ void NextPairing(Session& run) {
 void LeagueStep(Session& run, const std::string& winner) {
   World& w = run.w;
   LeagueState& L = run.League;
-  const std::string f = winner + ".txt";
+  // The census names a side by its robots' file less the extension, whichever
+  // extension the file has.
+  const auto won = [&](const SpeciesRec& side) { return ContestSpeciesName(side.dnafile) == winner; };
   const int def = TableSlotOf(L.DefenderSlot);
-  if (f == L.LeagueTable[def].dnafile) {
+  if (won(L.LeagueTable[def])) {
     ResetRun(L);
     NextChallenger(run);
-  } else if (ListChallenger(L) && f == L.ChallengerList[EntryOf(L.ChallengerSlot)].dnafile) {
+  } else if (ListChallenger(L) && won(L.ChallengerList[EntryOf(L.ChallengerSlot)])) {
     if (!IsEmptyLeagueSlot(L.LeagueTable[def]))
       std::swap(L.LeagueTable[def], L.ChallengerList[EntryOf(L.ChallengerSlot)]);
     L.ChallengerSlot = L.DefenderSlot;
     --L.DefenderSlot;
-  } else if (!ListChallenger(L) && f == L.LeagueTable[TableSlotOf(L.ChallengerSlot)].dnafile) {
+  } else if (!ListChallenger(L) && won(L.LeagueTable[TableSlotOf(L.ChallengerSlot)])) {
     std::swap(L.LeagueTable[def], L.LeagueTable[TableSlotOf(L.ChallengerSlot)]);
     L.ChallengerSlot = L.DefenderSlot;
     --L.DefenderSlot;
@@ -232,7 +260,7 @@ void LeagueStep(Session& run, const std::string& winner) {
   // last round handed over by InstaWin) is followed by the next one all the same.
   if (w.LeagueOn) NextPairing(run);
   if (LeagueView* v = w.host->LeagueDisplay()) v->ShowCurrent();
-  if (w.LeagueOn && w.host->StartsSimulations()) w.host->StartSimulation(w);
+  if (w.LeagueOn && w.host->StartsSimulations()) w.host->StartSimulation();
 }
 
 void NextChallenger(Session& run) {

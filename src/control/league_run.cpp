@@ -1,10 +1,10 @@
 #include "control/league_run.h"
 
-#include "common/world.h"
 #include "control/league.h"
 #include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/start_new.h"
+#include "world/world_state.h"
 
 bool StartLeagueRun(Session& run, const std::string& leagueName) {
   World& w = run.w;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/world.h"
+#include "world/world_state.h"
 
 namespace {
 

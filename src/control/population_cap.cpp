@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/rng.h"
-#include "common/world.h"
 #include "world/robot_removal.h"
+#include "world/world_state.h"
 
 namespace {
 

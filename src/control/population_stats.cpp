@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
+#include "world/world_state.h"
 
 void SpeciesSample::Clear() {
   std::fill(names.begin(), names.end(), std::string());

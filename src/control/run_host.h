@@ -12,12 +12,12 @@ class RunHost : public Host {
   explicit RunHost(Session& s) : s_(s) {}
   Session& session() { return s_; }
 
-  void RobotRemoved(World& w, int slot) override;
-  void ContestCheck(World& w) override;
-  void LeagueMatchDecided(World& w, const std::string& winner) override;
+  void RobotRemoved(int slot) override;
+  void ContestCheck() override;
+  void LeagueMatchDecided(const std::string& winner) override;
   bool StartsSimulations() const override { return true; }
-  void StartSimulation(World& w) override;
-  void MutationRoundDone(World& w, int slot) override;
+  void StartSimulation() override;
+  void MutationRoundDone(int slot) override;
 
  private:
   Session& s_;

@@ -4,12 +4,12 @@
 #pragma once
 #include <string>
 
-#include "common/pending_work.h"
 #include "common/settings_rec.h"
 #include "control/autosave_timer.h"
 #include "control/league_state.h"
 #include "storage/database.h"
 #include "storage/organism_exchange.h"
+#include "storage/pending_work.h"
 
 struct World;
 

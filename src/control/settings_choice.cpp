@@ -3,7 +3,7 @@
 #include "common/host.h"
 #include "common/stored_paths.h"
 #include "common/string_table.h"
-#include "common/world.h"
+#include "world/world_state.h"
 
 bool ReadSettAsking(World& w, SettRec& into, std::string& path, const SettNameHandler& names, std::string* error) {
   std::string err;
@@ -11,7 +11,7 @@ bool ReadSettAsking(World& w, SettRec& into, std::string& path, const SettNameHa
     const std::string cannotLocate = TextOf(txt::MsgNoSettings), title = TextOf(txt::MsgWarning);
     w.host->ShowMessage(cannotLocate, title);
     const std::string other =
-        w.host->ChooseOpenFile("", NativePath(w, w.MainDir) + "/settings", "Settings file(*.set)|*.set");
+        w.host->ChooseOpenFile("", NativePath(w.MainDir, w.MainDir) + "/settings", "Settings file(*.set)|*.set");
     if (!other.empty()) {
       path = other;
       if (!ReadSett(w, into, path, names, &err)) w.host->ShowMessage(cannotLocate, title);

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/numeric.h"
-#include "common/world.h"
-#include "common/pending_work.h"
+#include "world/world_state.h"
+#include "storage/pending_work.h"
 #include "control/population_stats.h"
 #include "control/session.h"
 #include "dna/dna_interpreter.h"
@@ -35,7 +35,7 @@ bool RunCycle(Session& run) {
   // leaves alone: this thread does them while the other cores begin the DNA.
   WorkerPool& pool = Workers(w);
   pool.SetCallerWork([&w] { PrepareShotPass(w); });
-  RunAllDna(w);
+  RunAllDna(w, Workers(w));
   pool.RunCallerWork();
   Trace(w, "StepShots");
   StepShots(w);

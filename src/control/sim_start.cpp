@@ -10,7 +10,7 @@
 #include "common/rng.h"
 #include "common/stored_paths.h"
 #include "common/worker_pool.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/contests.h"
 #include "control/session.h"
 #include "control/sysvar_choice.h"
@@ -169,11 +169,14 @@ void PlaceSpecies(World& w) {
     const SpeciesRec& sp = s.Species[k];
     if (sp.dnafile.empty()) break;  // the species list ends at the first empty slot
     std::string dir = sp.dnadir;
-    std::string path = MakeAbsPath(w, dir) + "\\" + sp.dnafile;
+    std::string path = MakeAbsPath(w.MainDir, dir) + "\\" + sp.dnafile;
     for (int q = 0; q < sp.Quantity; ++q) {
       const int n = RobotFromSpeciesFile(w, path);
       if (n == 0) continue;
       RobotRec& r = w.rob[n];
+      // A league match tells its sides apart by the file each came from, whatever
+      // name a DNA's header gives (a saved robot's header names the robot saved).
+      if (w.LeagueOn) r.specfile = sp.dnafile;
       r.isveg = sp.IsVeg;
       r.fixed = sp.Blocked;
       if (r.fixed) r.mem[cell::fixpos] = 1;

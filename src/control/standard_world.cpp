@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/numeric.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/sim_start.h"
 #include "control/settings_choice.h"
 #include "settings/settings_file.h"

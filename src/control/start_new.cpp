@@ -2,12 +2,12 @@
 
 #include "common/numeric.h"
 #include "common/settings_rec.h"
-#include "common/world.h"
 #include "control/league.h"
 #include "control/session.h"
 #include "control/sim_start.h"
 #include "settings/type_list.h"
 #include "storage/database.h"
+#include "world/world_state.h"
 
 void StartNewResetCounters(World& w) {
   w.ContestRound = 0;

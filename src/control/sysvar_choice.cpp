@@ -4,8 +4,8 @@
 
 #include "common/stored_paths.h"
 #include "common/string_table.h"
-#include "common/world.h"
 #include "dna/sysvar_table.h"
+#include "world/world_state.h"
 
 bool ReadSysvarFileAsking(World& w) {
   if (ReadSysvarFile(w)) return true;

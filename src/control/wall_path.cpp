@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "control/field_mouse.h"
+#include "world/world_state.h"
 
 bool WallPath::storepoints(float x, float y) {
   if (npoints > kMaxPoints || !std::isfinite(x) || !std::isfinite(y)) return false;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/world.h"
+#include "world/world_state.h"
 
 namespace {
 struct Fnv {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/rng.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
+#include "dna/dna_state.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ struct ChildWriter {
 
 }  // namespace
 
-void CrossDna(World& w, const Dna& first, const Dna& second, Dna& child) {
+void CrossDna(DnaState& w, const Dna& first, const Dna& second, Dna& child) {
   const int g1 = CountGenes(first);
   const int g2 = CountGenes(second);
   GeneWalker p1(first);

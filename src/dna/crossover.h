@@ -3,7 +3,7 @@
 #pragma once
 #include "common/dna_unit.h"
 
-struct World;
+struct DnaState;
 
 // Writes the child's DNA from position 1: gene k of the child is gene k of one
 // parent, the parents alternating from a random first one, while both still have
@@ -16,4 +16,4 @@ struct World;
 // without a stop is not copied. The child grows when needed but never past
 // kMaxDnaLength: a gene that would not fit, end included, is dropped with those
 // after it. The child must be neither parent's array. Two draws from w.rng.
-void CrossDna(World& w, const Dna& first, const Dna& second, Dna& child);
+void CrossDna(DnaState& w, const Dna& first, const Dna& second, Dna& child);

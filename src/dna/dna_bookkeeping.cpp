@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "common/mem_cells.h"
-#include "common/world.h"
-#include "dna/league_tag.h"
+#include "dna/dna_state.h"
 
 namespace {
 
@@ -21,14 +20,14 @@ int EndFrom(const Dna& dna, int from) {
 
 // ---- rebuilding ----
 
-void InitVarList(World& w, int slot) {
+void InitVarList(DnaState& w, int slot) {
   RobotRec& r = w.rob[slot];
   int count = 0;
   for (int i = 1; i <= kMaxVars && !w.sysvars[i].name.empty(); ++i) r.varlist[++count] = w.sysvars[i].address;
   r.varcount = static_cast<int16_t>(count);
 }
 
-void AddReadVars(World& w, int slot) {
+void AddReadVars(DnaState& w, int slot) {
   RobotRec& r = w.rob[slot];
   const Dna& dna = r.dna;
   const int end = EndFrom(dna, 1);
@@ -47,7 +46,7 @@ void AddReadVars(World& w, int slot) {
   r.varcount = static_cast<int16_t>(count);
 }
 
-void MakeGeneTable(World& w, int slot) {
+void MakeGeneTable(DnaState& w, int slot) {
   RobotRec& r = w.rob[slot];
   const Dna& dna = r.dna;
   const int end = EndFrom(dna, 1);
@@ -59,7 +58,7 @@ void MakeGeneTable(World& w, int slot) {
   r.genecount = static_cast<int16_t>(count);
 }
 
-void CountDnaCommands(World& w, int slot) {
+int CountDnaCommands(DnaState& w, int slot) {
   RobotRec& r = w.rob[slot];
   const Dna& dna = r.dna;
   r.cmdcounts.fill(0);
@@ -77,12 +76,11 @@ void CountDnaCommands(World& w, int slot) {
     if (v == cell::strpoison || v == cell::poison) ++r.cmdcounts[10];
     if (v == cell::strvenom || v == cell::venom) ++r.cmdcounts[11];
   }
-  if (slot == 11) SetTagCount(w, r.cmdcounts[8]);
-  if (w.LeagueOn && slot >= 16 && slot <= 20) TagLeagueDna(w, slot, end);
   for (int k = 1; k <= 11; ++k) r.mem[cell::myup + k - 1] = r.cmdcounts[k];
+  return end;
 }
 
-void CountDnaConds(World& w, int slot) {
+void CountDnaConds(DnaState& w, int slot) {
   RobotRec& r = w.rob[slot];
   const Dna& dna = r.dna;
   const int end = EndFrom(dna, 1);
@@ -179,7 +177,7 @@ int GenePos(const Dna& dna, int n) {
   return pos;
 }
 
-int GeneLength(World& w, int slot, int n) {
+int GeneLength(DnaState& w, int slot, int n) {
   Dna& dna = w.rob[slot].dna;
   const int start = GenePos(dna, n);
   if (start < 0) return 0;
@@ -187,7 +185,7 @@ int GeneLength(World& w, int slot, int n) {
   return stop < 0 ? 0 : stop - start;  // a gene without stop has no length
 }
 
-int CountConds(World& w, int slot, int position) {
+int CountConds(DnaState& w, int slot, int position) {
   const Dna& dna = w.rob[slot].dna;
   const int n = static_cast<int>(dna.size());
   if (position < 0 || position >= n || !Is(dna[position], dk::flow, flw::cond)) return 0;
@@ -200,7 +198,7 @@ int CountConds(World& w, int slot, int position) {
   return count;
 }
 
-bool IsEnd(const World& w, int slot, int position) {
+bool IsEnd(const DnaState& w, int slot, int position) {
   const Dna& dna = w.rob[slot].dna;
   return position >= 0 && position < static_cast<int>(dna.size()) && IsEndUnit(dna[position]);
 }
@@ -227,7 +225,7 @@ bool Shift(Dna& dna, int at, int n, bool zero) {
 
 bool MakeRoom(Dna& dna, int at, int n) { return Shift(dna, at, n, true); }
 
-bool OpenGap(World& w, int slot, int at, int n) {
+bool OpenGap(DnaState& w, int slot, int at, int n) {
   Dna& dna = w.rob[slot].dna;
   if (dna.size() < 2) return false;
   if (!IsEndUnit(dna[EndFrom(dna, 1)])) {
@@ -250,7 +248,7 @@ void DeleteRange(Dna& dna, int from, int to) {
   dna.resize(end - n + 2);
 }
 
-void RemoveAt(World& w, int slot, int at, int n) {
+void RemoveAt(DnaState& w, int slot, int at, int n) {
   Dna& dna = w.rob[slot].dna;
   const int end = EndFrom(dna, 1);
   if (n <= 0 || at < 1 || at > end - n) return;
@@ -277,7 +275,7 @@ bool CopyRange(const Dna& source, Dna& target, int from, int to, int at) {
   return true;
 }
 
-void CopyInside(World& w, int slot, int from, int to, int at) {
+void CopyInside(DnaState& w, int slot, int from, int to, int at) {
   Dna& dna = w.rob[slot].dna;
   const int n = static_cast<int>(dna.size());
   if (to < from) return;
@@ -304,7 +302,7 @@ bool CopyGene(const Dna& source, Dna& target, int n, int m) {
   return CopyRange(source, target, start, stop, at);
 }
 
-bool DupRandomGene(World& w, Dna& dna) {
+bool DupRandomGene(DnaState& w, Dna& dna) {
   const int k = Random(w.rng, 1, CountGenes(dna));
   const int start = GenePos(dna, k);
   if (start < 0) return false;
@@ -322,7 +320,7 @@ void RemoveGene(Dna& dna, int n) {
   DeleteRange(dna, start, stop);
 }
 
-bool DelGene(World& w, int slot, int n) {
+bool DelGene(DnaState& w, int slot, int n) {
   RobotRec& r = w.rob[slot];
   if (n <= 0 || n > CountGenes(r.dna)) return false;
   RemoveGene(r.dna, n);

@@ -7,14 +7,16 @@
 
 #include "common/dna_unit.h"
 
-struct World;
+struct DnaState;
 
 // ---- rebuilding after a change (each takes a robot slot) ----
-void InitVarList(World& w, int slot);
-void AddReadVars(World& w, int slot);
-void MakeGeneTable(World& w, int slot);
-void CountDnaCommands(World& w, int slot);
-void CountDnaConds(World& w, int slot);
+void InitVarList(DnaState& w, int slot);
+void AddReadVars(DnaState& w, int slot);
+void MakeGeneTable(DnaState& w, int slot);
+// The counts of the commands, eye reads, ties, poison and venom into cmdcounts and
+// the cells from myup on; returns the position of the end word counted up to.
+int CountDnaCommands(DnaState& w, int slot);
+void CountDnaConds(DnaState& w, int slot);
 int DnaLength(const Dna& dna);
 
 // ---- searching ----
@@ -27,24 +29,24 @@ int FindKind(const Dna& dna, int from, uint8_t kind);
 int DnaEndPos(const Dna& dna);
 int CountGenes(const Dna& dna);
 int GenePos(const Dna& dna, int n);
-int GeneLength(World& w, int slot, int n);
-int CountConds(World& w, int slot, int position);
-bool IsEnd(const World& w, int slot, int position);
+int GeneLength(DnaState& w, int slot, int n);
+int CountConds(DnaState& w, int slot, int position);
+bool IsEnd(const DnaState& w, int slot, int position);
 
 // ---- editing ----
 // Positions outside the array and changes that would grow a DNA past kMaxDnaLength
 // are refused: nothing changes and the operations that can refuse return false.
 bool MakeRoom(Dna& dna, int at, int n);
-bool OpenGap(World& w, int slot, int at, int n);
+bool OpenGap(DnaState& w, int slot, int at, int n);
 void DeleteRange(Dna& dna, int from, int to);
-void RemoveAt(World& w, int slot, int at, int n);
+void RemoveAt(DnaState& w, int slot, int at, int n);
 bool CopyBlock(Dna& dna, int from, int to, int at);
 bool CopyRange(const Dna& source, Dna& target, int from, int to, int at);
-void CopyInside(World& w, int slot, int from, int to, int at);
+void CopyInside(DnaState& w, int slot, int from, int to, int at);
 bool CopyGene(const Dna& source, Dna& target, int n, int m);
-bool DupRandomGene(World& w, Dna& dna);  // draws from the world's generator
+bool DupRandomGene(DnaState& w, Dna& dna);  // draws from the world's generator
 void RemoveGene(Dna& dna, int n);
-bool DelGene(World& w, int slot, int n);
+bool DelGene(DnaState& w, int slot, int n);
 
 // ---- structure check ----
 bool CheckDnaFlow(Dna& dna);

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "common/contact_senses.h"
 #include "common/geometry.h"
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
-#include "common/world.h"
-#include "dna/contact_senses.h"
+#include "common/worker_pool.h"
+#include "dna/dna_state.h"
 
 namespace {
 
@@ -21,12 +22,12 @@ namespace {
 // A turn works on the robot's stack through a copy of its pointer, kept in a
 // register, and writes the pointer back when it ends.
 struct Turn {
-  World& w;
+  DnaState& w;
   RobotRec& r;
   int16_t* st;
   int sp;
 
-  Turn(World& world, RobotRec& rob) : w(world), r(rob), st(rob.stack.data()), sp(rob.sp) {}
+  Turn(DnaState& world, RobotRec& rob) : w(world), r(rob), st(rob.stack.data()), sp(rob.sp) {}
   void Save() const { r.sp = static_cast<int16_t>(sp); }
 
   void Push(int64_t value) {
@@ -69,9 +70,9 @@ inline int16_t BoolPop(DnaScratch& w) {
 // ---- helpers of the commands ----
 
 // Cells 1..MemTop-1 take the store-type commands.
-inline bool ValidAddress(const World& w, int a) { return a > 0 && a < w.MemTop && a < kMemCells; }
+inline bool ValidAddress(const DnaState& w, int a) { return a > 0 && a < w.MemTop && a < kMemCells; }
 
-inline void PayStore(const World& w, RobotRec& r) { r.nrg -= w.CurSett.CostStore / (r.tiecount + 1); }
+inline void PayStore(const DnaState& w, RobotRec& r) { r.nrg -= w.CurSett.CostStore / (r.tiecount + 1); }
 
 // The exact power saturated at -32000..32000; a negative exponent gives 0 unless
 // the base is 1 or -1.
@@ -506,7 +507,7 @@ void NoGene(int, bool) {}
 // run, and `paused` takes the gene and the place; given a pause, the turn goes on
 // from there. Whether the turn ended.
 template <bool UntilDraw, typename OnGene>
-bool RunTurn(World& w, DnaScratch& s, RobotRec& r, OnGene onGene, DnaPause* paused, const DnaPause* resume = nullptr) {
+bool RunTurn(DnaState& w, DnaScratch& s, RobotRec& r, OnGene onGene, DnaPause* paused, const DnaPause* resume = nullptr) {
   Turn m(w, r);  // local, so that the stack pointer stays in a register
   // The gene running and the robot's pos change with every gene; only the last
   // ones are kept, when the turn ends or stops.
@@ -559,10 +560,10 @@ int TableGenes(const RobotRec& r) {
 
 // ---- the turn ----
 
-void RunAllDna(World& w) {
+void RunAllDna(DnaState& w, WorkerPool& pool) {
   const int top = std::min<int>(w.TopSlot, static_cast<int>(w.rob.size()) - 1);
   // On one thread the slot order is kept anyway: no turn needs looking at first.
-  const bool ahead = Workers(w).threads() > 1;
+  const bool ahead = pool.threads() > 1;
   // First, on all cores, every turn up to the first random command that it would
   // run (a turn reads the settings and writes only its own record; the draws must
   // come in slot order); then, in slot order, the rest of the turns that stopped
@@ -570,7 +571,7 @@ void RunAllDna(World& w) {
   if (ahead) {
     const int watchedRob = w.host->GeneActivityVisible() ? w.FocusRob : 0;
     if (w.DnaPaused.size() != static_cast<size_t>(kRobSlots)) w.DnaPaused.assign(kRobSlots, DnaPause{});
-    Workers(w).ParallelFor(top, [&w, watchedRob](int begin, int end) {
+    pool.ParallelFor(top, [&w, watchedRob](int begin, int end) {
       // The part that starts at slot 1 works in the world's own scratch, the
       // others each in one of their own.
       DnaScratch own;
@@ -585,7 +586,7 @@ void RunAllDna(World& w) {
         }
         r.pos = 1;
         if (turn && !RunTurn<true>(w, scratch, r, NoGene, &p)) continue;
-        ClearContactSenses(w, t);
+        ClearContactSenses(r);
         p.gene = DnaPause::kDone;
       }
     });
@@ -597,7 +598,7 @@ void RunAllDna(World& w) {
       if (p.gene == DnaPause::kDone) continue;
       if (p.gene != DnaPause::kWhole) {
         RunTurn<false>(w, w.Interp, r, NoGene, nullptr, &p);
-        ClearContactSenses(w, t);
+        ClearContactSenses(r);
         continue;
       }
     }
@@ -614,20 +615,20 @@ void RunAllDna(World& w) {
         ExecGenesConsole(w, t);
       }
     }
-    ClearContactSenses(w, t);
+    ClearContactSenses(r);
   }
 }
 
-void ExecGenes(World& w, int t) { RunTurn<false>(w, w.Interp, w.rob[t], NoGene, nullptr); }
+void ExecGenes(DnaState& w, int t) { RunTurn<false>(w, w.Interp, w.rob[t], NoGene, nullptr); }
 
-void ExecGenesWatched(World& w, int t) {
+void ExecGenesWatched(DnaState& w, int t) {
   RobotRec& r = w.rob[t];
   std::vector<bool> ran(static_cast<size_t>(std::max<int>(r.genecount, TableGenes(r))) + 1, false);
   RunTurn<false>(w, w.Interp, r, [&](int g, bool did) { ran[g] = did; }, nullptr);
   w.host->GeneActivityDraw(ran);
 }
 
-void ExecGenesConsole(World& w, int t) {
+void ExecGenesConsole(DnaState& w, int t) {
   RobotRec& r = w.rob[t];
   void* console = r.console;
   std::vector<bool> ran(static_cast<size_t>(std::max<int>(r.genecount, TableGenes(r))) + 1, false);
@@ -639,7 +640,7 @@ void ExecGenesConsole(World& w, int t) {
   if (w.host->GeneActivityVisible()) w.host->GeneActivityDraw(ran);
 }
 
-bool EvalCond(World& w, int t, int position) {
+bool EvalCond(DnaState& w, int t, int position) {
   Turn m(w, w.rob[t]);
   int after;
   const bool all = Cond(m, w.Interp, position, after, m.r.dna.data(), static_cast<int>(m.r.dna.size()));
@@ -648,7 +649,7 @@ bool EvalCond(World& w, int t, int position) {
   return all;
 }
 
-void ExecBody(World& w, int t) {
+void ExecBody(DnaState& w, int t) {
   RobotRec& r = w.rob[t];
   r.mem[cell::rungene] = w.Interp.curgene;
   Turn m(w, r);
@@ -658,21 +659,21 @@ void ExecBody(World& w, int t) {
   m.Save();
 }
 
-void PushInt(World& w, int t, int64_t value) {
+void PushInt(DnaState& w, int t, int64_t value) {
   Turn m(w, w.rob[t]);
   m.Push(value);
   m.Save();
 }
-int16_t PopInt(World& w, int t) {
+int16_t PopInt(DnaState& w, int t) {
   Turn m(w, w.rob[t]);
   const int16_t v = m.Pop();
   m.Save();
   return v;
 }
-void PushBool(World& w, int16_t value) { BoolPush(w.Interp, value); }
-int16_t PopBool(World& w) { return BoolPop(w.Interp); }
+void PushBool(DnaState& w, int16_t value) { BoolPush(w.Interp, value); }
+int16_t PopBool(DnaState& w) { return BoolPop(w.Interp); }
 
-void PushOperand(World& w, int t, int position) {
+void PushOperand(DnaState& w, int t, int position) {
   RobotRec& r = w.rob[t];
   if (position < 0 || position >= static_cast<int>(r.dna.size())) return;
   const DnaUnit u = r.dna[position];
@@ -682,7 +683,7 @@ void PushOperand(World& w, int t, int position) {
   m.Save();
 }
 
-bool EvalCompare(World& w, int t, int position) {
+bool EvalCompare(DnaState& w, int t, int position) {
   RobotRec& r = w.rob[t];
   if (position < 0 || position >= static_cast<int>(r.dna.size())) return true;
   Turn m(w, r);
@@ -691,7 +692,7 @@ bool EvalCompare(World& w, int t, int position) {
   return result;
 }
 
-void ExecCommand(World& w, int t, int position) {
+void ExecCommand(DnaState& w, int t, int position) {
   RobotRec& r = w.rob[t];
   if (position < 0 || position >= static_cast<int>(r.dna.size())) return;
   Turn m(w, r);

@@ -5,31 +5,33 @@
 #pragma once
 #include <cstdint>
 
-struct World;
+struct DnaState;
+class WorkerPool;
 
 // One DNA turn for every slot 1..TopSlot; contact senses are cleared for all of them.
-void RunAllDna(World& w);
+// The turns up to their first draw run on the pool's threads.
+void RunAllDna(DnaState& w, WorkerPool& pool);
 
 // One robot's genes: plain, recording for the gene-activity window, printing to the console.
-void ExecGenes(World& w, int t);
-void ExecGenesWatched(World& w, int t);
-void ExecGenesConsole(World& w, int t);
+void ExecGenes(DnaState& w, int t);
+void ExecGenesWatched(DnaState& w, int t);
+void ExecGenesConsole(DnaState& w, int t);
 
 // The condition block from `position`; leaves pos after the flow word that ends it.
-bool EvalCond(World& w, int t, int position);
+bool EvalCond(DnaState& w, int t, int position);
 // The body from pos up to the next flow word.
-void ExecBody(World& w, int t);
+void ExecBody(DnaState& w, int t);
 
 // The integer stack (20 entries; a push onto a full stack drops the oldest value).
-void PushInt(World& w, int t, int64_t value);  // clamped to -32000..32000
-int16_t PopInt(World& w, int t);                // 0 when empty
+void PushInt(DnaState& w, int t, int64_t value);  // clamped to -32000..32000
+int16_t PopInt(DnaState& w, int t);                // 0 when empty
 // The boolean stack (20 entries; a push onto a full stack is dropped).
-void PushBool(World& w, int16_t value);
-int16_t PopBool(World& w);  // 0 (false) when empty
+void PushBool(DnaState& w, int16_t value);
+int16_t PopBool(DnaState& w);  // 0 (false) when empty
 
 // A number or memory-read instruction onto the integer stack.
-void PushOperand(World& w, int t, int position);
+void PushOperand(DnaState& w, int t, int position);
 // The condition instruction at `position`; a code outside 1..10 is true and pops nothing.
-bool EvalCompare(World& w, int t, int position);
+bool EvalCompare(DnaState& w, int t, int position);
 // The command instruction at `position`; an unknown code does nothing.
-void ExecCommand(World& w, int t, int position);
+void ExecCommand(DnaState& w, int t, int position);

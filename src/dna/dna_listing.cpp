@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "common/world.h"
+#include "dna/dna_state.h"
 #include "dna/dna_words.h"
 #include "dna/sysvar_table.h"
 
@@ -13,7 +13,7 @@ std::string SignedNumber(int v) { return (v >= 0 ? " " : "") + std::to_string(v)
 
 }  // namespace
 
-std::string DnaListing(const World& w, int slot) {
+std::string DnaListing(const DnaState& w, int slot) {
   if (slot < 0 || slot >= static_cast<int>(w.rob.size())) return {};
   const Dna& dna = w.rob[slot].dna;
   const int size = static_cast<int>(dna.size());
@@ -59,7 +59,7 @@ std::string& SaveDnaLine(std::ostream& file, std::string_view line, std::string&
   return hashText;
 }
 
-void WriteDnaHeader(const World& w, int slot, std::ostream& file, std::string& hashText) {
+void WriteDnaHeader(const DnaState& w, int slot, std::ostream& file, std::string& hashText) {
   const RobotRec& r = w.rob[slot];
   SaveDnaLine(file, "'#name: " + r.specfile, hashText);
   SaveDnaLine(file, "'#generation: " + std::to_string(r.generation), hashText);

@@ -3,24 +3,20 @@
 #include <cmath>
 #include <vector>
 
+#include "common/leading_number.h"
 #include "common/numeric.h"
-#include "common/robot_table.h"
 #include "common/stored_paths.h"
 #include "common/string_table.h"
-#include "common/world.h"
+#include "common/text_lines.h"
 #include "dna/dna_bookkeeping.h"
 #include "dna/dna_hash.h"
+#include "dna/dna_state.h"
 #include "dna/dna_words.h"
-#include "dna/leading_number.h"
 #include "dna/sysvar_table.h"
-#include "dna/text_lines.h"
 
 namespace {
 
-// More than the species of a settings file, so every species keeps its place.
-constexpr size_t kMaxCachedDna = 64;
-
-bool ValidSlot(const World& w, int slot) { return slot >= 1 && slot < static_cast<int>(w.rob.size()); }
+bool ValidSlot(const DnaState& w, int slot) { return slot >= 1 && slot < static_cast<int>(w.rob.size()); }
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -86,82 +82,8 @@ bool Append(RobotRec& r, DnaUnit u) {
 
 }  // namespace
 
-DnaLoad ReadRobotFile(World& w, const std::string& path) {
-  DnaLoad out;
-  const int slot = FreeRobSlot(w);
-  if (slot == 0) {
-    out.fault = DnaFault::NoSlot;
-    return out;
-  }
-  InitLoadedRobot(w, slot, path);
-  out.fault = ParseDnaFile(w, path, slot, out.error, out.warning);
-  if (out.fault != DnaFault::None) {
-    // Back to a free slot: nothing of the failed load stays in the table.
-    ClearRobot(w.rob[slot]);
-    return out;
-  }
-  InitVarList(w, slot);
-  AddReadVars(w, slot);
-  MakeGeneTable(w, slot);
-  CountDnaCommands(w, slot);
-  CountDnaConds(w, slot);
-  RobotRec& r = w.rob[slot];
-  r.dnasize = static_cast<int16_t>(DnaLength(r.dna));
-  out.slot = slot;
-  return out;
-}
-
-DnaLoad ReadSpeciesRobotFile(World& w, const std::string& path) {
-  for (const World::ParsedDna& p : w.DnaCache) {
-    if (p.path != path) continue;
-    const int slot = FreeRobSlot(w);
-    if (slot == 0) return {0, DnaFault::NoSlot, {}, {}};
-    InitLoadedRobot(w, slot, path);
-    RobotRec& r = w.rob[slot];
-    // What the file does not decide: the draws of InitLoadedRobot and the serial.
-    const int32_t x = r.x, y = r.y, colour = r.robcol, serial = r.serial;
-    const float aim = r.aim, aimx = r.aimx, aimy = r.aimy;
-    r = p.rec;
-    r.x = x;
-    r.y = y;
-    r.robcol = colour;
-    r.serial = serial;
-    r.aim = aim;
-    r.aimx = aimx;
-    r.aimy = aimy;
-    w.DnaHeadTmp = p.head;
-    return {slot, DnaFault::None, {}, {}};
-  }
-  DnaLoad got = ReadRobotFile(w, path);
-  if (got.slot != 0 && w.DnaCache.size() < kMaxCachedDna) w.DnaCache.push_back({path, w.rob[got.slot], w.DnaHeadTmp});
-  return got;
-}
-
-void InitLoadedRobot(World& w, int slot, const std::string& path) {
-  if (!ValidSlot(w, slot)) return;
-  RobotRec& r = w.rob[slot];
-  r.x = Random(w.rng, 50, w.CurSett.FieldW);
-  r.y = Random(w.rng, 50, w.CurSett.FieldH);
-  r.startx = 50;
-  r.starty = 50;
-  r.aim = static_cast<float>(Random(w.rng, 0, 628) / 100.0);
-  r.aimx = static_cast<float>(std::cos(static_cast<double>(r.aim)));
-  r.aimy = static_cast<float>(std::sin(static_cast<double>(r.aim)));
-  const int32_t c1 = Random(w.rng, 50, 255);
-  const int32_t c2 = Random(w.rng, 50, 255);
-  const int32_t c3 = Random(w.rng, 50, 255);
-  r.robcol = c1 * 65536 + c2 * 256 + c3;
-  r.inuse = num::kTrue;
-  r.vx = 0;
-  r.isveg = num::kFalse;
-  r.nrg = 20000;
-  r.defcount = 1;
-  r.pos = 1;
-  r.sp = 1;
-  r.specfile = ExtractFileName(path);
-}
-
-DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& error, std::string& warning) {
+DnaFault ParseDnaFile(DnaState& w, const std::string& path, int slot, DnaHeader& head, std::string& error,
+                      std::string& warning) {
   if (!ValidSlot(w, slot)) {
     error = path + TextOf(txt::MsgNotValidRobot);
     return DnaFault::Invalid;
@@ -169,10 +91,10 @@ DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& 
   RobotRec& r = w.rob[slot];
   // Each file starts from empty header values: nothing of the previous file's
   // name or generation may be confirmed by this file's hash.
-  w.DnaHeadTmp = DnaHeader{};
+  head = DnaHeader{};
 
   std::string text;
-  const TextReadResult got = ReadTextFile(NativePath(w, path), kMaxDnaFileBytes, text);
+  const TextReadResult got = ReadTextFile(NativePath(w.MainDir, path), kMaxDnaFileBytes, text);
   if (got == TextReadResult::Missing) {
     error = TextOf(txt::MsgCannotFind) + path;
     return DnaFault::Missing;
@@ -187,7 +109,7 @@ DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& 
   for (const std::string_view line : SplitLines(text)) {
     const std::string_view trimmed = TrimBlanks(line);
     if (IsHeaderLine(trimmed)) {
-      if (!ReadDnaHeader(w, slot, trimmed, hash, warning)) return invalid();
+      if (!ReadDnaHeader(w, slot, trimmed, hash, head, warning)) return invalid();
     } else {
       const std::string_view body = TrimBlanks(line.substr(0, line.find('\'')));
       if (body.empty() || body.front() == '/') {
@@ -215,10 +137,10 @@ DnaFault ParseDnaFile(World& w, const std::string& path, int slot, std::string& 
   return DnaFault::None;
 }
 
-bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& hashSoFar, std::string& warning) {
+bool ReadDnaHeader(DnaState& w, int slot, std::string_view line, const DnaHasher& hashSoFar, DnaHeader& head,
+                   std::string& warning) {
   if (!ValidSlot(w, slot)) return false;
   RobotRec& r = w.rob[slot];
-  DnaHeader& head = w.DnaHeadTmp;
   const std::string_view rest = From(line, 3);
   // One line gives one value: a robot named "hash: ..." is still just a name.
   if (StartsWith(rest, "name:")) {
@@ -241,7 +163,7 @@ bool ReadDnaHeader(World& w, int slot, std::string_view line, const DnaHasher& h
   return true;
 }
 
-bool ParseDef(World& w, int slot, std::string_view line) {
+bool ParseDef(DnaState& w, int slot, std::string_view line) {
   if (!ValidSlot(w, slot)) return false;
   RobotRec& r = w.rob[slot];
   std::string_view rest = From(line, 5);
@@ -259,7 +181,7 @@ bool ParseDef(World& w, int slot, std::string_view line) {
   return true;
 }
 
-bool ParseWord(World& w, int slot, std::string_view word) {
+bool ParseWord(DnaState& w, int slot, std::string_view word) {
   if (!ValidSlot(w, slot)) return false;
   if (word.empty()) return true;
   RobotRec& r = w.rob[slot];

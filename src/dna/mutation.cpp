@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "common/numeric.h"
-#include "common/world.h"
+#include "dna/dna_state.h"
 #include "dna/mutation_ops.h"
 
 namespace {
 
 // The multiplier; one that is not above 0 (or not a number) counts as 1, as the
 // settings dialog treats it.
-double Multiplier(const World& w) {
+double Multiplier(const DnaState& w) {
   const double f = w.CurSett.MutFactor;
   return (std::isfinite(f) && f > 0) ? f : 1.0;
 }
@@ -37,17 +37,17 @@ int EnsureEnd(Dna& d) {
   return static_cast<int>(d.size()) - 1;
 }
 
-bool ValidSlot(const World& w, int slot) { return slot >= 1 && slot < static_cast<int>(w.rob.size()); }
+bool ValidSlot(const DnaState& w, int slot) { return slot >= 1 && slot < static_cast<int>(w.rob.size()); }
 
 }  // namespace
 
 // ---- rates ----
 
-int32_t CutRate(const World& w, int32_t rate) {
+int32_t CutRate(const DnaState& w, int32_t rate) {
   return num::FloorLong(static_cast<double>(rate) / Multiplier(w));
 }
 
-int32_t RoundedRate(const World& w, int32_t rate) { return num::ToLong(static_cast<double>(rate) / Multiplier(w)); }
+int32_t RoundedRate(const DnaState& w, int32_t rate) { return num::ToLong(static_cast<double>(rate) / Multiplier(w)); }
 
 int32_t ScaledRate(int32_t rate, int rateDivisor) {
   if (rateDivisor <= 1 || rate <= 0) return rate;
@@ -65,12 +65,12 @@ int32_t MutDeltaSpread(int32_t v) {
   return spread < 10 ? 10 : static_cast<int32_t>(spread);
 }
 
-int32_t MutDelta(World& w, int32_t v) {
+int32_t MutDelta(DnaState& w, int32_t v) {
   const int32_t spread = MutDeltaSpread(v);
   return BellRandom(w.rng, -spread, spread);
 }
 
-int16_t NewCommand(World& w, int16_t old) {
+int16_t NewCommand(DnaState& w, int16_t old) {
   int16_t code;
   do {
     code = static_cast<int16_t>(Random(w.rng, 1, 9));
@@ -80,7 +80,7 @@ int16_t NewCommand(World& w, int16_t old) {
 
 // ---- drifts ----
 
-void MutateRates(World& w, int slot, int rateDivisor) {
+void MutateRates(DnaState& w, int slot, int rateDivisor) {
   if (!ValidSlot(w, slot)) return;
   RobotRec& r = w.rob[slot];
   for (int k = 0; k < mr::kCount; ++k) {
@@ -94,7 +94,7 @@ void MutateRates(World& w, int slot, int rateDivisor) {
   }
 }
 
-void MutateColor(World& w, int slot) {
+void MutateColor(DnaState& w, int slot) {
   if (!ValidSlot(w, slot)) return;
   RobotRec& r = w.rob[slot];
   int red = r.robcol & 0xFF;
@@ -108,7 +108,7 @@ void MutateColor(World& w, int slot) {
   r.robcol = red + 256 * green + 65536 * blue;
 }
 
-void MutateShape(World& w, int slot, int n) {
+void MutateShape(DnaState& w, int slot, int n) {
   if (!ValidSlot(w, slot)) return;
   RobotRec& r = w.rob[slot];
   const float chance = w.rng.Next();
@@ -119,7 +119,7 @@ void MutateShape(World& w, int slot, int n) {
   }
 }
 
-void MutateSkin(World& w, int slot) {
+void MutateSkin(DnaState& w, int slot) {
   if (!ValidSlot(w, slot)) return;
   RobotRec& r = w.rob[slot];
   const int p = Random(w.rng, 0, 3);
@@ -130,7 +130,7 @@ void MutateSkin(World& w, int slot) {
 
 // ---- the round ----
 
-void MutateDna(World& w, int slot, int rateDivisor) {
+void MutateDna(DnaState& w, int slot, int rateDivisor) {
   if (!ValidSlot(w, slot)) return;
   RobotRec& r = w.rob[slot];
   if (r.MutEnabled == 0) return;
@@ -173,7 +173,7 @@ void MutateDna(World& w, int slot, int rateDivisor) {
   // The user scripts; they may kill or highlight the robot, or pause the run.
   {
     const uint64_t run = w.RunNumber;
-    w.host->MutationRoundDone(w, slot);
+    w.host->MutationRoundDone(slot);
     if (w.RunNumber != run) return;
   }
 
@@ -185,7 +185,7 @@ void MutateDna(World& w, int slot, int rateDivisor) {
   w.host->YieldToUserInterface();
 }
 
-std::string MutationLog(const World& w, int slot) {
+std::string MutationLog(const DnaState& w, int slot) {
   if (!ValidSlot(w, slot) || w.rob[slot].mutlog.empty()) return "No mutations";
   return w.rob[slot].mutlog;
 }

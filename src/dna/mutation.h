@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-struct World;
+struct DnaState;
 
 // Indexes of the fifteen rates in RobotRec::mutrates.
 namespace mr {
@@ -40,16 +40,16 @@ inline constexpr int kCount = 15;
 // yielding to the user interface. Anything may happen during that yield, a new
 // simulation included: a caller must compare w.RunNumber with the value it had
 // before the call and, when it changed, abandon what it was doing with the slot.
-void MutateDna(World& w, int slot, int rateDivisor = 1);
+void MutateDna(DnaState& w, int slot, int rateDivisor = 1);
 
 // The robot's last mutation log, or "No mutations" when it is empty.
-std::string MutationLog(const World& w, int slot);
+std::string MutationLog(const DnaState& w, int slot);
 
 // ---- rates ----
 // The two divisions of a rate by the multiplier (w.CurSett.MutFactor, taken as 1 when
 // it is not above 0): whole part, or rounded half to even. 0 or below means never.
-int32_t CutRate(const World& w, int32_t rate);
-int32_t RoundedRate(const World& w, int32_t rate);
+int32_t CutRate(const DnaState& w, int32_t rate);
+int32_t RoundedRate(const DnaState& w, int32_t rate);
 // A rate scaled by a birth's rate divisor, as MutateDna does before the multiplier.
 int32_t ScaledRate(int32_t rate, int rateDivisor);
 
@@ -57,17 +57,17 @@ int32_t ScaledRate(int32_t rate, int rateDivisor);
 // The half-width of the bell draw of MutDelta: a third of |v| either side, at least 10.
 int32_t MutDeltaSpread(int32_t v);
 // A bell-shaped change around v: BellRandom(-spread, spread).
-int32_t MutDelta(World& w, int32_t v);
+int32_t MutDelta(DnaState& w, int32_t v);
 // A command code 1..9 other than 2 (which does nothing) and other than old.
-int16_t NewCommand(World& w, int16_t old);
+int16_t NewCommand(DnaState& w, int16_t old);
 
 // ---- drifts after the DNA operators ----
 // Each of the fifteen rates drifts with one chance in mrRates (scaled by rateDivisor,
 // not by the multiplier); a drifted rate stays within 1..32000, and 0 stays 0.
-void MutateRates(World& w, int slot, int rateDivisor = 1);
+void MutateRates(DnaState& w, int slot, int rateDivisor = 1);
 // One step of the colour's random walk, repeated until the channels sum above 150.
-void MutateColor(World& w, int slot);
+void MutateColor(DnaState& w, int slot);
 // Rarely (one draw below 0.001), n steps of -1, 0 or 1 of the shape, kept in 2..10.
-void MutateShape(World& w, int slot, int n);
+void MutateShape(DnaState& w, int slot, int n);
 // One of the four skin points moves by 12 in length (kept in -60..60) and 63 in angle.
-void MutateSkin(World& w, int slot);
+void MutateSkin(DnaState& w, int slot);

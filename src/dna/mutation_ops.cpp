@@ -4,8 +4,8 @@
 #include <array>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
+#include "dna/dna_state.h"
 #include "dna/dna_words.h"
 #include "dna/mutation.h"
 #include "dna/sysvar_table.h"
@@ -57,7 +57,7 @@ int16_t PickVar(MutRound& m) {
 }
 
 // The log text of an operand: a read shows its cell's name, anything else its value.
-std::string InstrText(const World& w, const DnaUnit& u) {
+std::string InstrText(const DnaState& w, const DnaUnit& u) {
   return u.kind == dk::memread ? SysvarText(w, u.value) : N(u.value);
 }
 

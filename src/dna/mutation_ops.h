@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-struct World;
+struct DnaState;
 struct RobotRec;
 
 // What one round works on and builds.
 struct MutRound {
-  World& w;
+  DnaState& w;
   int slot;
   RobotRec& r;
   int rateDivisor;     // 1, or 10 for a split asked for with mrepro

@@ -1,11 +1,11 @@
 #include "dna/sysvar_table.h"
 
+#include "common/leading_number.h"
 #include "common/numeric.h"
 #include "common/stored_paths.h"
 #include "common/string_table.h"
-#include "common/world.h"
-#include "dna/leading_number.h"
-#include "dna/text_lines.h"
+#include "common/text_lines.h"
+#include "dna/dna_state.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ std::string_view NextField(std::string_view line, size_t& i) {
 
 }  // namespace
 
-bool LoadSysvarsFrom(World& w, const std::string& path) {
+bool LoadSysvarsFrom(DnaState& w, const std::string& path) {
   std::string text;
-  if (ReadTextFile(NativePath(w, path), kMaxSysvarFileBytes, text) != TextReadResult::Ok) return false;
+  if (ReadTextFile(NativePath(w.MainDir, path), kMaxSysvarFileBytes, text) != TextReadResult::Ok) return false;
 
   int entry = 0;
   int skipped = 0;
@@ -80,14 +80,14 @@ bool LoadSysvarsFrom(World& w, const std::string& path) {
   return true;
 }
 
-bool ReadSysvarFile(World& w, std::string* error) {
+bool ReadSysvarFile(DnaState& w, std::string* error) {
   const std::string path = w.MainDir + "\\" + kSysvarFileName;
   if (LoadSysvarsFrom(w, path)) return true;
   if (error) *error = path + ": missing, unreadable or without a single name";
   return false;
 }
 
-int32_t LookupVar(const World& w, int slot, std::string_view text) {
+int32_t LookupVar(const DnaState& w, int slot, std::string_view text) {
   if (text.empty() || text.front() != '.') return num::ToLong(LeadingNumber(text));
   const std::string_view name = text.substr(1);
   const int entry = w.sysvars.LastNamed(name);
@@ -100,7 +100,7 @@ int32_t LookupVar(const World& w, int slot, std::string_view text) {
   return result;
 }
 
-std::string SysvarText(const World& w, int number) {
+std::string SysvarText(const DnaState& w, int number) {
   const int entry = w.sysvars.LastOfCell(number);
   return entry == 0 ? std::to_string(number) : "." + w.sysvars[entry].name;
 }

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/leading_number.h"
 #include "common/numeric.h"
 #include "common/settings_rec.h"
-#include "dna/leading_number.h"
 
 double TypedNumber(std::string_view text) {
   const double v = LeadingNumber(text);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/leading_number.h"
 #include "common/numeric.h"
-#include "dna/leading_number.h"
 
 namespace mutrates {
 

@@ -16,7 +16,7 @@
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/stored_paths.h"
-#include "common/world.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -334,7 +334,7 @@ void ClearSpecNames(SettRec& d) {
 // Steps from opening the file to the end of the fields; an empty text on success.
 std::string ReadSettOnce(World& w, SettRec& into, const std::string& path, const SettNameHandler& names) {
   namespace fs = std::filesystem;
-  const std::string file = NativePath(w, path);
+  const std::string file = NativePath(w.MainDir, path);
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return file + ": no such file";
   const auto size = fs::file_size(file, ec);
@@ -366,7 +366,7 @@ std::string ReadSettOnce(World& w, SettRec& into, const std::string& path, const
 
 bool savesett(World& w, SettRec& d, const std::string& path) {
   const std::string content = SettText(d, w.ScriptTab, w.MainDir);
-  if (path.empty() || !WriteFileAtomic(NativePath(w, path), content, nullptr)) {
+  if (path.empty() || !WriteFileAtomic(NativePath(w.MainDir, path), content, nullptr)) {
     w.host->ShowMessage(kSaveFailed, "");
     return false;
   }

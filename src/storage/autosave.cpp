@@ -1,10 +1,10 @@
 #include "storage/autosave.h"
 
 #include "common/stored_paths.h"
-#include "common/world.h"
 #include "storage/organism_file.h"
 #include "storage/program_folders.h"
 #include "storage/sim_file.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void Failed(World& w, const std::string& path, const std::string& why) {
 }  // namespace
 
 std::string AutoSavePath(const World& w, const std::string& name, int number, const char* extension) {
-  return NativePath(w, w.MainDir) + "/autosave/" + name + std::to_string(number) + extension;
+  return NativePath(w.MainDir, w.MainDir) + "/autosave/" + name + std::to_string(number) + extension;
 }
 
 bool AutoSaveSimulation(World& w, const std::string& path) {

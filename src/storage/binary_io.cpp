@@ -56,6 +56,18 @@ std::string BinReader::Text() {
   return p ? std::string(p, static_cast<size_t>(n)) : std::string();
 }
 
+bool BinReader::Optional(size_t n, const char* what) {
+  if (Has(n)) return true;
+  if (Remaining() > 0) Fail("the file ends inside its " + std::string(what));
+  return false;
+}
+
+void BinReader::ExpectEnd(const char* what) {
+  const size_t extra = Remaining();
+  if (extra == 0) return;
+  Fail(std::to_string(extra) + (extra == 1 ? " byte" : " bytes") + " after the end of " + what);
+}
+
 void BinReader::Fail(const std::string& what) {
   if (!ok_) return;
   ok_ = false;

@@ -30,6 +30,12 @@ class BinReader {
   // Whether n more bytes are there (always false after a failure).
   bool Has(size_t n) const { return Remaining() >= n; }
   bool AtEnd() const { return Remaining() == 0; }
+  // For an item that older files lack: true when its n bytes are there, false when
+  // the data ends before it. Data that ends inside it is damage: the reader fails
+  // ("the file ends inside its <what>").
+  bool Optional(size_t n, const char* what);
+  // Fails unless the data ends here ("N bytes after the end of <what>").
+  void ExpectEnd(const char* what);
 
   // What is being read, named in the failure text ("robot in slot 7").
   void SetContext(std::string context) { context_ = std::move(context); }

@@ -11,8 +11,8 @@
 
 #include "common/atomic_file.h"
 #include "common/stored_paths.h"
-#include "common/world.h"
-#include "common/pending_work.h"
+#include "world/world_state.h"
+#include "storage/pending_work.h"
 #include "dna/sysvar_table.h"
 #include "storage/program_folders.h"
 
@@ -127,7 +127,7 @@ void StopRecording(World& w, Recording& rec, const std::string& message) {
 // file would spoil them. The user's own choice may lie anywhere.
 bool RecFileAllowed(const World& w, const Recording& rec, const std::string& path) {
   if (InProgramDataFolder(w, "database", path)) return true;
-  return !rec.RecFileChosen.empty() && NativePath(w, rec.RecFileChosen) == NativePath(w, path);
+  return !rec.RecFileChosen.empty() && NativePath(w.MainDir, rec.RecFileChosen) == NativePath(w.MainDir, path);
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ void AppendDbRow(const World& w, int slot, bool snapshot, std::string& out) {
 }
 
 bool DbWriteHeader(World& w, const std::string& path, std::string* err) {
-  const std::string native = NativePath(w, path);
+  const std::string native = NativePath(w.MainDir, path);
   struct stat st {};
   // A new (or empty) file gets its header line as a whole file; rows are then
   // added to the end of it.
@@ -200,7 +200,7 @@ bool DbWriteHeader(World& w, const std::string& path, std::string* err) {
 
 bool DbOpen(World& w, Recording& rec, const std::string& path, std::string* err) {
   if (rec.DbFile) DbClose(w, rec);
-  const std::string native = NativePath(w, path);
+  const std::string native = NativePath(w.MainDir, path);
   std::string why;
   std::FILE* f = OpenRegularForAppend(native, &why, nullptr);
   if (!f) {
@@ -277,14 +277,14 @@ void DbUserChoseRecFile(Recording& rec, const std::string& path) { rec.RecFileCh
 
 std::string SnapshotAskName(World& w, Recording& rec) {
   const std::string chosen = w.host->ChooseSaveFile("Select a name for your snapshot file.",
-                                                    NativePath(w, w.MainDir) + "/database",
+                                                    NativePath(w.MainDir, w.MainDir) + "/database",
                                                     "Snapshot Database (*.snp)|*.snp");
   if (!chosen.empty()) rec.SnapPath = chosen;
   return chosen;
 }
 
 bool WriteSnapshot(World& w, const std::string& path) {
-  const std::string target = NativePath(w, path);
+  const std::string target = NativePath(w.MainDir, path);
   std::string text = DbHeaderLine() + kLineEnd;
   for (int i = 1; i <= kMaxRobs; ++i) {
     const RobotRec& r = w.rob[i];

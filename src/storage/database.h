@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "common/pending_work.h"
+#include "storage/pending_work.h"
 
 struct World;
 

@@ -6,11 +6,11 @@
 
 #include "common/atomic_file.h"
 #include "common/stored_paths.h"
-#include "common/world.h"
 #include "dna/dna_hash.h"
 #include "dna/dna_listing.h"
 #include "dna/dna_words.h"
 #include "dna/sysvar_table.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ bool WriteDnaFile(World& w, int slot, const std::string& path) {
   WriteDnaBody(w, r.dna, out, hashText);
   out << "\r\n" << "'#hash: " << DnaHash(hashText, kDnaHashLength) << "\r\n";
 
-  if (!WriteFileAtomic(NativePath(w, path), out.str(), nullptr)) return false;
+  if (!WriteFileAtomic(NativePath(w.MainDir, path), out.str(), nullptr)) return false;
 
   const std::string name = ExtractFileName(path);
   if (w.host->AskYesNo("Do you want to change robot's name to " + name + " ?", "Robot DNA saved"))

@@ -2,12 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/leading_number.h"
 #include "common/numeric.h"
-#include "dna/leading_number.h"
-#include "dna/text_lines.h"
+#include "common/text_lines.h"
 #include "storage/binary_io.h"
 
 namespace {
@@ -43,6 +44,22 @@ std::string FirstChars(const std::string& s, int n) {
   return s;
 }
 
+// A box's text as one line of the file holds it: no control characters (a line
+// break would shift every later line) and no byte order marks (a reader skips one
+// at the start of the file), then no blanks around it (a reader trims them). The
+// save writes it and the load reads it so, so what one writes the other reads.
+std::string LineText(std::string_view line) {
+  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  std::string t = StripControlChars(std::string(line));
+  // From the start each time: taking one out may join the bytes of another.
+  for (size_t at = t.find(kBom); at != std::string::npos; at = t.find(kBom)) t.erase(at, kBom.size());
+  return std::string(TrimBlanks(t));
+}
+
+std::string NickText(std::string_view line) {
+  return std::string(TrimBlanks(FirstChars(LineText(line), kIntNickMaxChars)));
+}
+
 // A check-box line: only 0 and 1 are states this program writes.
 bool ReadCheck(std::string_view line, int16_t& out) {
   bool found = false;
@@ -62,28 +79,25 @@ IntSettText IntSettLoad(const std::string& mainDir) {
   std::string text;
   if (ReadTextFile(FilePath(mainDir), kMaxFileBytes, text) != TextReadResult::Ok) return t;
   const std::vector<std::string_view> lines = SplitLines(text);
-  auto line = [&](size_t n) -> std::string {
-    return n <= lines.size() ? StripControlChars(std::string(TrimBlanks(lines[n - 1]))) : std::string();
-  };
+  auto line = [&](size_t n) { return LineText(lines[n - 1]); };
   const size_t count = lines.size();
-  if (count >= 1) t.Nick = FirstChars(line(1), kIntNickMaxChars);
+  if (count >= 1) t.Nick = NickText(lines[0]);
   if (count >= 2) t.Server = line(2);
   // Lines 3 to 5 hold placeholders of settings the exchange does not use.
-  if (count >= 6 && !line(6).empty()) t.CyclesText = line(6);
+  if (count >= 6) t.CyclesText = line(6);
   if (count >= 7) ReadCheck(line(7), t.WhenUpload);
-  if (count >= 8 && !line(8).empty()) t.MinCellsText = line(8);
+  if (count >= 8) t.MinCellsText = line(8);
   if (count >= 9) ReadCheck(line(9), t.ActiveCheck);
   if (count >= 10) ReadCheck(line(10), t.NoVegs);
   return t;
 }
 
 std::string IntSettSave(const std::string& mainDir, const IntSettText& t) {
-  // A line break inside a box's text would shift every later line of the file.
-  const std::string lines[10] = {StripControlChars(t.Nick),     StripControlChars(t.Server),
-                                 "Pwdbox",                      "Proxybox",
-                                 "proxyn",                      StripControlChars(t.CyclesText),
-                                 CheckLine(t.WhenUpload),       StripControlChars(t.MinCellsText),
-                                 CheckLine(t.ActiveCheck),      CheckLine(t.NoVegs)};
+  const std::string lines[10] = {NickText(t.Nick),         LineText(t.Server),
+                                 "Pwdbox",                 "Proxybox",
+                                 "proxyn",                 LineText(t.CyclesText),
+                                 CheckLine(t.WhenUpload),  LineText(t.MinCellsText),
+                                 CheckLine(t.ActiveCheck), CheckLine(t.NoVegs)};
   std::string data;
   for (const std::string& l : lines) data += l + "\r\n";
   std::string err;

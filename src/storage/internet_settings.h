@@ -14,13 +14,16 @@ struct IntSettText {
 };
 
 // Reads mainDir's intsett.ini. A missing file gives the design values with
-// NoVegs ticked (the first start); a damaged or short file is read line by line
-// as far as each line is sound, a line that is not keeping its first-start value.
+// NoVegs ticked (the first start); a short file keeps them for the lines it
+// lacks, and a check-box line that is not 0 or 1 keeps its first-start state.
 // Never fails.
 IntSettText IntSettLoad(const std::string& mainDir);
 
 // Writes the ten lines (CR LF) to mainDir's intsett.ini, replacing it whole.
-// Empty on success, else the reason.
+// A text is written as a line holds it: without control characters and byte
+// order marks, then without surrounding blanks, the nickname cut to its
+// kIntNickMaxChars; a check box other than 1 is unticked. Loading the file gives
+// exactly what was written. Empty on success, else the reason.
 std::string IntSettSave(const std::string& mainDir, const IntSettText& t);
 
 // What the exchange runs with.

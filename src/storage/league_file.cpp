@@ -1,5 +1,6 @@
 #include "storage/league_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -7,9 +8,9 @@
 #include "common/atomic_file.h"
 #include "common/rng.h"
 #include "common/stored_paths.h"
-#include "common/world.h"
-#include "dna/text_lines.h"
+#include "common/text_lines.h"
 #include "settings/dialog_values.h"
+#include "world/world_state.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +31,7 @@ bool SoundLine(std::string_view line) {
   return true;
 }
 
-std::string LeaguesDir(const World& w) { return NativePath(w, w.MainDir) + "/Leagues"; }
+std::string LeaguesDir(const World& w) { return NativePath(w.MainDir, w.MainDir) + "/Leagues"; }
 
 // The name less its last four characters (the extension).
 std::string LessExtension(const std::string& file) {
@@ -96,7 +97,7 @@ void FillLeagueSlot(World& w, LeagueSlots& table, const std::string& path, int s
   SpeciesRec s;
   s.dnafile = ExtractFileName(path);
   std::string dir = StoredSeparators(ExtractDir(path));
-  s.dnadir = MakeRelPath(w, dir);
+  s.dnadir = MakeRelPath(w.MainDir, dir);
   s.Quantity = 5;
   s.StartNrg = 3000;
   s.SpecColor = 0xFF0000;
@@ -181,14 +182,21 @@ int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
       problem = NotPlainNameMessage("The robot name", robot);
       return fail();
     }
-    FillLeagueSlot(w, table, leagueDir + "/" + robot + ".txt", slot, comment);
+    // A robot is a member once (one DNA file in the league folder): a later row of
+    // the same robot is an empty slot.
+    const std::string file = robot + ".txt";
+    if (std::any_of(table.begin(), table.begin() + slot, [&](const SpeciesRec& s) { return s.dnafile == file; })) {
+      ClearLeagueSlot(table, slot);
+      continue;
+    }
+    FillLeagueSlot(w, table, leagueDir + "/" + file, slot, comment);
   }
   for (int s = slot; s < kLeagueSlots; ++s) ClearLeagueSlot(table, s);
   return 0;
 }
 
 int16_t WriteLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
-  const std::string tmpName = NativePath(w, w.MainDir) + "/Leagues/" + name + "leaguetable.tmp";
+  const std::string tmpName = NativePath(w.MainDir, w.MainDir) + "/Leagues/" + name + "leaguetable.tmp";
   const auto abandon = [&](const std::string& why) -> int16_t {
     std::string text = "Error writing to " + tmpName + ".  Abandoning save attempt.";
     if (!why.empty()) text += "\n" + why;
@@ -240,7 +248,7 @@ int16_t WriteLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
     const std::string target = folder + "/" + s.dnafile;
     if (fs::exists(fs::symlink_status(target, ec))) continue;
     std::string dna;
-    const std::string from = NativePath(w, source);
+    const std::string from = NativePath(w.MainDir, source);
     std::string copyWhy;
     if (fs::symlink_status(from, ec).type() != fs::file_type::regular ||
         ReadTextFile(from, kMaxDnaCopyBytes, dna) != TextReadResult::Ok || !WriteFileAtomic(target, dna, &copyWhy))

@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "common/rng.h"
-#include "common/world.h"
 #include "storage/organism_file.h"
 #include "storage/transfer_names.h"
 #include "world/organisms.h"
+#include "world/world_state.h"
 
 namespace {
 

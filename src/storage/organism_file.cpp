@@ -11,10 +11,10 @@
 #include "common/rng.h"
 #include "common/robot_table.h"
 #include "common/stored_paths.h"
-#include "common/world.h"
 #include "storage/binary_io.h"
 #include "storage/robot_record.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ bool WriteOrganismFile(World& w, const std::string& path, int robot, std::string
     if (error) *error = "no robot to save";
     return false;
   }
-  return WriteFileAtomic(NativePath(w, path), OrganismFileBytes(w, robot), error);
+  return WriteFileAtomic(NativePath(w.MainDir, path), OrganismFileBytes(w, robot), error);
 }
 
 void ShiftGroup(World& w, const OrgList& members, float x, float y) {
@@ -148,6 +148,10 @@ bool ReadOrganismData(World& w, std::string_view data, float x, float y, std::st
     oldSlots[i] = stored;
     staged.push_back(std::move(r));
   }
+  if (f.Ok()) {
+    f.SetContext("");
+    f.ExpectEnd("the organism");
+  }
   if (f.Ok() && n > 0) {
     const int room = FreeSlotCount(w);
     f.SetContext("");
@@ -191,7 +195,7 @@ bool ReadOrganismData(World& w, std::string_view data, float x, float y, std::st
 
 bool ReadOrganismFile(World& w, const std::string& path, float x, float y, std::string* error, OrgList* loaded) {
   std::string data, why;
-  const std::string file = NativePath(w, path);
+  const std::string file = NativePath(w.MainDir, path);
   if (!ReadFileBytes(file, data, kMaxOrganismFileBytes, &why)) {
     if (loaded) loaded->fill(0);
     if (error) *error = why;

@@ -24,10 +24,11 @@ bool WriteOrganismFile(World& w, const std::string& path, int robot, std::string
 // it; otherwise the stored positions stay. The members join the running world at
 // once, each with a new serial number above every one of the world. Ties to
 // robots that were not saved with the organism, and ends whose partner does not
-// answer them, are cut. The whole file is checked first: a damaged file, one of
-// more than 50 members, or one that does not fit the free slots changes nothing
-// and gives false with the reason in error (no message is shown: the exchange
-// counts its failures). A file of 0 members loads nothing and succeeds.
+// answer them, are cut. The whole file is checked first: a damaged file (cut
+// inside an item, or with bytes after its last record), one of more than 50
+// members, or one that does not fit the free slots changes nothing and gives
+// false with the reason in error (no message is shown: the exchange counts its
+// failures). A file of 0 members loads nothing and succeeds.
 bool ReadOrganismFile(World& w, const std::string& path, float x, float y, std::string* error = nullptr,
                       OrgList* loaded = nullptr);
 // The same from bytes already in memory; loaded, when given, receives the new slots.

@@ -8,11 +8,12 @@
 
 #include "common/cp1252.h"
 #include "common/numeric.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "storage/binary_io.h"
+#include "world/league_tag.h"
 #include "world/motion.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -228,20 +229,21 @@ void RobotFields(Io& io, R& r) {
   io.I32(r.robcol);
   if (!io.Ok()) return;
 
-  // The tail came later: an older file's record stops before any of its items.
-  if (!io.More(4)) return;
+  // The tail came later: an older file's record stops before any of its items,
+  // and may stop after any of them, never inside one.
+  if (!io.More(4, "body")) return;
   io.Real(r.body, "body");
-  if (!io.More(4)) return;
+  if (!io.More(4, "buoyancy")) return;
   io.Real(r.buoyancy, "buoyancy");
-  if (!io.More(2)) return;
+  if (!io.More(2, "corpse")) return;
   io.I16(r.corpse);
-  if (!io.More(4)) return;
+  if (!io.More(4, "pwaste")) return;
   io.Real(r.pwaste, "pwaste");
-  if (!io.More(4)) return;
+  if (!io.More(4, "waste")) return;
   io.Real(r.waste, "waste");
-  if (!io.More(4)) return;
+  if (!io.More(4, "poison")) return;
   io.Real(r.poison, "poison");
-  if (!io.More(4)) return;
+  if (!io.More(4, "venom")) return;
   io.Real(r.venom, "venom");
 }
 
@@ -266,7 +268,7 @@ struct RecordOut {
     }
   }
   bool Ok() const { return true; }
-  bool More(size_t) const { return true; }
+  bool More(size_t, const char*) const { return true; }
 };
 
 struct RecordIn {
@@ -285,7 +287,7 @@ struct RecordIn {
   }
   void Dna(::Dna& dna) { ReadDna(f, dna); }
   bool Ok() const { return f.Ok(); }
-  bool More(size_t bytes) const { return f.Has(bytes); }
+  bool More(size_t bytes, const char* what) { return f.Optional(bytes, what); }
 };
 
 }  // namespace
@@ -323,7 +325,7 @@ void RebuildLoadedRobot(World& w, int slot, int32_t serial) {
   InitVarList(w, slot);
   AddReadVars(w, slot);
   MakeGeneTable(w, slot);
-  CountDnaCommands(w, slot);
+  CountDnaCommandsAndTag(w, slot);
   CountDnaConds(w, slot);
   r.dnasize = static_cast<int16_t>(std::min(DnaLength(r.dna), 32767));
   // Not stored: what a new robot of this body would have. A saved world was

@@ -58,8 +58,9 @@ void WriteRobotRec(BinWriter& f, const RobotRec& r, int16_t slot);
 // Reads one record into r, which the caller gives fresh (ClearRobot), so that the
 // fields a record does not store are those of a new robot. The record's first
 // item goes to storedSlot. Every count, length and value that could not be
-// handled is refused: false, with the reason left in the reader. A tail item is
-// read only when it is wholly there; a body below 1 becomes 1000 and radius
+// handled is refused: false, with the reason left in the reader. The record may
+// end before any tail item (an older file's), never inside one, which is refused;
+// a body below 1 becomes 1000 and radius
 // body / 800. Tie ends after the first one not in use (up to end 4) are cleared,
 // so a stale end can never come back to life. Sets inuse.
 bool ReadRobotRec(BinReader& f, RobotRec& r, int16_t& storedSlot);

@@ -9,11 +9,11 @@
 #include "common/atomic_file.h"
 #include "common/numeric.h"
 #include "common/stored_paths.h"
-#include "common/world.h"
 #include "storage/binary_io.h"
 #include "storage/program_folders.h"
 #include "storage/robot_record.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 #include "world/x_index.h"
 
 namespace {
@@ -66,50 +66,51 @@ void SettingsBlock(Io& io, Sett& s) {
   io.I32(s.SecondsRun);
   // Older files end here.
   io.BeginOptional();
-  io.I16(s.PondActive);
-  io.I16(s.KineticCost);
-  io.I16(s.LightLevel);
-  io.I16(s.CorpsesOn);
+  io.I16(s.PondActive, "PondActive");
+  io.I16(s.KineticCost, "KineticCost");
+  io.I16(s.LightLevel, "LightLevel");
+  io.I16(s.CorpsesOn, "CorpsesOn");
   io.F32(s.DecayAmount, "DecayAmount");
   io.F32(s.LightGradient, "LightGradient");
-  io.I16(s.DayCycleOn);
-  io.I16(s.DayLength);
-  io.I16(s.DecayEvery);
-  io.I16(s.DecayKind);
+  io.I16(s.DayCycleOn, "DayCycleOn");
+  io.I16(s.DayLength, "DayLength");
+  io.I16(s.DecayEvery, "DecayEvery");
+  io.I16(s.DecayKind, "DecayKind");
   io.F32(s.CostMove, "CostMove");
-  io.I16(s.F1Rules);
-  io.I16(s.RestartOnDeath);
+  io.I16(s.F1Rules, "F1Rules");
+  io.I16(s.RestartOnDeath, "RestartOnDeath");
 }
 
 struct SettWriter {
   BinWriter& f;
   void Text(const std::string& v) { f.Text(v); }
-  void I16(int16_t v) { f.I16(v); }
+  void I16(int16_t v, const char* = nullptr) { f.I16(v); }
   void I32(int32_t v) { f.I32(v); }
   void F32(float v, const char*) { f.F32(v); }
   void BeginOptional() {}
 };
 
 // Items after BeginOptional are read only while they are wholly there; the first
-// one missing ends the block and it and the rest keep their values.
+// one missing ends the block and it and the rest keep their values. The file may
+// end after any of them, never inside one.
 struct SettReader {
   BinReader& f;
   bool optional = false;
   bool stopped = false;
-  bool Fits(size_t n) {
+  bool Fits(size_t n, const char* name) {
     if (!optional || stopped) return !stopped;
-    if (!f.Has(n)) stopped = true;
+    if (!f.Optional(n, name)) stopped = true;
     return !stopped;
   }
   void Text(std::string& v) { v = f.Text(); }
-  void I16(int16_t& v) {
-    if (Fits(2)) v = f.I16();
+  void I16(int16_t& v, const char* name = "") {
+    if (Fits(2, name)) v = f.I16();
   }
   void I32(int32_t& v) {
-    if (Fits(4)) v = f.I32();
+    if (Fits(4, "")) v = f.I32();
   }
   void F32(float& v, const char* name) {
-    if (!Fits(4)) return;
+    if (!Fits(4, name)) return;
     v = f.F32();
     if (f.Ok() && !std::isfinite(v)) f.Fail(std::string(name) + " is not a finite number");
   }
@@ -128,7 +129,7 @@ void CheckSettings(BinReader& f, const SettRec& s) {
 std::string SafeAutoName(const World& w, const std::string& name, const char* ext) {
   std::string n = StripControlChars(ExtractFileName(name));
   if (n.empty()) return n;
-  if (!IsUnderMainDir(w, w.MainDir + "/autosave/" + n + "1" + ext)) return {};
+  if (!IsUnderMainDir(w.MainDir, w.MainDir + "/autosave/" + n + "1" + ext)) return {};
   return n;
 }
 
@@ -233,7 +234,7 @@ std::string SimFileBytes(const World& w) {
 }
 
 bool WriteSimFile(World& w, const std::string& path, std::string* error) {
-  return WriteFileAtomic(NativePath(w, path), SimFileBytes(w), error);
+  return WriteFileAtomic(NativePath(w.MainDir, path), SimFileBytes(w), error);
 }
 
 bool ReadSimData(World& w, std::string_view data, std::string* error) {
@@ -265,6 +266,7 @@ bool ReadSimData(World& w, std::string_view data, std::string* error) {
     f.SetContext("settings");
     SettReader io{f};
     SettingsBlock(io, sett);
+    f.ExpectEnd("the settings");
     CheckSettings(f, sett);
   }
   if (f.Ok()) {
@@ -282,7 +284,7 @@ bool ReadSimData(World& w, std::string_view data, std::string* error) {
 
 bool ReadSimFile(World& w, const std::string& path, std::string* error) {
   std::string data, why;
-  const std::string file = NativePath(w, path);
+  const std::string file = NativePath(w.MainDir, path);
   bool ok = ReadFileBytes(file, data, kMaxSimFileBytes, &why);
   if (ok) {
     ok = ReadSimData(w, data, &why);

@@ -18,9 +18,9 @@ bool WriteSimFile(World& w, const std::string& path, std::string* error = nullpt
 // Replaces the world by the file's robots, in the slots they had, and overwrites
 // the stored fields of CurSett; the run's shots go, the robot list and x-index are
 // rebuilt. The caller then resumes the run with startloaded (control's LoadSimulation does
-// both). The whole file is read and checked first: a file that cannot be read or
-// holds anything out of bounds changes nothing, is reported through the host and
-// its reason left in error. Names of files that arrive in the settings are kept
+// both). The whole file is read and checked first: a file that cannot be read,
+// holds anything out of bounds, ends inside an item or goes on after the settings
+// changes nothing, is reported through the host and its reason left in error. Names of files that arrive in the settings are kept
 // only when they stay in the program folder (autosave names lose any folder; a
 // recording file outside the database folder is dropped and recording switched off).
 bool ReadSimFile(World& w, const std::string& path, std::string* error = nullptr);

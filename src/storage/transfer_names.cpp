@@ -6,7 +6,7 @@
 
 #include "common/numeric.h"
 #include "common/rng.h"
-#include "common/world.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "storage/user_scripts.h"
 
-#include "common/world.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <set>
 
+#include "common/leading_number.h"
 #include "common/numeric.h"
-#include "common/world.h"
-#include "dna/leading_number.h"
 #include "windows/localize.h"
 #include "windows/pass_driver.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -66,9 +66,15 @@ void ConsoleInterpreter::endconsole(int slot, ConsoleWindow* console) {
 }
 
 void ConsoleInterpreter::cycle(int num) {
+  // A cycle command typed during one of the yields of a run of cycles joins that run.
+  if (stepper_.running) {
+    stepper_.cycle(w_, num);
+    return;
+  }
   // Each cycle yields; the passes of the main loop wait until the run ends, and so does
-  // any work that must see the world between cycles.
-  driver_.RunBetweenPasses("console cycle", [this, num](World& w) {
+  // any work that must see the world between cycles. Commands that come during a pass
+  // wait for its end, each under its own key, so none is lost.
+  driver_.RunBetweenPasses("console cycle " + std::to_string(++jobs_), [this, num](World& w) {
     driver_.RunAsPass([this, &w, num] { stepper_.cycle(w, num); });
   });
 }

@@ -6,8 +6,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "common/world.h"
 #include "windows/qt_host.h"
+#include "windows/window_place.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ Contest_Form::Contest_Form(World& w, QWidget* parent) : QWidget(parent), w_(w) {
   Maxrounds = new QLabel(QString::number(w.ContestRounds), this);
   Maxrounds->setObjectName("Maxrounds");
   auto* roundRow = new QHBoxLayout;
+  roundRow->setSpacing(5);
   for (QLabel* l : {round, Contests, of, Maxrounds}) roundRow->addWidget(l);
   roundRow->addStretch();
   grid->addLayout(roundRow, 0, 0, 1, 4);
@@ -91,7 +93,10 @@ Contest_Form::Contest_Form(World& w, QWidget* parent) : QWidget(parent), w_(w) {
   resize(kFormW, kFormH);
 }
 
-void Contest_Form::Show() { show(); }
+void Contest_Form::Show() {
+  if (field_) PlaceInFieldOnce(*this, *field_, FieldCorner::TopLeft);
+  show();
+}
 void Contest_Form::Hide() { hide(); }
 void Contest_Form::Repaint() { update(); }
 void Contest_Form::SetRound(int round) { Contests->setText(QString::number(round)); }
@@ -142,8 +147,10 @@ void Contest_Form::OptionClicked(int index) {
   if (index > 0 && index <= 5 && Option1[index]->isChecked()) InstaWin(w_, index);
 }
 
-std::shared_ptr<Contest_Form> InstallContestWindow(World& w, QtHost& host) {
+std::shared_ptr<Contest_Form> InstallContestWindow(World& w, QtHost& host, QWidget* owner, const QWidget* field) {
   auto form = std::make_shared<Contest_Form>(w);
+  if (owner) form->setParent(owner, form->windowFlags() | Qt::Window);
+  form->field_ = field;
   host.SetContestDisplay(form);
   return form;
 }

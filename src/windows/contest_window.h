@@ -18,6 +18,8 @@ struct World;
 
 class Contest_Form : public QWidget, public ContestView {
   Q_OBJECT
+  friend std::shared_ptr<Contest_Form> InstallContestWindow(World&, QtHost&, QWidget*, const QWidget*);
+
  public:
   explicit Contest_Form(World& w, QWidget* parent = nullptr);
 
@@ -55,7 +57,10 @@ class Contest_Form : public QWidget, public ContestView {
 
   World& w_;
   QButtonGroup* group_ = nullptr;
+  const QWidget* field_ = nullptr;
 };
 
-// Makes the contest window the host's contest display.
-std::shared_ptr<Contest_Form> InstallContestWindow(World& w, QtHost& host);
+// Makes the contest window the host's contest display: a window of owner (kept in
+// front of it) that opens in the field's top-left corner.
+std::shared_ptr<Contest_Form> InstallContestWindow(World& w, QtHost& host, QWidget* owner = nullptr,
+                                                   const QWidget* field = nullptr);

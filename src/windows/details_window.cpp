@@ -11,12 +11,12 @@
 #include <cmath>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "control/console_commands.h"
 #include "control/lineage.h"
 #include "dna/dna_listing.h"
 #include "dna/mutation.h"
 #include "windows/localize.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -157,6 +157,8 @@ DetailsWindow::DetailsWindow(World& w, QWidget* parent)
   connect(shrink, &QPushButton::clicked, this, &DetailsWindow::Shrink);
 
   LocalizeForm(this);
+  caption_ = windowTitle();
+  SetState(Showing::None);
   setFixedHeight(sizeHint().height() + 20);
   SetWidthTwips(kNarrowTwips);
   enlarged = false;
@@ -183,13 +185,50 @@ bool DetailsWindow::FocusLive() const {
 }
 
 void DetailsWindow::infoupdate(int slot) {
-  // No robot in focus (a new or loaded world, a robot gone) shows the empty
-  // slot 0, so the window never goes on showing a robot that no longer exists.
   if (slot < 0 || slot > kMaxRobs) return;
-  if (w_.rob[slot].inuse == 0) slot = 0;  // a focused robot that died keeps some old values
-  const RobotRec& r = w_.rob[slot];
-  infoupdate(r.serial, r.nrg, r.parentserial, r.mutcount, r.age, r.sons, 1, r.specfile, r.genecount, r.newmuts,
-             r.generation, r.dnasize, r.sender, r.waste);
+  if (slot != shown_.slot || w_.RunNumber != shown_.run) {
+    Follow(slot);
+    return;
+  }
+  Fill();
+}
+
+void DetailsWindow::Follow(int slot) {
+  if (slot < 0 || slot > kMaxRobs) slot = 0;
+  shown_ = ConsoleRobotOf(w_, static_cast<int16_t>(slot));
+  Fill();
+}
+
+void DetailsWindow::CheckRobot() {
+  if (state_ == Showing::Robot && !ConsoleRobotLive(w_, shown_)) Fill();
+}
+
+void DetailsWindow::Fill() {
+  if (shown_.slot > 0 && ConsoleRobotLive(w_, shown_)) {
+    const RobotRec& r = w_.rob[shown_.slot];
+    infoupdate(r.serial, r.nrg, r.parentserial, r.mutcount, r.age, r.sons, 1, r.specfile, r.genecount, r.newmuts,
+               r.generation, r.dnasize, r.sender, r.waste);
+    SetState(Showing::Robot);
+  } else if (shown_.slot > 0 && shown_.serial != 0) {
+    // The last figures stay, under a caption that says the robot is gone: the slot's
+    // record may already belong to another robot.
+    SetState(Showing::Gone);
+  } else {
+    // A new or loaded world, or nothing selected: no figures rather than a slot's zeros.
+    for (auto& [name, label] : values_)
+      if (label && name != "Label2") label->clear();
+    SetState(Showing::None);
+  }
+}
+
+void DetailsWindow::SetState(Showing s) {
+  state_ = s;
+  QString caption = caption_;
+  if (s == Showing::Gone)
+    caption += QString::fromStdString(": robot" + ShownNumber(shown_.serial) + " gone");
+  else if (s == Showing::None)
+    caption += QStringLiteral(": no robot");
+  if (windowTitle() != caption) setWindowTitle(caption);
 }
 
 void DetailsWindow::infoupdate(int32_t n, float nrg, int32_t par, int16_t mut, int32_t age, int16_t son, float pmut,

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "control/console_commands.h"
+
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -35,8 +37,18 @@ class DetailsWindow : public QWidget {
   std::function<void()> openConsole;
   std::function<void()> showActivations;
 
-  // The figures of the robot in slot (nothing for a slot out of range).
+  // The figures of the robot in slot (nothing for a slot out of range). A slot other
+  // than the one shown, or a new world, is a robot to follow; the same slot keeps
+  // showing the robot it showed, and says so when that robot is gone (its slot may
+  // hold another robot by now).
   void infoupdate(int slot);
+  // The selection moved to the robot in slot: the window shows it at once.
+  void Follow(int slot);
+  // Says that the robot shown is gone once it is, also while no cycle runs.
+  void CheckRobot();
+  // What the window shows: a robot, a robot that is gone, or none.
+  enum class Showing { None, Robot, Gone };
+  Showing State() const { return state_; }
   void infoupdate(int32_t n, float nrg, int32_t par, int16_t mut, int32_t age, int16_t son, float pmut,
                   const std::string& fname, int16_t gn, int16_t mo, int16_t gennum, int16_t DnaLen,
                   const std::string& lastown, float Waste);
@@ -58,7 +70,13 @@ class DetailsWindow : public QWidget {
   void Shrink();
   bool FocusLive() const;
 
+  void Fill();
+  void SetState(Showing s);
+
   World& w_;
+  ConsoleRobot shown_;
+  Showing state_ = Showing::None;
+  QString caption_;  // the caption from the string table
   std::map<std::string, QLabel*> values_;
   QTextEdit* dnatext_ = nullptr;
   QFrame* right_ = nullptr;

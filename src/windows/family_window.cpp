@@ -1,13 +1,14 @@
 #include "windows/family_window.h"
 
 #include <QGridLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "common/world.h"
 #include "control/console_commands.h"
 #include "windows/localize.h"
+#include "world/world_state.h"
 
 namespace {
 QLabel* Square(QWidget* parent) {
@@ -22,8 +23,8 @@ parentele::parentele(World& w, QWidget* parent) : QDialog(parent), w_(w) {
   setObjectName(QStringLiteral("parentele"));
   SetTag(this, 9010);
   setWindowTitle(QStringLiteral("Family ties"));
-  setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) &
-                 ~Qt::WindowContextHelpButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
   setModal(true);
   auto* g = new QGridLayout(this);
   auto* label1 = new QLabel(QStringLiteral("Offspring"), this);
@@ -93,5 +94,6 @@ void parentele::ShowTree() {
 
 void parentele::mostra() {
   Calculate();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border: no resizing either
   exec();
 }

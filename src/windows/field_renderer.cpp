@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "storage/organism_exchange.h"
 #include "windows/field_canvas.h"
+#include "world/world_state.h"
 
 namespace {
 

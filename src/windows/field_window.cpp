@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "common/stored_paths.h"
-#include "common/world.h"
 #include "storage/organism_file.h"
 #include "world/env_grid.h"
+#include "world/world_state.h"
 
 // The answers of the window to the mouse work: its own drawing and the signals the
 // main window listens to.
@@ -73,7 +73,7 @@ void FieldWindow::LoadPictureIfNew() {
   if (!PiccyMode || !Newpic) return;
   Newpic = false;
   // The name may be in its stored form (program-folder marker, backslashes).
-  const QString file = QString::fromStdString(NativePath(w_, BackPic.toStdString()));
+  const QString file = QString::fromStdString(NativePath(w_.MainDir, BackPic.toStdString()));
   if (!renderer_.LoadBackground(file)) {
     PiccyMode = false;
     w_.host->ShowMessage("The background picture " + BackPic.toStdString() + " cannot be read.",

@@ -98,6 +98,11 @@ void ActivForm::NoFocus() {
   update();
 }
 
+void ActivForm::SetCaptionNote(const QString& note) {
+  const QString caption = QStringLiteral("Genes Activations") + note;
+  if (windowTitle() != caption) setWindowTitle(caption);
+}
+
 void ActivForm::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, image_);

@@ -22,6 +22,8 @@ class ActivForm : public QWidget {
   void DrawGrid(const std::vector<bool>& ran);
   // Both strips blanked (no robot watched).
   void NoFocus();
+  // After the caption: "" while a robot is watched, else what became of it.
+  void SetCaptionNote(const QString& note);
 
   // One gene's level after a cycle: a fifth of the way to 100 when it ran, a fifth of
   // the way to 0 when not, rounded half to even.

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/world.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -37,8 +37,10 @@ GraphWindow::GraphWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
   pal.setColor(QPalette::Window, pal.color(QPalette::Dark));
   setPalette(pal);
   setAutoFillBackground(true);
-  if (SavedHeight == 0) SavedHeight = 1700;
-  if (SavedWidth == 0) SavedWidth = 5900;
+  // Readable at once: 600 x 240 pixels, where a window of 5900 x 1700 twips left the
+  // plot 113 pixels high.
+  if (SavedHeight == 0) SavedHeight = 3600;
+  if (SavedWidth == 0) SavedWidth = 9000;
   frame_ = QRect(kFrameLeft, 1, Px(SavedWidth) - Px(1800), Px(SavedHeight) - Px(400));
   resize(Px(SavedWidth), Px(SavedHeight));
   move(Px(SavedLeft), Px(SavedTop));
@@ -157,8 +159,19 @@ void GraphWindow::resizeEvent(QResizeEvent*) {
 }
 
 void GraphWindow::showEvent(QShowEvent*) {
+  setProperty("shownOnce", true);
   resize(Px(SavedWidth), Px(SavedHeight));
   move(Px(SavedLeft), Px(SavedTop));
+}
+
+void GraphWindow::StartAt(const QRect& r) {
+  if (property("shownOnce").toBool()) return;
+  SavedLeft = r.x() * kTwips;
+  SavedTop = r.y() * kTwips;
+  SavedWidth = r.width() * kTwips;
+  SavedHeight = r.height() * kTwips;
+  resize(r.size());
+  move(r.topLeft());
 }
 
 void GraphWindow::RememberGeometry() {

@@ -29,6 +29,8 @@ class GraphWindow : public QWidget {
   void SetValues(const std::string& n, float v);
   void NewPoints();
   void RedrawGraph();
+  // Where the window first opens (global pixels), unless it has been shown before.
+  void StartAt(const QRect& r);
 
   // What the window holds, for its owner and the tests.
   const std::string& SeriesName(int i) const { return SeriesName_[i]; }

@@ -10,9 +10,10 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "common/world.h"
 #include "control/session.h"
 #include "windows/qt_host.h"
+#include "windows/window_place.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -100,7 +101,11 @@ LeagueForm::LeagueForm(Session& run, QWidget* parent) : QWidget(parent), w_(run.
   resize(kFormW, kFormH);
 }
 
-void LeagueForm::Show() { show(); }
+void LeagueForm::Show() {
+  if (field_) PlaceInFieldOnce(*this, *field_, FieldCorner::BottomRight);
+  show();
+  raise();
+}
 
 void LeagueForm::SetLeagueCaption(const std::string& caption) {
   F1ChallengeOption->setText(QString::fromStdString(caption));
@@ -180,6 +185,7 @@ void LeagueForm::SaveClick() {
 }
 
 void LeagueForm::ResetClick() {
+  raise();  // the window that asks is in front
   if (!w_.host->AskYesNo("This will reload all league settings, losing current results.  Are you sure?",
                          "Reset League"))
     return;
@@ -191,8 +197,10 @@ void LeagueForm::resizeEvent(QResizeEvent* event) {
   if (!(windowState() & Qt::WindowMinimized) && event->size() != QSize(kFormW, kFormH)) resize(kFormW, kFormH);
 }
 
-std::shared_ptr<LeagueForm> InstallLeagueWindow(Session& run, QtHost& host) {
+std::shared_ptr<LeagueForm> InstallLeagueWindow(Session& run, QtHost& host, QWidget* owner, const QWidget* field) {
   auto form = std::make_shared<LeagueForm>(run);
+  if (owner) form->setParent(owner, form->windowFlags() | Qt::Window);
+  form->field_ = field;
   host.SetLeagueDisplay(form);
   return form;
 }

@@ -61,7 +61,11 @@ class LeagueForm : public QWidget, public LeagueView {
 
   World& w_;
   Session& run_;
+  const QWidget* field_ = nullptr;
+  friend std::shared_ptr<LeagueForm> InstallLeagueWindow(Session&, QtHost&, QWidget*, const QWidget*);
 };
 
-// Makes the league window the host's league display.
-std::shared_ptr<LeagueForm> InstallLeagueWindow(Session& run, QtHost& host);
+// Makes the league window the host's league display: a window of owner (kept in front
+// of it) that opens in the field's bottom-right corner.
+std::shared_ptr<LeagueForm> InstallLeagueWindow(Session& run, QtHost& host, QWidget* owner = nullptr,
+                                                const QWidget* field = nullptr);

@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include "windows/window_place.h"
+
 namespace {
 
 QString& Log() {
@@ -57,8 +59,9 @@ LogForm* LogForm::Instance(QWidget* parent) {
 
 LogForm* LogForm::Existing() { return TheForm(); }
 
-void LogForm::ShowFor(QWidget* parent) {
+void LogForm::ShowFor(QWidget* parent, const QWidget* field) {
   LogForm* form = Instance(parent);
+  if (field) PlaceInFieldOnce(*form, *field, FieldCorner::BottomLeft);
   form->show();
   form->raise();
   form->activateWindow();

@@ -24,8 +24,9 @@ class LogForm : public QWidget {
   // not make it.
   static LogForm* Instance(QWidget* parent);
   static LogForm* Existing();
-  // Shows the one log window (the main window's "Show logs").
-  static void ShowFor(QWidget* parent);
+  // Shows the one log window (the main window's "Show logs"); it first opens in the
+  // field's bottom-left corner.
+  static void ShowFor(QWidget* parent, const QWidget* field = nullptr);
   static bool IsShown();
 
   QPlainTextEdit* TextBox() const { return textBox_; }

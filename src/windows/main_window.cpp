@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QScreen>
 #include <QToolBar>
 #include <QTimer>
@@ -19,7 +20,6 @@
 #include "common/robot_rec.h"
 #include "common/settings_rec.h"
 #include "common/string_table.h"
-#include "common/world.h"
 #include "control/field_mouse.h"
 #include "control/lineage.h"
 #include "control/population_stats.h"
@@ -34,6 +34,9 @@
 #include "windows/about_box.h"
 #include "windows/colour_picker.h"
 #include "windows/console_window.h"
+#include "windows/details_window.h"
+#include "windows/gene_activity_window.h"
+#include "windows/wall_tool.h"
 #include "windows/dna_help_window.h"
 #include "windows/field_window.h"
 #include "windows/graph_window.h"
@@ -48,10 +51,12 @@
 #include "windows/start_window.h"
 #include "windows/status_bar.h"
 #include "windows/toolbar_icons.h"
+#include "windows/window_place.h"
 #include "windows/zoom.h"
 #include "world/env_grid.h"
 #include "world/organisms.h"
 #include "world/robot_removal.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -117,9 +122,23 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
   videoOff_->setStyleSheet(QStringLiteral("color: white; font-size: 16pt; background: transparent;"));
   videoOff_->hide();
 
+  // Until a simulation shows, the frame's own grey background is all there is.
+  backdrop_ = new QWidget(field_);
+  backdrop_->setObjectName(QStringLiteral("FrameBackground"));
+  backdrop_->setAutoFillBackground(true);
+  QPalette grey = backdrop_->palette();
+  grey.setColor(QPalette::Window, QColor(128, 128, 128));
+  backdrop_->setPalette(grey);
+  backdrop_->raise();
+
   robotWin_ = std::make_unique<RobotWindows>(w_, *this, *field_, *driver_);
   BuildMenus();
   BuildToolbar();
+  // The keys of the menus work from the windows that show the run too.
+  ShareKeys(robotWin_->Details());
+  ShareKeys(robotWin_->Activity());
+  ShareKeys(robotWin_->Walls());
+  InstallModalStacking();
   auto* runKeys = new QTimer(this);
   connect(runKeys, &QTimer::timeout, this, &MainWindow::SyncToggles);
   runKeys->start(250);
@@ -193,7 +212,7 @@ void MainWindow::BuildMenus() {
   auto cmd = [this](void (MainWindow::*f)()) { return std::function<void()>([this, f] { (this->*f)(); }); };
   auto robot = [this](void (RobotWindows::*f)()) { return std::function<void()>([this, f] { (robotWin_.get()->*f)(); }); };
   auto grid = [this](int16_t layer) { return std::function<void()>([this, layer] { ShowEGrid(layer); }); };
-  // A modal showing of the dialog waits between two passes, so the world runs on under it.
+  // A modal showing of the dialog comes between two passes, and the world waits for it.
   auto page = [this](int p) {
     return std::function<void()>(
         [this, p] { driver_->RunBetweenPasses("settings", [this, p](World&) { SettingsPage(p); }); });
@@ -259,7 +278,10 @@ void MainWindow::BuildMenus() {
   QMenu* internet = addMenu(bar, "icqtrans", "Internet");
   AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), page(OptionsForm::kInternet), true);
   AddItem(internet, "showlogs", "Show logs", QKeySequence(Qt::CTRL | Qt::Key_L),
-          std::function<void()>([this] { LogForm::ShowFor(this); }), true);
+          std::function<void()>([this] {
+            LogForm::ShowFor(this, field_);
+            ShareKeys(*LogForm::Existing());
+          }), true);
 
   QMenu* egrid = addMenu(bar, "egrid", "E-Grid");
   QMenu* showgrid = addMenu(egrid, "showgrid", "Show E-Grid on Pause");
@@ -312,13 +334,18 @@ void MainWindow::BuildToolbar() {
     const char* key;
   };
   // The contest results window, shown by the contest code itself.
-  if (auto form = InstallContestWindow(w_, *host_)) form->HideContestPictureHook = [this] { ShowContestPicture(false); };
+  if (auto form = InstallContestWindow(w_, *host_, this, field_)) {
+    form->HideContestPictureHook = [this] { ShowContestPicture(false); };
+    ShareKeys(*form);
+  }
   // The league window, shown by the league code itself. Its Reset is the settings
   // dialog's "Start new", which sets the league up again from the settings and the file.
-  if (auto form = InstallLeagueWindow(session(), *host_))
+  if (auto form = InstallLeagueWindow(session(), *host_, this, field_)) {
     form->StartNewHook = [this] {
       if (options_) options_->StartNew_Click();
     };
+    ShareKeys(*form);
+  }
   for (const GraphItem& g : {GraphItem{"Population graph", "pop"}, GraphItem{"Average mutations", "avgmut"},
                              GraphItem{"Average mutations/DNA len", "avgmutlen"}, GraphItem{"Average age", "avgage"},
                              GraphItem{"Average sons", "avgsons"}, GraphItem{"Average energy", "avgnrg"},
@@ -478,7 +505,17 @@ void MainWindow::FieldResized() {
   field_->SetFieldScale(s.FieldW, s.FieldH);
 }
 
+bool MainWindow::FieldVisible() const { return !backdrop_->isVisibleTo(field_) && field_->isVisibleTo(this); }
+
+void MainWindow::ShowFieldWindow() {
+  backdrop_->hide();
+  field_->show();
+}
+
+bool MainWindow::SettingsShown() const { return options_ && options_->isVisible(); }
+
 void MainWindow::PlaceVideoOffNotice() {
+  backdrop_->setGeometry(field_->rect());
   const QRect r = field_->rect();
   videoOff_->setGeometry(r.adjusted(r.width() / 8, r.height() / 3, -r.width() / 8, -r.height() / 3));
 }
@@ -492,6 +529,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void MainWindow::enablesim() {
   simExists_ = true;
+  robotWin_->NewWorld();  // the robots shown belonged to the world before
   menus_[QStringLiteral("edit")]->menuAction()->setEnabled(true);
   menus_[QStringLiteral("popup")]->menuAction()->setEnabled(true);
   // The entries too, so their shortcut keys follow their menus.
@@ -527,7 +565,18 @@ StatusFigures MainWindow::StatusFiguresNow(float cyclesPerSecond) const {
   return f;
 }
 
-void MainWindow::infos(const StatusFigures& f) { status_->infos(f); }
+void MainWindow::infos(const StatusFigures& f) {
+  if (f.tot != 0) shownRate_ = f.cyc;
+  status_->infos(f);
+}
+
+// No tick reports a paused world, yet it changes: the cycles it ran since the last
+// tick, a single step, a robot killed. The status shows it as it stands; the rate is
+// what a console's run of cycles last reported, else 0.
+void MainWindow::ShowPausedStatus() {
+  if (!simExists_ || w_.Active || host_->SecTickRunning()) return;
+  infos(StatusFiguresNow(robotWin_->Consoles().Stepper().running ? shownRate_ : 0));
+}
 
 namespace {
 void ShowToolbarLabel(QToolBar* bar, QLabel* label, bool on) {
@@ -563,6 +612,7 @@ void MainWindow::SyncToggles() {
   toolActions_[QStringLiteral("Novideo")]->setChecked(visualize == 0);
   toolActions_[QStringLiteral("insert")]->setChecked(insrob != 0);
   toolActions_[QStringLiteral("smileymode")]->setChecked(field_->Options().Smileys);
+  ShowPausedStatus();
 }
 
 void MainWindow::FillSpeciesChoice() {
@@ -601,12 +651,17 @@ void MainWindow::NewSimulation() {
 
 void MainWindow::NewSimulationKey() {
   if (!options_) return;
-  options_->ShowPage(options_->SSTab1->currentIndex(), true);
-  if (!options_->Canc) field_->show();
+  {
+    // Shown modally: the world waits for the dialog, as for any modal window.
+    const PassHold hold(driver_.get());
+    options_->ShowPage(options_->SSTab1->currentIndex(), true);
+  }
+  if (!options_->Canc) ShowFieldWindow();
 }
 
 void MainWindow::SettingsPage(int page) {
   if (!options_) return;
+  const PassHold hold(driver_.get());
   options_->ShowPage(page, true);
 }
 
@@ -880,5 +935,12 @@ T* Find(const std::map<QString, T*>& m, const QString& name) {
 }  // namespace
 
 QAction* MainWindow::MenuAction(const QString& name) const { return Find(menuActions_, name); }
+
+void MainWindow::ShareKeys(QWidget& window) {
+  if (window.property("sharesKeys").toBool()) return;
+  window.setProperty("sharesKeys", true);
+  for (const auto& [name, a] : menuActions_)
+    if (!a->shortcut().isEmpty()) window.addAction(a);
+}
 QMenu* MainWindow::Menu(const QString& name) const { return Find(menus_, name); }
 QAction* MainWindow::ToolAction(const QString& key) const { return Find(toolActions_, key); }

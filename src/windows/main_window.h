@@ -105,6 +105,8 @@ class MainWindow : public QMainWindow {
 
   // ---- parts, for the program and its tests ----
   QAction* MenuAction(const QString& name) const;  // a menu entry by its name ("loadsim")
+  // The menus' shortcut keys work while the window has the focus (F12 pauses from a graph).
+  void ShareKeys(QWidget& window);
   QMenu* Menu(const QString& name) const;          // a menu by its name ("edit")
   QAction* ToolAction(const QString& key) const;   // a toolbar button by its key ("play")
   QToolBar* ToolBar() const { return toolbar_; }
@@ -125,6 +127,11 @@ class MainWindow : public QMainWindow {
   Session& session() { return session_; }
   OptionsForm* Options() { return options_; }
   bool SimulationExists() const { return simExists_; }  // a simulation was started or loaded
+  // The field window shows (a start or a load shows it; until then the frame's grey
+  // background stands in its place).
+  bool FieldVisible() const;
+  void ShowFieldWindow();
+  bool SettingsShown() const;  // the settings dialog is on the screen
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -147,12 +154,14 @@ class MainWindow : public QMainWindow {
   bool FocusIsLive() const;
   std::string Folder(const char* name) const;
   void SyncToggles();
+  void ShowPausedStatus();
 
   World& w_;
   Session session_;  // the run of the program around the world
   bool simExists_ = false;  // a simulation was started or loaded
   bool fieldLoaded_ = false;  // the field window's loading has run
   bool quitting_ = false;
+  float shownRate_ = 0;  // the cycles per second the status bar shows
   FieldWindow* field_ = nullptr;
   StatusBar* status_ = nullptr;
   QToolBar* toolbar_ = nullptr;
@@ -163,6 +172,7 @@ class MainWindow : public QMainWindow {
   QLabel* nightpic_ = nullptr;
   QLabel* f1piccy_ = nullptr;
   QLabel* videoOff_ = nullptr;
+  QWidget* backdrop_ = nullptr;  // the frame's background over the field until it shows
   StartWindow* startWindow_ = nullptr;
   OptionsForm* options_ = nullptr;
   AboutBox* about_ = nullptr;

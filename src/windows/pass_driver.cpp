@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "common/world.h"
-#include "common/pending_work.h"
+#include "world/world_state.h"
+#include "storage/pending_work.h"
 #include "control/session.h"
 #include "control/sim_loop.h"
 #include "storage/organism_exchange.h"
@@ -20,7 +20,13 @@ void PassDriver::Start() {
 void PassDriver::RunBetweenPasses(const std::string& key, std::function<void(World&)> job) {
   if (!job) return;
   if (inPass_) {
-    QueuePendingWork(s_.Pending, key, std::move(job));
+    // A queued job runs once the pass's cycle is over, between two cycles.
+    QueuePendingWork(s_.Pending, key, [this, job = std::move(job)](World& w) {
+      const bool was = inQueuedJob_;
+      inQueuedJob_ = true;
+      job(w);
+      inQueuedJob_ = was;
+    });
     return;
   }
   job(w_);
@@ -28,10 +34,16 @@ void PassDriver::RunBetweenPasses(const std::string& key, std::function<void(Wor
 }
 
 bool PassDriver::RunAsPass(const std::function<void()>& work) {
-  if (inPass_) return false;
+  // A job queued during a pass runs at the pass's end, between two cycles: it may step.
+  if (inPass_ && !inQueuedJob_) return false;
+  const bool was = inPass_;
   inPass_ = true;
+  const bool wasJob = inQueuedJob_;
+  inQueuedJob_ = false;  // what the work's yields queue waits for its end
   work();
-  inPass_ = false;
+  inQueuedJob_ = wasJob;
+  inPass_ = was;
+  if (was) return true;  // the pass's own end runs what waits
   RunPendingWork(s_.Pending, w_);
   return true;
 }

@@ -46,7 +46,7 @@ class PassDriver : public QObject {
 
   // Work that steps the world itself (the console's cycles) runs as a pass does: no
   // pass starts during it and between-pass work waits for its end. Refused (false)
-  // inside a pass.
+  // inside a pass, but for a job queued during the pass, which runs at its end.
   bool RunAsPass(const std::function<void()>& work);
 
   // One go of the timer: passes until the budget is spent. Public for tests.
@@ -59,6 +59,7 @@ class PassDriver : public QObject {
   QTimer timer_;
   bool inPass_ = false;
   bool inLoopPass_ = false;
+  bool inQueuedJob_ = false;  // a job queued during a pass runs now, at the pass's end
   int holds_ = 0;
   int64_t passes_ = 0;
 };

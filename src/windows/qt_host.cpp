@@ -3,11 +3,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QStringList>
+#include <algorithm>
 
 #include "common/stored_paths.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/sim_loop.h"
 #include "control/autosave_timer.h"
 #include "control/session.h"
@@ -20,6 +24,8 @@
 #include "windows/robot_windows.h"
 #include "windows/console_window.h"
 #include "windows/gene_activity_window.h"
+#include "windows/league_window.h"
+#include "windows/window_place.h"
 
 
 namespace {
@@ -82,13 +88,29 @@ QtHost::~QtHost() = default;
 
 namespace {
 // Messages quote names from files and from other users (robots, leagues, senders):
-// shown as plain text, never read as markup.
-void PlainBox(QMessageBox& box) { box.setTextFormat(Qt::PlainText); }
+// shown as plain text, never read as markup. The box is as wide as its title needs,
+// which the desktop would otherwise cut ("About to ...imulation").
+void PlainBox(QMessageBox& box) {
+  box.setTextFormat(Qt::PlainText);
+  if (auto* g = qobject_cast<QGridLayout*>(box.layout())) {
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 140;
+    g->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), g->rowCount(), 0, 1,
+               g->columnCount());
+  }
+}
 }  // namespace
+
+// A box stands over the modal window that asks, else over the main window; a league
+// window that shows is brought forward first, since the league's questions are its own.
+QWidget* QtHost::AskingWindow() {
+  if (QWidget* m = QApplication::activeModalWidget()) return m;
+  if (auto* league = dynamic_cast<QWidget*>(league_.get()); league && league->isVisible()) league->raise();
+  return &main_;
+}
 
 void QtHost::ShowMessage(const std::string& text, const std::string& title, MsgIcon icon) {
   PassHold hold(&driver_);
-  QMessageBox box(BoxIcon(icon), BoxTitle(title), Q(text), QMessageBox::Ok, &main_);
+  QMessageBox box(BoxIcon(icon), BoxTitle(title), Q(text), QMessageBox::Ok, AskingWindow());
   PlainBox(box);
   box.exec();
 }
@@ -99,14 +121,15 @@ bool QtHost::AskYesNo(const std::string& text, const std::string& title) {
 
 bool QtHost::Ask(const std::string& text, const std::string& title, MsgIcon icon) {
   PassHold hold(&driver_);
-  QMessageBox box(BoxIcon(icon), BoxTitle(title), Q(text), QMessageBox::Yes | QMessageBox::No, &main_);
+  QMessageBox box(BoxIcon(icon), BoxTitle(title), Q(text), QMessageBox::Yes | QMessageBox::No, AskingWindow());
   PlainBox(box);
   return box.exec() == QMessageBox::Yes;
 }
 
 bool QtHost::AskOkCancel(const std::string& text, const std::string& title) {
   PassHold hold(&driver_);
-  QMessageBox box(QMessageBox::NoIcon, BoxTitle(title), Q(text), QMessageBox::Ok | QMessageBox::Cancel, &main_);
+  QMessageBox box(QMessageBox::NoIcon, BoxTitle(title), Q(text), QMessageBox::Ok | QMessageBox::Cancel,
+                  AskingWindow());
   PlainBox(box);
   return box.exec() == QMessageBox::Ok;
 }
@@ -127,11 +150,20 @@ QString DefaultSuffix(const std::string& filter) {
 std::string QtHost::RunFileDialog(bool save, const std::string& title, const std::string& initialDir,
                                   const std::string& filter) {
   PassHold hold(&driver_);
-  QFileDialog d(&main_, Q(title), Q(initialDir.empty() ? w_.MainDir : NativePath(w_, initialDir)),
+  QFileDialog d(&main_, Q(title), Q(initialDir.empty() ? w_.MainDir : NativePath(w_.MainDir, initialDir)),
                 QtFileFilter(filter));
   d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (save) d.setDefaultSuffix(DefaultSuffix(filter));
+  // Wide enough for the size, type and date columns, each as wide as what it holds.
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.resize(900, 520);
+  if (auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* h = view->header();
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < h->count(); ++c) h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  }
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
   return d.selectedFiles().first().toStdString();
 }
@@ -196,14 +228,16 @@ void QtHost::FillFieldRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32
   field_.FillRect(x1, y1, x2, y2, color);
 }
 
-void QtHost::ShowFieldWindow() { field_.show(); }
+void QtHost::ShowFieldWindow() { main_.ShowFieldWindow(); }
 void QtHost::SetFieldScale(double width, double height) { field_.SetFieldScale(width, height); }
 void QtHost::SetBackground(const std::string& picture) { field_.SetBackground(Q(picture)); }
 
 void QtHost::StartTimers() {
   // Starting a timer that runs would restart its count: only stopped ones start.
   if (!autosaveTimer_.isActive()) autosaveTimer_.start();
-  if (!secTimer_.isActive()) secTimer_.start();
+  // The tick stays off while the settings dialog shows, also while the world runs under
+  // its modeless showing; Cancel and Change switch it on again.
+  if (!secTimer_.isActive() && !main_.SettingsShown()) secTimer_.start();
 }
 
 bool QtHost::SecTickRunning() { return secTimer_.isActive(); }
@@ -230,14 +264,24 @@ void QtHost::AutosaveTick() {
 
 GraphTarget* QtHost::GraphDisplay(int kind, bool make) {
   if (kind < 0 || kind > graphkind::Last) return nullptr;
-  if (!graphs_[kind] && make) graphs_[kind] = std::make_unique<GraphWindowTarget>(new GraphWindow(&main_));
+  if (!graphs_[kind] && make) {
+    auto* g = new GraphWindow(&main_);
+    // Below the field's top edge, one kind a little right of and below the one before,
+    // clear of the contest window in the corner.
+    const QRect field = FieldArea(field_);
+    const int k = kind - 1;
+    const QSize size(std::min(600, std::max(200, field.width() - 360)), 240);
+    g->StartAt(QRect(QPoint(field.left() + 350 + 24 * k, field.top() + 8 + 28 * k), size));
+    main_.ShareKeys(*g);
+    graphs_[kind] = std::make_unique<GraphWindowTarget>(g);
+  }
   return graphs_[kind].get();
 }
 
 bool QtHost::DetailsVisible() { return main_.RobotWin().DetailsVisible(); }
 void QtHost::InfoUpdate(int slot) { main_.RobotWin().InfoUpdate(slot); }
 bool QtHost::GeneActivityVisible() { return main_.RobotWin().GeneActivityVisible(); }
-void QtHost::GeneActivityDraw(const std::vector<bool>& ran) { main_.RobotWin().Activity().DrawGrid(ran); }
+void QtHost::GeneActivityDraw(const std::vector<bool>& ran) { main_.RobotWin().ActivityDraw(ran); }
 
 void QtHost::ConsoleTextOut(void* console, const std::string& line) {
   // The record holds a plain pointer: only a console that still exists is written to.

@@ -16,6 +16,7 @@
 #include "windows/yield_ticker.h"
 
 class MainWindow;
+class QWidget;
 class FieldWindow;
 class PassDriver;
 struct World;
@@ -109,6 +110,7 @@ class QtHost : public RunHost {
 
  private:
   void AutosaveTick();
+  QWidget* AskingWindow();
   std::string RunFileDialog(bool save, const std::string& title, const std::string& initialDir,
                             const std::string& filter);
 

@@ -1,6 +1,7 @@
 #include "windows/robot_windows.h"
 
-#include "common/world.h"
+#include <QTimer>
+
 #include "windows/console_window.h"
 #include "windows/details_window.h"
 #include "windows/family_window.h"
@@ -11,6 +12,7 @@
 #include "windows/qt_host.h"
 #include "windows/tray_icon.h"
 #include "windows/wall_tool.h"
+#include "world/world_state.h"
 
 namespace {
 // A tool window's first showing: at the given corner of the main window's field,
@@ -61,6 +63,13 @@ RobotWindows::RobotWindows(World& w, MainWindow& main, FieldWindow& field, PassD
     details_->raise();
     details_->infoupdate(slot);
   });
+  connect(&field_, &FieldWindow::robotFocused, this, &RobotWindows::FocusMoved);
+  // Robots die while no cycle of the window's runs (killed from a menu, a paused world's
+  // console): the windows that show one check now and then that it is there.
+  auto* check = new QTimer(this);
+  connect(check, &QTimer::timeout, this, &RobotWindows::CheckRobots);
+  check->start(500);
+  WatchActivity(0);
   connect(tray_, &TrayIcon::MouseDown, this, [this](int) { TrayMouseDown(); });
   tray_->OwnerForm = &field_;
 }
@@ -134,3 +143,44 @@ void RobotWindows::TrayMouseDown() {
 bool RobotWindows::DetailsVisible() const { return details_->isVisible(); }
 void RobotWindows::InfoUpdate(int slot) { details_->infoupdate(slot); }
 bool RobotWindows::GeneActivityVisible() const { return activ_->isVisible(); }
+
+void RobotWindows::FocusMoved(int slot) {
+  details_->Follow(slot);
+  WatchActivity(slot);
+}
+
+void RobotWindows::NewWorld() { FocusMoved(0); }
+
+void RobotWindows::WatchActivity(int slot) {
+  watched_ = ConsoleRobotOf(w_, static_cast<int16_t>(slot >= 0 && slot <= kMaxRobs ? slot : 0));
+  activ_->NoFocus();
+  ShowActivityState();
+}
+
+void RobotWindows::ShowActivityState() {
+  if (watched_.slot > 0 && ConsoleRobotLive(w_, watched_))
+    activ_->SetCaptionNote(QString());
+  else if (watched_.slot > 0 && watched_.serial != 0)
+    activ_->SetCaptionNote(QString::fromStdString(": robot" + ShownNumber(watched_.serial) + " gone"));
+  else
+    activ_->SetCaptionNote(QStringLiteral(": no robot"));
+}
+
+void RobotWindows::ActivityDraw(const std::vector<bool>& ran) {
+  // The selection moved without a click (a start, the best robot, a console's DNA button).
+  if (w_.FocusRob != watched_.slot || w_.RunNumber != watched_.run) WatchActivity(w_.FocusRob);
+  // A slot whose robot is gone may hold a newborn by now: its genes are not the ones shown.
+  if (!ConsoleRobotLive(w_, watched_)) {
+    ShowActivityState();
+    return;
+  }
+  activ_->DrawGrid(ran);
+}
+
+void RobotWindows::CheckRobots() {
+  if (details_->isVisible()) details_->CheckRobot();
+  if (activ_->isVisible()) {
+    if (w_.RunNumber != watched_.run) WatchActivity(w_.FocusRob);
+    ShowActivityState();
+  }
+}

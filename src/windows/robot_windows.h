@@ -5,7 +5,9 @@
 #pragma once
 #include <QObject>
 #include <memory>
+#include <vector>
 
+#include "control/console_commands.h"
 #include "windows/tray_icon.h"
 
 class ActivForm;
@@ -39,6 +41,10 @@ class RobotWindows : public QObject {
   bool DetailsVisible() const;
   void InfoUpdate(int slot);
   bool GeneActivityVisible() const;
+  // One cycle of the selected robot's genes, drawn when it is the robot watched.
+  void ActivityDraw(const std::vector<bool>& ran);
+  // A new or loaded world: no robot is selected any more.
+  void NewWorld();
 
   ConsoleInterpreter& Consoles() { return *consoles_; }
   DetailsWindow& Details() { return *details_; }
@@ -59,4 +65,11 @@ class RobotWindows : public QObject {
   parentele* family_ = nullptr;
   TrayIcon* tray_ = nullptr;
   int consolesOpened_ = 0;
+  ConsoleRobot watched_;  // the robot whose genes the activity window shows
+
+  // The selection moved: the details and gene activity windows follow it at once.
+  void FocusMoved(int slot);
+  void WatchActivity(int slot);
+  void ShowActivityState();
+  void CheckRobots();  // a robot shown that has gone says so
 };

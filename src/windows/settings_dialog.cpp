@@ -13,7 +13,6 @@
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/string_table.h"
-#include "common/world.h"
 #include "control/session.h"
 #include "control/settings_choice.h"
 #include "control/start_new.h"
@@ -27,6 +26,7 @@
 #include "windows/pass_driver.h"
 #include "windows/qt_host.h"
 #include "windows/settings_dialog_parts.h"
+#include "world/world_state.h"
 
 using namespace dlg;
 
@@ -119,7 +119,7 @@ void OptionsForm::Load() {
 
 void OptionsForm::Activate() {
   main_.Host().SetSecTick(false);
-  if (main_.SimulationExists()) s_.DlgSett = w_.CurSett;
+  if (main_.FieldVisible()) s_.DlgSett = w_.CurSett;
   // The list shows the species of the record it now holds.
   FillSpecList();
   EnableSpecProps(false);

@@ -2,7 +2,7 @@
 // mutation-rates dialog.
 #include "control/session.h"
 #include "common/settings_rec.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "windows/settings_dialog.h"
 #include "windows/region_editor.h"
 #include "windows/mutation_rates_dialog.h"

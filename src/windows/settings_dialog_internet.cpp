@@ -4,7 +4,7 @@
 
 #include "control/session.h"
 #include "common/numeric.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "windows/settings_dialog.h"
 #include "windows/localize.h"
 #include "windows/settings_dialog_parts.h"

@@ -9,7 +9,7 @@
 #include "control/session.h"
 #include "common/numeric.h"
 #include "common/settings_rec.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "storage/user_scripts.h"
 #include "windows/settings_dialog.h"
 #include "windows/settings_dialog_parts.h"

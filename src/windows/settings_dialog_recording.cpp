@@ -6,7 +6,7 @@
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/stored_paths.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "storage/database.h"
 #include "windows/main_window.h"
 #include "windows/qt_host.h"
@@ -80,7 +80,7 @@ void OptionsForm::ConnectRecordingTab() {
   connect(DBName, &QLineEdit::textChanged, this, [this, &d] {
     d.RecFile = S(DBName->text());
     if (d.RecFile.empty() || !d.RecOn) return;
-    if (!QFileInfo::exists(Q(NativePath(w_, d.RecFile)))) return;
+    if (!QFileInfo::exists(Q(NativePath(w_.MainDir, d.RecFile)))) return;
     if (main_.Host().AskOkCancel("Existing database: append new records?", "")) return;
     SetText(DBName, "");
     d.RecFile.clear();

@@ -12,7 +12,7 @@
 #include "common/numeric.h"
 #include "common/settings_rec.h"
 #include "common/string_table.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "settings/type_list.h"
 #include "windows/colour_picker.h"
 #include "windows/settings_dialog.h"

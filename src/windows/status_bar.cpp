@@ -43,6 +43,10 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
     p->setObjectName(QStringLiteral("panel%1").arg(i + 1));
     p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     p->setTextFormat(Qt::PlainText);
+    // The figures never resize the window and its field: a line's height from the
+    // start, and the width the bar gives, whatever the text.
+    p->setMinimumHeight(p->fontMetrics().height() + 2 * p->frameWidth());
+    p->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(p, 1);
     panels_[i] = p;
   }

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/world.h"
 #include "windows/localize.h"
+#include "world/world_state.h"
 
 MuriForm::MuriForm(World& w, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -57,13 +57,13 @@ void MuriForm::hideEvent(QHideEvent* e) {
 
 void MuriForm::Command1() {
   if (stat == 0) {
-    command1_->setText(QStringLiteral("Fine traccia"));
+    command1_->setText(QStringLiteral("End path"));
     SetStat(1);
     path.Clear();
     if (drawAllRobs) drawAllRobs();
   } else {
     SetStat(0);
-    command1_->setText(QStringLiteral("Traccia un muro"));
+    command1_->setText(QStringLiteral("Draw path for wall"));
   }
 }
 

@@ -3,8 +3,8 @@
 #include "common/numeric.h"
 #include "common/robot_rec.h"
 #include "common/robot_table.h"
-#include "common/world.h"
 #include "windows/field_window.h"
+#include "world/world_state.h"
 
 bool ZoomInStep(World& w, FieldView& v) {
   if (!(static_cast<int64_t>(w.BoxSize) * 10 < w.visiblew)) return false;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "common/world.h"
+#include "world/world_state.h"
 
 struct TrigPair {
   double c, s;

@@ -7,14 +7,15 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/robot_table.h"
-#include "common/world.h"
 #include "dna/crossover.h"
 #include "dna/dna_bookkeeping.h"
 #include "dna/mutation.h"
+#include "world/league_tag.h"
 #include "world/motion.h"
 #include "world/portals.h"
 #include "world/senses.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void PlaceChild(World& w, int c, const RobotRec& p, Spot spot) {
 // The tables every DNA change must rebuild.
 void RebuildDnaTables(World& w, int c) {
   MakeGeneTable(w, c);
-  CountDnaCommands(w, c);
+  CountDnaCommandsAndTag(w, c);
   CountDnaConds(w, c);
   w.rob[c].dnasize = static_cast<int16_t>(std::clamp(DnaLength(w.rob[c].dna), 0, int{INT16_MAX}));
 }

@@ -5,7 +5,7 @@
 
 #include "common/mem_cells.h"
 #include "common/numeric.h"
-#include "common/world.h"
+#include "world/world_state.h"
 
 namespace {
 

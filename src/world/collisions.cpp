@@ -11,9 +11,9 @@
 
 #include "common/geometry.h"
 #include "common/numeric.h"
-#include "common/world.h"
 #include "world/motion.h"
 #include "world/senses.h"
+#include "world/world_state.h"
 #include "world/x_index.h"
 
 namespace {

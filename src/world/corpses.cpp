@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "world/shots.h"
+#include "world/world_state.h"
 
 namespace {
 // The least mass a robot may have; motion and tie springs divide by it.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/numeric.h"
-#include "common/world.h"
+#include "world/world_state.h"
 
 namespace {
 

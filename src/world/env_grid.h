@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "common/env_grid_data.h"
+#include "world/env_grid_data.h"
 
 struct World;
 

@@ -8,11 +8,11 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
-#include "common/world.h"
 #include "world/aim_trig.h"
 #include "world/collisions.h"
 #include "world/organisms.h"
 #include "world/portals.h"
+#include "world/world_state.h"
 #include "world/x_index.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "world/neighbour_grid.h"
 
-#include "common/world.h"
+#include "world/world_state.h"
 #include "world/x_index.h"
 
 namespace {

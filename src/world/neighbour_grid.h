@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/neighbour_bands.h"
+#include "world/neighbour_bands.h"
 
 struct World;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "world/robot_removal.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/world.h"
+#include "world/world_state.h"
 
 void RepelFromInPortal(World& w) {
   if (w.IntActive == 0) return;

@@ -1,9 +1,9 @@
 #include "world/robot_removal.h"
 
 #include "common/robot_table.h"
-#include "common/world.h"
 #include "world/shot_effects.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 
 int16_t RemoveRobot(World& w, int n) {
   if (n == -1) n = w.FocusRob;
@@ -12,10 +12,12 @@ int16_t RemoveRobot(World& w, int n) {
   if (r.inuse == 0) return static_cast<int16_t>(n);
 
   // The database row first, while the record is still whole.
-  if (w.CurSett.RecOn != 0 && (r.isveg == 0 || w.CurSett.RecSkipVegs == 0)) w.host->RobotRemoved(w, n);
+  if (w.CurSett.RecOn != 0 && (r.isveg == 0 || w.CurSett.RecSkipVegs == 0)) w.host->RobotRemoved(n);
 
   r.inuse = 0;
   ReleaseSlot(w, n);
+  // An eye scan queued for it this cycle is not for whoever takes the slot next.
+  w.EyeQueued[n] = 0;
   r.wall = 0;
   r.fixed = 0;
   r.isveg = 0;

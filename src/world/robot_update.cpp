@@ -5,7 +5,6 @@
 
 #include "common/mem_cells.h"
 #include "common/numeric.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "world/aim_trig.h"
 #include "world/births.h"
@@ -21,6 +20,7 @@
 #include "world/ties.h"
 #include "world/vegetables.h"
 #include "world/viruses.h"
+#include "world/world_state.h"
 #include "world/x_index.h"
 
 namespace {
@@ -63,7 +63,7 @@ void Prepare(World& w) {
 void ContestClock(World& w) {
   if (!w.F1On) return;
   w.ContestTimer += 1;
-  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host->ContestCheck(w);
+  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host->ContestCheck();
 }
 
 // ---- tie pass: what flows through the ties before anything moves ----
@@ -436,7 +436,7 @@ bool RestartIfExtinct(World& w) {
   w.ContestRound += 1;
   w.AnimalCount = 1;
   w.RestartCount += 1;
-  w.host->StartSimulation(w);
+  w.host->StartSimulation();
   return true;
 }
 

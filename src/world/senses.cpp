@@ -9,10 +9,10 @@
 
 #include "common/mem_cells.h"
 #include "common/numeric.h"
-#include "common/world.h"
 #include "world/aim_trig.h"
 #include "world/eye_sight.h"
 #include "world/neighbour_grid.h"
+#include "world/world_state.h"
 #include "world/x_index.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
-#include "common/world.h"
 #include "world/shots.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
-#include "common/world.h"
 #include "world/senses.h"
 #include "world/shot_effects.h"
 #include "world/viruses.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "common/geometry.h"
 #include "common/mem_cells.h"
 #include "common/numeric.h"
-#include "common/world.h"
 #include "world/motion.h"
 #include "world/portals.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 
 namespace {
 

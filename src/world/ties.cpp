@@ -7,8 +7,8 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
-#include "common/world.h"
 #include "world/body_stores.h"
+#include "world/world_state.h"
 
 namespace {
 

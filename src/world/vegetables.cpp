@@ -8,9 +8,9 @@
 #include "common/numeric.h"
 #include "common/rng.h"
 #include "common/stored_paths.h"
-#include "common/world.h"
 #include "world/robot_from_file.h"
 #include "world/robot_removal.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ int16_t AddSpeciesRobot(World& w, int16_t& n, float x, float y, bool freshFile) 
   if (sp.dnafile.empty()) return 0;
 
   std::string dir = sp.dnadir;
-  MakeAbsPath(w, dir);
+  MakeAbsPath(w.MainDir, dir);
   std::string path = dir + "\\" + sp.dnafile;
   const int t = freshFile ? RobotFromFile(w, path) : RobotFromSpeciesFile(w, path);
   if (t < 1 || t > kMaxRobs) return 0;  // unreadable file, or no free slot

@@ -6,9 +6,10 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
+#include "world/league_tag.h"
 #include "world/shots.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ void VirusShotHit(World& w, int t, int s) {
   // genecount stays the gene table's count that MakeGeneTable sets, as after every
   // other change of a DNA (the robot update derives cell 339 from it).
   MakeGeneTable(w, t);
-  CountDnaCommands(w, t);
+  CountDnaCommandsAndTag(w, t);
   CountDnaConds(w, t);
   r.dnasize = static_cast<int16_t>(std::clamp(DnaEndPos(dna), 0, int{INT16_MAX}));
 }

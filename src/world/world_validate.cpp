@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/world.h"
+#include "world/world_state.h"
 #include "world/motion.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/world.h"
+#include "world/world_state.h"
 
 namespace {
 

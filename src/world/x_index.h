@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/world.h"
+#include "world/world_state.h"
 
 // Rebuilds the index from the robot list and ranks it.
 void SortRobIndex(World& w);

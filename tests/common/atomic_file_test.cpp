@@ -1,5 +1,6 @@
 #include "common/atomic_file.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,8 +11,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +33,40 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
+// What happens while the next save flushes its file to disk (once).
+std::function<void()> duringFlush;
+
+// The temporary files in a folder, by name.
+std::vector<std::string> TempFiles(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    if (e.path().filename().string().find(".tmp-") != std::string::npos) names.push_back(e.path().string());
+  return names;
+}
+
+// A process number that no process has any more.
+pid_t DeadPid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
 }  // namespace
+
+// The saves flush through this: a flush is where a save waits longest, so that is
+// where another program gets its chance to swap the file.
+extern "C" int fsync(int fd) {
+  using Real = int (*)(int);
+  static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
+  if (duringFlush) {
+    const std::function<void()> act = std::move(duringFlush);
+    duringFlush = nullptr;
+    act();
+  }
+  return real(fd);
+}
 
 TEST(AtomicFile, WritesANewFileAndReplacesAnOldOneWhole) {
   TempDir dir;
@@ -85,6 +121,75 @@ TEST(AtomicFile, APlantedLinkNeverLetsASaveWriteThroughIt) {
   EXPECT_NE(error.find("link"), std::string::npos) << error;
   EXPECT_TRUE(fs::is_symlink(linked));
   EXPECT_EQ(Slurp(victim), "precious");
+}
+
+// The temporary file swapped for a link (or for another file) while it is flushed
+// is never renamed over the target: the save fails and all is left as it was.
+TEST(AtomicFile, ATemporaryFileSwappedDuringTheFlushIsNotRenamedOverTheTarget) {
+  struct Case {
+    const char* name;
+    bool link;
+  } cases[] = {{"a link", true}, {"another file", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("victim.txt", "precious");
+    dir.write("world.sim", "old");
+    const std::string target = dir.file("world.sim");
+    std::string planted;
+    duringFlush = [&] {
+      const std::vector<std::string> temps = TempFiles(dir);
+      ASSERT_EQ(temps.size(), 1u);
+      planted = temps[0];
+      ASSERT_EQ(::unlink(planted.c_str()), 0);
+      if (c.link) fs::create_symlink(dir.file("victim.txt"), planted);
+      else dir.write(fs::path(planted).filename().string(), "planted");
+    };
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(target, "new", &error));
+    EXPECT_FALSE(duringFlush);
+    EXPECT_NE(error.find("changed by another program"), std::string::npos) << error;
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(Slurp(target), "old");
+    EXPECT_EQ(Slurp(dir.file("victim.txt")), "precious");
+    EXPECT_EQ(fs::is_symlink(planted), c.link);  // what was planted is not ours to remove
+  }
+  duringFlush = nullptr;
+}
+
+// A save killed part way leaves its temporary file; the next save of the same
+// target removes those of processes that are gone, and nothing else.
+TEST(AtomicFile, TheNextSaveRemovesTemporaryFilesOfProcessesThatAreGone) {
+  TempDir dir;
+  dir.write("victim.txt", "precious");
+  const std::string dead = std::to_string(DeadPid());
+  const std::string live = std::to_string(::getpid());
+  const std::string parent = std::to_string(::getppid());
+  const std::vector<std::string> stale = {".world.sim.tmp-" + dead + "-0-123456", ".world.sim.tmp-" + dead + "-17-9"};
+  const std::vector<std::string> kept = {
+      ".world.sim.tmp-" + live + "-0-1",        ".world.sim.tmp-" + parent + "-3-4",  // processes that live
+      ".other.sim.tmp-" + dead + "-0-1",        ".world.sim2.tmp-" + dead + "-0-1",   // other targets
+      "world.sim.tmp-" + dead + "-0-1",         ".world.sim.tmp-" + dead + "-0",      // not the pattern
+      ".world.sim.tmp-" + dead + "-0-1.bak",    ".world.sim.tmp-" + dead + "-0-1-2",
+      ".world.sim.tmp-x" + dead + "-0-1",       ".world.sim.tmp--" + dead + "-0-1",
+      ".world.sim.tmp-0-0-1",                   ".world.sim.tmp-99999999999999999999-0-1",
+      "world.sim.tmp",                          ".world.sim.tmp",
+  };
+  for (const std::string& n : stale) dir.write(n, "half a world");
+  for (const std::string& n : kept) dir.write(n, "someone else's");
+  // Neither a link nor a folder of the pattern is a file a save left.
+  const std::string link = ".world.sim.tmp-" + dead + "-1-1", folder = ".world.sim.tmp-" + dead + "-2-2";
+  fs::create_symlink(dir.file("victim.txt"), dir.file(link));
+  fs::create_directory(dir.file(folder));
+
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(dir.file("world.sim"), "new", &error)) << error;
+  EXPECT_EQ(Slurp(dir.file("world.sim")), "new");
+  for (const std::string& n : stale) EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file(n)))) << n;
+  for (const std::string& n : kept) EXPECT_EQ(Slurp(dir.file(n)), "someone else's") << n;
+  EXPECT_TRUE(fs::is_symlink(dir.file(link)));
+  EXPECT_TRUE(fs::is_directory(dir.file(folder)));
+  EXPECT_EQ(Slurp(dir.file("victim.txt")), "precious");
 }
 
 TEST(AtomicFile, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
@@ -176,6 +281,9 @@ TEST(AtomicFile, KilledDuringASaveLeavesTheOldOrTheNewFileNeverAPart) {
     const std::string got = Slurp(target);
     EXPECT_TRUE(got == a || got == b) << "a file of " << got.size() << " bytes";
   }
+  // What the killed saves left goes with the next save.
+  ASSERT_TRUE(WriteFileAtomic(target, a, nullptr));
+  EXPECT_FALSE(dir.HasTempFiles());
 }
 
 TEST(AtomicFile, AppendingOpensOnlyARegularFile) {

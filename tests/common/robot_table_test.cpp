@@ -128,25 +128,6 @@ TEST(FreeRobSlot, AReusedSlotKeepsNothingOfItsPreviousOccupant) {
   EXPECT_EQ(s.serial, w->LastSerial);
 }
 
-TEST(NextSerial, GivesOneAboveTheLargestListedNumberAndLeavesLastSerial) {
-  auto w = testsupport::MakeWorld();
-  const int a = AddRobot(*w);
-  const int b = AddRobot(*w);
-  const int c = AddRobot(*w);
-  w->rob[a].serial = 12;
-  w->rob[b].serial = 41;
-  w->rob[c].serial = 7;
-  w->LastSerial = 900;
-  w->rob[20].serial = 5000;  // not in the list: not counted
-  NextSerial(*w, c);
-  EXPECT_EQ(w->rob[c].serial, 42);
-  EXPECT_EQ(w->LastSerial, 900);
-
-  auto empty = testsupport::MakeWorld();
-  NextSerial(*empty, 3);
-  EXPECT_EQ(empty->rob[3].serial, 1);
-}
-
 TEST(RobotTable, GetRobXAndY) {
   auto w = testsupport::MakeWorld();
   const int n = AddRobot(*w, 1234, -56);

@@ -70,12 +70,12 @@ TEST(StoredPaths, NativeFolderMovesWithTheMarker) {
 TEST(StoredPaths, InsideTheProgramFolder) {
   auto w = testsupport::MakeWorld();
   w->MainDir = "/opt/tolvek";
-  EXPECT_TRUE(IsUnderMainDir(*w, "&#\\database\\rec.txt"));
-  EXPECT_TRUE(IsUnderMainDir(*w, "/opt/tolvek/database/rec.txt"));
-  EXPECT_FALSE(IsUnderMainDir(*w, "&#\\..\\..\\etc\\passwd"));
-  EXPECT_FALSE(IsUnderMainDir(*w, "/opt/tolvek2/x.txt"));
-  EXPECT_FALSE(IsUnderMainDir(*w, "C:\\Windows\\x.txt"));
-  EXPECT_FALSE(IsUnderMainDir(*w, ""));
+  EXPECT_TRUE(IsUnderMainDir(w->MainDir, "&#\\database\\rec.txt"));
+  EXPECT_TRUE(IsUnderMainDir(w->MainDir, "/opt/tolvek/database/rec.txt"));
+  EXPECT_FALSE(IsUnderMainDir(w->MainDir, "&#\\..\\..\\etc\\passwd"));
+  EXPECT_FALSE(IsUnderMainDir(w->MainDir, "/opt/tolvek2/x.txt"));
+  EXPECT_FALSE(IsUnderMainDir(w->MainDir, "C:\\Windows\\x.txt"));
+  EXPECT_FALSE(IsUnderMainDir(w->MainDir, ""));
 }
 
 TEST(StoredPaths, LinksAreFollowedBeforeTheFolderIsCompared) {
@@ -104,6 +104,6 @@ TEST(StoredPaths, LinksAreFollowedBeforeTheFolderIsCompared) {
                         Case{d + "/proglink", d + "/prog/database/rec.csv", true}}) {
     SCOPED_TRACE(c.mainDir + " " + c.path);
     w->MainDir = c.mainDir;
-    EXPECT_EQ(IsUnderMainDir(*w, c.path), c.inside);
+    EXPECT_EQ(IsUnderMainDir(w->MainDir, c.path), c.inside);
   }
 }

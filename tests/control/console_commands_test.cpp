@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "common/world.h"
 #include "control/console_commands.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/wall_path.h"
 #include "dna/sysvar_table.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // test with its extension, the one-species case and the instant win.
 #include <gtest/gtest.h>
 
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/contests.h"
 #include "control/run_host.h"
 #include "control/session.h"
@@ -45,7 +45,7 @@ struct ContestHost : testsupport::RecordingHost {
   int restarts = 0;
   ContestView* ContestDisplay() override { return view.get(); }
   bool StartsSimulations() const override { return true; }
-  void StartSimulation(World&) override { ++restarts; }
+  void StartSimulation() override { ++restarts; }
 };
 
 struct Contests : ::testing::Test {

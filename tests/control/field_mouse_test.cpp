@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/robot_table.h"
-#include "common/world.h"
 #include "dna/sysvar_table.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "common/world.h"
 #include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
@@ -16,6 +15,7 @@
 #include "settings/settings_file.h"
 #include "storage/sim_file.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -222,7 +222,7 @@ TEST(HostileWorlds, ALoadedEmptyWorldPausesInsteadOfRestartingForever) {
   w->host = &host;
   std::string error;
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 60, 5, &error)) << error;
-  host.onStartSimulation = [](World& world) { StartSimul(world); };  // the automatic restart
+  host.onStartSimulation = [&w] { StartSimul(*w); };  // the automatic restart
   w->CurSett.SpeciesCount = 0;
   StartSimul(*w);
   const std::string empty = SimFileBytes(*w);

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/league.h"
 #include "control/league_run.h"
 #include "control/run_host.h"
@@ -17,7 +18,9 @@
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "settings/settings_file.h"
+#include "storage/dna_writer.h"
 #include "support/test_support.h"
+#include "world/robot_from_file.h"
 
 namespace fs = std::filesystem;
 
@@ -68,7 +71,7 @@ struct LeagueRun : ::testing::Test {
     s.VegMin = 0;
     s.VegPopCap = 0;
   }
-  void Species(std::initializer_list<const char*> names) {
+  void Species(const std::vector<const char*>& names) {
     SettRec& s = w->CurSett;
     int k = 0;
     for (const char* n : names) {
@@ -85,12 +88,13 @@ struct LeagueRun : ::testing::Test {
     }
     s.SpeciesCount = static_cast<int16_t>(k);
   }
-  std::string TableFile(const std::string& name) const {
-    std::ifstream f(dir.path() / "Leagues" / (name + "leaguetable.txt"), std::ios::binary);
+  std::string FileText(const std::string& rel) const {
+    std::ifstream f(dir.path() / rel, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
   }
+  std::string TableFile(const std::string& name) const { return FileText("Leagues/" + name + "leaguetable.txt"); }
 };
 
 TEST_F(LeagueRun, MatchesThatEndGiveTheLaddersOrder) {
@@ -117,6 +121,38 @@ TEST_F(LeagueRun, MatchesThatEndGiveTheLaddersOrder) {
   EXPECT_EQ(TableFile("Second"), text);
 }
 
+// DNA files that the program saved itself begin with its header lines, and their
+// "'#name:" is the name of the robot that was saved, not the file's: the robots of a
+// match carry that name, whatever file they came from. Each side still has to be
+// told apart by the file it came from, or no winner names a contestant.
+TEST_F(LeagueRun, ALeagueOfProgramSavedDnaEndsWithTheLaddersOrder) {
+  struct Case {
+    const char* league;
+    bool oneName;  // every file saved from a robot of the same name
+  };
+  for (const Case c : {Case{"Saved", false}, Case{"Kin", true}}) {
+    SCOPED_TRACE(c.league);
+    w = std::make_unique<World>();
+    SetUp();
+    const std::pair<const char*, const char*> saves[] = {{"Keeper", "Champ"}, {"Burner", "Brute"}, {"FastBurner", "Blaze"}};
+    for (const auto& [from, to] : saves) {
+      std::string path = dir.file(std::string("robots/") + from + ".txt");
+      const int slot = RobotFromFile(*w, path);
+      ASSERT_GT(slot, 0) << from;
+      if (c.oneName) w->rob[slot].specfile = "Keeper.txt";
+      ASSERT_TRUE(WriteDnaFile(*w, slot, dir.file(std::string("robots/") + to + ".txt")));
+    }
+    ASSERT_EQ(FileText("robots/Brute.txt").substr(0, 8), "'#name: ");
+    host->questions.clear();
+    Species({"Plant", "Blaze", "Brute", "Champ"});
+    const LeagueRunResult r = RunLeague(*run, c.league, 50000);
+    ASSERT_TRUE(r.started);
+    EXPECT_TRUE(r.finished) << r.cycles;
+    EXPECT_NE(TableFile(c.league).find("#F1\r\n1 - Champ\r\n2 - Brute\r\n3 - Blaze\r\n4 - EMPTY"), std::string::npos)
+        << TableFile(c.league);
+  }
+}
+
 TEST_F(LeagueRun, TheBenchmarkRunsALeagueToItsEndInItsProgramFolder) {
   const fs::path bench = fs::path(testsupport::BinDir()) / "tolvek-bench";
   if (!fs::exists(bench)) GTEST_SKIP() << "the benchmark is not built";
@@ -137,8 +173,9 @@ TEST_F(LeagueRun, TheBenchmarkRunsALeagueToItsEndInItsProgramFolder) {
 }
 
 // A match with only one species on the field (the member's DNA file is gone from the
-// league folder, or the challenger is the member itself) cannot be fought: the side
-// on the field takes it round by round, and the league goes on to its end.
+// league folder) cannot be fought: the side on the field takes it round by round,
+// and the league goes on to its end. A challenger that is already a member ("Yes"
+// to "Identical Bots") climbs on from its own place and plays no match against itself.
 TEST_F(LeagueRun, AMatchWithOneSideOnTheFieldGoesToThatSide) {
   struct Case {
     const char* league;
@@ -147,7 +184,7 @@ TEST_F(LeagueRun, AMatchWithOneSideOnTheFieldGoesToThatSide) {
   };
   const Case cases[] = {
       {"Gone", false, "1 - Keeper\r\n2 - Burner\r\n3 - Member\r\n4 - EMPTY"},
-      {"Twin", true, "1 - Keeper\r\n2 - Keeper\r\n3 - Burner\r\n4 - EMPTY"},
+      {"Twin", true, "1 - Keeper\r\n2 - Burner\r\n3 - EMPTY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.league);
@@ -161,6 +198,44 @@ TEST_F(LeagueRun, AMatchWithOneSideOnTheFieldGoesToThatSide) {
     ASSERT_TRUE(r.started);
     EXPECT_TRUE(r.finished) << r.cycles;
     EXPECT_NE(TableFile(c.league).find("'old\r\n" + std::string(c.table)), std::string::npos) << TableFile(c.league);
+  }
+}
+
+// A league run again, with its members as challengers (a rerun) or with the same
+// species once more, and a league of one species, to which "Start new" adds a copy:
+// each ends, and its table holds every robot once.
+TEST_F(LeagueRun, ALeagueRunAgainOrOfOneSpeciesEndsWithEachRobotOnce) {
+  struct Case {
+    const char* league;
+    std::vector<const char*> species;
+    bool rerun;  // the second run is a rerun
+    const char* table;
+  };
+  const Case cases[] = {
+      {"Again", {"Plant", "FastBurner", "Burner", "Keeper"}, false, "1 - Keeper\r\n2 - Burner\r\n3 - FastBurner\r\n4 - EMPTY"},
+      {"Rerun", {"Plant", "FastBurner", "Burner", "Keeper"}, true, "1 - Keeper\r\n2 - Burner\r\n3 - FastBurner\r\n4 - EMPTY"},
+      {"Lone", {"Plant", "Burner"}, false, "1 - Burner\r\n2 - EMPTY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.league);
+    w = std::make_unique<World>();
+    SetUp();
+    Species(c.species);
+    const SettRec fresh = w->CurSett;
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k);
+      // The same settings again; the table's "#F1" would make these robots live on.
+      w->CurSett = fresh;
+      if (k > 0) {
+        std::string table = TableFile(c.league);
+        table.erase(table.find("#F1\r\n"), 5);
+        dir.write("Leagues/" + std::string(c.league) + "leaguetable.txt", table);
+      }
+      run->League.LeagueRerun = k > 0 && c.rerun ? -1 : 0;
+      const LeagueRunResult r = RunLeague(*run, c.league, 50000);
+      ASSERT_TRUE(r.finished) << r.cycles;  // a lone robot takes the top and the league ends at once
+      EXPECT_NE(TableFile(c.league).find("\n" + std::string(c.table)), std::string::npos) << TableFile(c.league);
+    }
   }
 }
 

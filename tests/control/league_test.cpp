@@ -4,11 +4,11 @@
 
 #include <deque>
 
-#include "common/world.h"
 #include "control/contests.h"
 #include "control/league.h"
 #include "storage/league_file.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ struct League : ::testing::Test {
     w->MainDir = dir.path().string();
     std::filesystem::create_directories(dir.path() / "Leagues");
     w->host = &host;
-    host.onStartSimulation = [this](World&) { ++starts; };
-    host.onLeagueMatch = [this](World&, const std::string& winner) { LeagueStep(run, winner); };
+    host.onStartSimulation = [this] { ++starts; };
+    host.onLeagueMatch = [this](const std::string& winner) { LeagueStep(run, winner); };
     L = &run.League;
   }
   // The settings' species: a vegetable first, then the named challengers.
@@ -175,6 +175,17 @@ TEST_F(League, AFullTableIsChallengedAtItsBottomAndTheListChallengerStaysInTheLi
   EXPECT_EQ(Pairing(), "Y.txt v X.txt");
 }
 
+TEST_F(League, TheWinnerIsTheSideItsRobotsCameFromWhateverTheFilesExtension) {
+  Species({"A", "B"});
+  w->CurSett.Species[2].dnafile = "B.TXT";
+  ASSERT_TRUE(StartNewLeague(run, "T"));
+  ASSERT_EQ(Pairing(), "B.TXT v A.txt");
+  LeagueStep(run, "B");  // the census names the side by its robots' file less four characters
+  EXPECT_EQ(L->LeagueTable[0].dnafile, "B.TXT");
+  EXPECT_EQ(L->LeagueTable[1].dnafile, "A.txt");
+  EXPECT_EQ(w->LeagueOn, 0);
+}
+
 TEST_F(League, BothBlueMakesTheChallengerRed) {
   Species({"A", "B"});
   ASSERT_TRUE(StartNewLeague(run, "T"));
@@ -233,27 +244,55 @@ TEST_F(League, PairingAlwaysEnds) {
   EXPECT_EQ(w->LeagueOn, 0);
 }
 
-TEST_F(League, NoToIdenticalBotsEndsThatChallengersRun) {
-  L->LeagueTable[0] = Sp("A");
+// A challenger that the table already holds is that member: it never enters the
+// table a second time and never plays itself.
+TEST_F(League, AChallengerTheTableHoldsClimbsFromItsOwnPlace) {
+  struct Case {
+    std::vector<const char*> table, list;
+    std::deque<bool> answers;
+    std::vector<std::string> questions;
+    const char* pairing;
+    std::vector<const char*> tableAfter;
+  };
+  const Case cases[] = {
+      // The defender itself: No ends its run, Yes lets it climb on (here: it is at the top).
+      {{"A"}, {"A", "B"}, {false}, {"Identical Bots"}, "B.txt v A.txt", {"A", "B"}},
+      {{"A"}, {"A", "B"}, {true}, {"Identical Bots"}, "B.txt v A.txt", {"A", "B"}},
+      // The defender itself below another member: Yes, and it challenges the one above.
+      {{"A", "C"}, {"C", "B"}, {true}, {"Identical Bots"}, "C.txt v A.txt", {"A", "C"}},
+      // A member above the defender challenges from its own place, unasked.
+      {{"A", "C", "D"}, {"C", "B"}, {}, {}, "C.txt v A.txt", {"A", "C", "D"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pairing + std::string(" ") + std::to_string(c.questions.size()));
+    *L = LeagueState{};
+    L->CurLeagueName = "T";
+    for (size_t k = 0; k < c.table.size(); ++k) L->LeagueTable[k] = Sp(c.table[k]);
+    for (size_t k = 0; k < c.list.size(); ++k) L->ChallengerList[k] = Sp(c.list[k]);
+    host.questions.clear();
+    host.answers = c.answers;
+    w->LeagueOn = -1;
+    NextPairing(run);
+    EXPECT_EQ(host.questions, c.questions);
+    EXPECT_EQ(Pairing(), c.pairing);
+    EXPECT_EQ(w->LeagueOn, -1);
+    for (int k = 0; k < kLadderSlots; ++k)
+      EXPECT_EQ(Table(k), k < static_cast<int>(c.tableAfter.size()) ? c.tableAfter[k] : "") << k;
+  }
+}
+
+// Once the list has run out the members challenge from the bottom: the lowest one
+// is its own defender and climbs on from its place instead.
+TEST_F(League, AMemberChallengingFromTheBottomNeverPlaysItself) {
   L->CurLeagueName = "T";
-  L->ChallengerList[0] = Sp("A");
-  L->ChallengerList[1] = Sp("B");
+  L->LeagueTable[0] = Sp("A");
+  L->LeagueTable[1] = Sp("B");
   w->LeagueOn = -1;
-  host.answers = {false};
   NextPairing(run);
   EXPECT_EQ(host.questions, std::vector<std::string>{"Identical Bots"});
   EXPECT_EQ(Pairing(), "B.txt v A.txt");
-  EXPECT_EQ(w->LeagueOn, -1);
-
-  // Yes plays the match.
-  L->LeagueTable[1] = SpeciesRec{};
-  L->ChallengerList[0] = Sp("A");
-  L->ChallengerSlot = -1;
-  L->DefenderSlot = 29;
-  host.answers = {true};
-  NextPairing(run);
-  EXPECT_EQ(host.questions.size(), 2u);
-  EXPECT_EQ(Pairing(), "A.txt v A.txt");
+  EXPECT_EQ(L->ChallengerSlot, 1);
+  EXPECT_EQ(L->DefenderSlot, 0);
 }
 
 TEST_F(League, SetupIsRefusedWithoutASoundNameOrANewTable) {
@@ -277,7 +316,8 @@ TEST_F(League, SetupIsRefusedWithoutASoundNameOrANewTable) {
 TEST_F(League, RerunSendsTheMembersUpAnEmptiedLadderInTheirOrder) {
   Species({"X"});
   L->CurLeagueName = "T";
-  dir.write("Leagues/Tleaguetable.txt", "'h\r\n1 - P\r\n2 - Q\r\n3 - R\r\n");
+  // An empty row between members loses none of them.
+  dir.write("Leagues/Tleaguetable.txt", "'h\r\n1 - P\r\n2 - EMPTY\r\n3 - Q\r\n4 - R\r\n");
   L->LeagueRerun = -1;
   w->LeagueOn = -1;
   SpeciesToChallengers(run);
@@ -306,10 +346,10 @@ TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   w->ContestRound = 4;
   w->ContestRounds = 5;
   // The next match restarts the world: nothing of the old contest goes on after it.
-  host.onStartSimulation = [this](World& world) {
+  host.onStartSimulation = [this] {
     ++starts;
-    ++world.RunNumber;
-    world.ContestDecided = 0;
+    ++w->RunNumber;
+    w->ContestDecided = 0;
   };
   CheckContest(*w);
   EXPECT_EQ(starts, 1);

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "common/world.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 TEST(PinnedChecksum, DefaultWorldSeedOneAfterFiveHundredCycles) {
   testsupport::WorldRun run;

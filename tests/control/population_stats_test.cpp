@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "common/world.h"
 #include "control/population_stats.h"
 #include "control/session.h"
 #include "control/sim_loop.h"
@@ -13,6 +12,7 @@
 #include "control/standard_world.h"
 #include "dna/dna_bookkeeping.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/run_host.h"
 #include "control/session.h"
 #include "control/sim_loop.h"

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "common/numeric.h"
-#include "common/world.h"
 #include "control/run_host.h"
 #include "control/session.h"
 #include "control/sim_start.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -18,11 +18,9 @@ namespace {
 struct VideoHost : RunHost {
   using RunHost::RunHost;
   int videoOn = 0;
-  bool leagueShown = false;
   void SwitchVideoOn() override { ++videoOn; }
-  void ShowLeagueWindow() override { leagueShown = true; }
-  // A new league table, and the league's match of the species against its copy.
-  bool AskYesNo(const std::string&, const std::string&) override { return true; }
+  // A new league table; the table of a league that ends is not saved into the program folder.
+  bool AskYesNo(const std::string&, const std::string& title) override { return title != "League Finished."; }
 };
 
 struct StartNewTest : ::testing::Test {
@@ -81,10 +79,10 @@ TEST_F(StartNewTest, ALeagueOfTwoSpeciesGetsAThirdAndRunsUnderContestRules) {
   EXPECT_EQ(w->CurSett.SpeciesCount, 3);
   EXPECT_EQ(w->CurSett.Species[2].dnafile, w->CurSett.Species[1].dnafile);
   EXPECT_EQ(w->CurSett.Species[2].RegRight, 1000);
-  EXPECT_EQ(w->LeagueOn, num::kTrue);
-  // Contest rules; the contest itself then finds a single animal species and stops.
+  // The species takes the empty top and its copy is that robot: nothing is left to
+  // play and the league has ended. Contest rules all the same.
+  EXPECT_EQ(w->LeagueOn, 0);
   EXPECT_EQ(w->CurSett.F1Rules, num::kTrue);
-  EXPECT_TRUE(host.leagueShown);
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "common/world.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 #include "world/world_validate.h"
 
 namespace {

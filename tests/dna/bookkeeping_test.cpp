@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/mem_cells.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "dna/dna_build.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 using dnabuild::Build;
 using dnabuild::Text;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/rng.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "dna/dna_build.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 using dnabuild::Build;
 using dnabuild::Text;

@@ -34,6 +34,11 @@ struct Reader : ::testing::Test {
     std::string path = dir.file(name);
     return RobotFromFile(*w, path);
   }
+  // Load without the questions and messages, with the file's header values.
+  DnaLoad Read(const std::string& content, const std::string& name = "robot.txt") {
+    dir.write(name, content);
+    return ReadRobotFile(*w, dir.file(name));
+  }
 
   // The instructions of a slot from 1 up to and including the first end.
   std::vector<DnaUnit> Units(int slot) const {
@@ -110,16 +115,16 @@ TEST_F(Reader, BlanksAndCommentsAroundWords) {
 }
 
 TEST_F(Reader, FileWithCommentsDefsShapeAndHeaderLines) {
-  std::string path = TestData("dna/commented.txt");
-  const int slot = RobotFromFile(*w, path);
+  const DnaLoad got = ReadRobotFile(*w, TestData("dna/commented.txt"));
+  const int slot = got.slot;
   ASSERT_NE(slot, 0);
   const RobotRec& r = w->rob[slot];
   EXPECT_EQ(r.shape, 5);
   EXPECT_EQ(r.specfile, "Tidy");  // the name line names it even without a hash
   EXPECT_EQ(r.generation, 0);     // numbers only with a matching hash
   EXPECT_EQ(r.mutcount, 0);
-  EXPECT_EQ(w->DnaHeadTmp.generation, 12);
-  EXPECT_EQ(w->DnaHeadTmp.mutations, 3);
+  EXPECT_EQ(got.header.generation, 12);
+  EXPECT_EQ(got.header.mutations, 3);
   EXPECT_EQ(r.defcount, 3);
   EXPECT_EQ(r.defs[1].name, "gain");
   EXPECT_EQ(r.defs[2].name, "wide");
@@ -249,12 +254,13 @@ TEST_F(Reader, HeaderOfOneFileNeverLeaksIntoTheNext) {
   ASSERT_NE(Load("'#name: First\r\n'#generation: 99\r\n'#mutations: 12\r\nend\r\n", "first.txt"), 0);
   // A file with a hash but no header values of its own.
   const std::vector<std::string> lines = {"cond", "start", "stop", "end"};
-  const int slot = Load(Join(lines) + HashLine(lines) + "\r\n", "second.txt");
+  const DnaLoad got = Read(Join(lines) + HashLine(lines) + "\r\n", "second.txt");
+  const int slot = got.slot;
   ASSERT_NE(slot, 0);
   EXPECT_EQ(w->rob[slot].specfile, "second.txt");
   EXPECT_EQ(w->rob[slot].generation, 0);
   EXPECT_EQ(w->rob[slot].mutcount, 0);
-  EXPECT_EQ(w->DnaHeadTmp.name, "");
+  EXPECT_EQ(got.header.name, "");
 }
 
 TEST_F(Reader, OneHeaderLineSetsOneValue) {
@@ -268,10 +274,10 @@ TEST_F(Reader, OneHeaderLineSetsOneValue) {
 }
 
 TEST_F(Reader, OtherHeaderLinesAreIgnored) {
-  const int slot = Load("'#colour: red\r\n'#\r\n  /#generation: 7\r\n10 end\r\n");
-  ASSERT_NE(slot, 0);
-  EXPECT_EQ(Units(slot), (std::vector<DnaUnit>{N(10), F(4)}));
-  EXPECT_EQ(w->DnaHeadTmp.generation, 7);
+  const DnaLoad got = Read("'#colour: red\r\n'#\r\n  /#generation: 7\r\n10 end\r\n");
+  ASSERT_NE(got.slot, 0);
+  EXPECT_EQ(Units(got.slot), (std::vector<DnaUnit>{N(10), F(4)}));
+  EXPECT_EQ(got.header.generation, 7);
 }
 
 TEST_F(Reader, TextOfTheCodePageIsKept) {

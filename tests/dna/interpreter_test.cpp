@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/contact_senses.h"
 #include "common/mem_cells.h"
-#include "common/world.h"
-#include "dna/contact_senses.h"
 #include "dna/dna_bookkeeping.h"
 #include "dna/dna_build.h"
 #include "dna/dna_interpreter.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 using dnabuild::Build;
 
@@ -33,7 +33,7 @@ struct Interp : ::testing::Test {
   // Runs one gene with this body; the values it leaves, bottom first.
   std::vector<int> Body(const std::string& body) {
     RobotRec& r = Load("cond start " + body + " stop end");
-    RunAllDna(*w);
+    RunAllDna(*w, Workers(*w));
     return std::vector<int>(r.stack.begin() + 1, r.stack.begin() + 1 + r.sp);
   }
   int Top(const std::string& body) {
@@ -44,7 +44,7 @@ struct Interp : ::testing::Test {
   bool Runs(const std::string& cond) {
     RobotRec& r = Load("cond " + cond + " start stop end");
     r.mem[cell::rungene] = 0;
-    RunAllDna(*w);
+    RunAllDna(*w, Workers(*w));
     return r.mem[cell::rungene] == 1;
   }
 };
@@ -158,8 +158,8 @@ TEST_F(Interp, IntegerStackOverflowAndUnderflow) {
 
 TEST_F(Interp, StackSurvivesGenesAndCycles) {
   RobotRec& r = Load("cond start 5 stop cond start 1 add stop end");
-  RunAllDna(*w);
-  RunAllDna(*w);
+  RunAllDna(*w, Workers(*w));
+  RunAllDna(*w, Workers(*w));
   ASSERT_EQ(r.sp, 2);
   EXPECT_EQ(r.stack[1], 6);
   EXPECT_EQ(r.stack[2], 6);
@@ -210,7 +210,7 @@ TEST_F(Interp, Comparisons) {
     EXPECT_EQ(Runs(c.cond), c.runs);
   }
   Load("cond 7 @3:99 start stop end");
-  RunAllDna(*w);
+  RunAllDna(*w, Workers(*w));
   EXPECT_EQ(w->rob[1].sp, 1);  // the 7 stayed
 }
 
@@ -230,7 +230,7 @@ struct OneByOne : Interp {
     r.stack.fill(0);
     for (int k = 1; k <= filled; ++k) r.stack[k] = static_cast<int16_t>(100 + k);
     r.sp = static_cast<int16_t>(filled);
-    RunAllDna(*w);
+    RunAllDna(*w, Workers(*w));
     std::vector<int> out(r.stack.begin(), r.stack.end());
     out.push_back(r.sp);
     out.push_back(r.useseyes);
@@ -315,7 +315,7 @@ TEST_F(Interp, TurnLeavesThePlaceAfterItsLastBlockAndItsLastGene) {
     SCOPED_TRACE(c.dna);
     RobotRec& r = Load(c.dna);
     w->Interp.curgene = 0;
-    RunAllDna(*w);
+    RunAllDna(*w, Workers(*w));
     EXPECT_EQ(r.pos, c.pos);
     EXPECT_EQ(w->Interp.curgene, c.gene);
   }
@@ -323,7 +323,7 @@ TEST_F(Interp, TurnLeavesThePlaceAfterItsLastBlockAndItsLastGene) {
 
 TEST_F(Interp, GeneWithoutStartRunsWhatFollowsItsStop) {
   RobotRec& r = Load("cond 1 2 < stop 5 1 store cond 2 1 < stop 6 2 store end");
-  RunAllDna(*w);
+  RunAllDna(*w, Workers(*w));
   EXPECT_EQ(r.mem[1], 5);
   EXPECT_EQ(r.mem[2], 0);
   EXPECT_EQ(r.mem[cell::rungene], 1);  // only genes whose body runs write it
@@ -436,14 +436,14 @@ TEST_F(Interp, SkippedRobotsStillLoseTheirContactSenses) {
     r.corpse = c.corpse;
     r.mem.fill(0);
     for (int s : senses) r.mem[s] = 3;
-    RunAllDna(*w);
+    RunAllDna(*w, Workers(*w));
     EXPECT_EQ(r.mem[1], 0);
     for (int s : senses) EXPECT_EQ(r.mem[s], 0) << s;
   }
   // A slot not in use below TopSlot is cleared too.
   w->rob[2].mem[cell::edge] = 1;
   RobotRec& third = Load("cond start 9 1 store stop end", 3);
-  RunAllDna(*w);
+  RunAllDna(*w, Workers(*w));
   EXPECT_EQ(w->rob[2].mem[cell::edge], 0);
   EXPECT_EQ(third.mem[1], 9);
 }
@@ -453,7 +453,7 @@ TEST_F(Interp, StaleDnaSizeNeverReadsPastTheArray) {
   r.dnasize = 30000;
   r.genes[2] = 25000;  // a stale gene entry past the array
   r.genes[3] = 0;
-  RunAllDna(*w);
+  RunAllDna(*w, Workers(*w));
   EXPECT_EQ(r.mem[1], 4);
 }
 
@@ -461,7 +461,7 @@ TEST(ContactSenses, ClearsExactlyTheEventCells) {
   auto w = testsupport::MakeWorld();
   RobotRec& r = w->rob[1];
   r.mem.fill(7);
-  ClearContactSenses(*w, 1);
+  ClearContactSenses(w->rob[1]);
   for (int c = 0; c < kMemCells; ++c) {
     const bool event = (c >= 205 && c <= 208) || (c >= 210 && c <= 214) || (c >= 438 && c <= 448) ||
                        (c >= 456 && c <= 465) || c == 472;
@@ -486,11 +486,11 @@ TEST_F(Interp, GeneActivityAndConsole) {
   const char* dna = "cond 1 2 < start stop cond 2 1 < start stop end";
   Load(dna);
   w->FocusRob = 1;
-  RunAllDna(*w);
+  RunAllDna(*w, Workers(*w));
   EXPECT_TRUE(host.draws.empty());  // window hidden: plain run
 
   host.visible = true;
-  RunAllDna(*w);
+  RunAllDna(*w, Workers(*w));
   ASSERT_EQ(host.draws.size(), 1u);
   EXPECT_EQ(host.draws[0], (std::vector<bool>{false, true, false}));
   EXPECT_TRUE(host.lines.empty());
@@ -498,11 +498,11 @@ TEST_F(Interp, GeneActivityAndConsole) {
   int console = 0;
   w->rob[1].console = &console;
   host.visible = false;
-  RunAllDna(*w);
+  RunAllDna(*w, Workers(*w));
   EXPECT_EQ(host.lines, (std::vector<std::string>{"", "robot genes execution: - =not executed", "1 executed", "2 -"}));
   EXPECT_EQ(host.draws.size(), 1u);  // hidden window: not drawn
   host.visible = true;
-  RunAllDna(*w);
+  RunAllDna(*w, Workers(*w));
   EXPECT_EQ(host.draws.size(), 2u);
   w->host = &HeadlessHost();
 }
@@ -540,7 +540,7 @@ TEST(InterpThreads, TurnsWithDrawsEndAsOnOneThread) {
       r.mem[50] = static_cast<int16_t>(t);
     }
     w->TopSlot = 300;
-    for (int cycle = 0; cycle < 3; ++cycle) RunAllDna(*w);
+    for (int cycle = 0; cycle < 3; ++cycle) RunAllDna(*w, Workers(*w));
     std::vector<int> out;
     for (int t = 1; t <= 300; ++t) {
       const RobotRec& r = w->rob[t];

@@ -854,10 +854,10 @@ TEST(MutateDna, ScriptsHookSeesTheRoundAndARestartEndsIt) {
   m.Rate(mr::Var, 1);
   int calls = 0;
   std::string removed;
-  m.host.onMutationRound = [&](World& w, int slot) {
+  m.host.onMutationRound = [&](int slot) {
     ++calls;
     EXPECT_EQ(slot, 1);
-    removed = w.MutRemovedVars;
+    removed = m.w->MutRemovedVars;
   };
   MutateDna(*m.w, 1);
   EXPECT_EQ(calls, 1);
@@ -868,7 +868,7 @@ TEST(MutateDna, ScriptsHookSeesTheRoundAndARestartEndsIt) {
   MutWorld r;
   r.SetDna("cond 5 1 > start stop end");
   r.Rate(mr::Value, 1);
-  r.host.onMutationRound = [](World& w, int) { ++w.RunNumber; };
+  r.host.onMutationRound = [&r](int) { ++r.w->RunNumber; };
   const int32_t colour = r.rob().robcol;
   MutateDna(*r.w, 1);
   EXPECT_EQ(r.host.yields, 0);

@@ -35,9 +35,10 @@ class DbHost : public RecordingHost {
   }
   void DBOptsEnable(bool enab) override { optsEnabled.push_back(enab); }
   // Removed robots reach the recording, as through the program's host.
+  World* world = nullptr;
   Recording* rec = nullptr;
-  void RobotRemoved(World& w, int slot) override {
-    if (rec) DbRecordRobot(w, *rec, slot);
+  void RobotRemoved(int slot) override {
+    if (rec) DbRecordRobot(*world, *rec, slot);
   }
 };
 
@@ -61,6 +62,7 @@ struct Db : ::testing::Test {
     fs::create_directories(dir.path() / "database");
     w->sysvars.Set(1, {"up", 1});
     w->sysvars.Set(2, {"eye5", 505});
+    host.world = w.get();
     host.rec = &run.Rec;
   }
   int AddRobot(const std::string& dna, bool veg = false) {

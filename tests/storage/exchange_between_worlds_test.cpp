@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <fstream>
 
-#include "common/world.h"
 #include "settings/settings_file.h"
 #include "storage/sim_file.h"
 #include "support/ftp_server.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 using namespace testsupport;
 namespace fs = std::filesystem;

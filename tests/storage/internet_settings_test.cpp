@@ -59,6 +59,53 @@ TEST(InternetSettings, SavedFileIsTenCrLfLinesAndReadsBack) {
   EXPECT_EQ(s.MinCells, 4);
 }
 
+// What a save writes is what the next load reads, and saving that again writes the
+// same file: a box's text loses its control characters and byte order marks and
+// then its surrounding blanks (the nickname is cut to its 10 characters), and a
+// check box is ticked or not.
+TEST(InternetSettings, ASavedFileReadsBackToTheSameValues) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    IntSettText in, out;
+  } cases[] = {
+      {{"a,b", "ftp://host.example/x,y", "50000", "4", 1, 1, 0}, {"a,b", "ftp://host.example/x,y", "50000", "4", 1, 1, 0}},
+      {{"bob", "host \x01", "7000", "3", 0, 0, 1}, {"bob", "host", "7000", "3", 0, 0, 1}},
+      {{" \x01" "bob\x7f ", " \x1b srv", "\t7000\r", " 3\n", 0, 1, 1}, {"bob", "srv", "7000", "3", 0, 1, 1}},
+      {{bom, bom + "ftp://h", "100000", "0", 0, 0, 0}, {"", "ftp://h", "100000", "0", 0, 0, 0}},
+      {{bom + bom + " bob", "h" + bom + "/x", "5000", "1", 0, 0, 0}, {"bob", "h/x", "5000", "1", 0, 0, 0}},
+      {{"abcdefghi jk", "s", "1", "2", 0, 0, 0}, {"abcdefghi", "s", "1", "2", 0, 0, 0}},
+      {{"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xE2\x82\xAC" "abcdefg", "s", "1", "2", 0, 0, 0},
+       {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xE2\x82\xAC" "abcde", "s", "1", "2", 0, 0, 0}},
+      {{"", "", "", "", 0, 0, 0}, {"", "", "", "", 0, 0, 0}},
+      {{"   ", "\r\n\r\n", " \x01 ", "\x7f", 0, 0, 0}, {"", "", "", "", 0, 0, 0}},
+      {{std::string("x\0y", 3), "Pwdbox", "-5", "x", 2, -1, 7}, {"xy", "Pwdbox", "-5", "x", 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in.Nick + "|" + c.in.Server);
+    TempDir dir;
+    const std::string d = dir.path().string();
+    ASSERT_EQ(IntSettSave(d, c.in), "");
+    const std::string file = storagetest::ReadBytes(dir.file("intsett.ini"));
+    const IntSettText back = IntSettLoad(d);
+    EXPECT_EQ(back.Nick, c.out.Nick);
+    EXPECT_EQ(back.Server, c.out.Server);
+    EXPECT_EQ(back.CyclesText, c.out.CyclesText);
+    EXPECT_EQ(back.MinCellsText, c.out.MinCellsText);
+    EXPECT_EQ(back.WhenUpload, c.out.WhenUpload);
+    EXPECT_EQ(back.ActiveCheck, c.out.ActiveCheck);
+    EXPECT_EQ(back.NoVegs, c.out.NoVegs);
+    ASSERT_EQ(IntSettSave(d, back), "");
+    EXPECT_TRUE(storagetest::ReadBytes(dir.file("intsett.ini")) == file);
+  }
+
+  // A file edited by hand reads as it would have been saved.
+  TempDir dir;
+  dir.write("intsett.ini", bom + "bob \x01\r\nhost \x01\r\n");
+  const IntSettText t = IntSettLoad(dir.path().string());
+  EXPECT_EQ(t.Nick, "bob");
+  EXPECT_EQ(t.Server, "host");
+}
+
 TEST(InternetSettings, LineBreaksInABoxCannotShiftTheLines) {
   TempDir dir;
   IntSettText t;
@@ -82,7 +129,7 @@ TEST(InternetSettings, DamagedOrShortFilesAreReadAsFarAsSound) {
       {"  bob  \nsrv\n", "bob", "100000", 0, 1, 0},
       {"bob\nsrv\nP\nP\nP\n7000\n 1 \n3\n", "bob", "7000", 0, 1, 1},
       {"bob\nsrv\nP\nP\nP\n7000\n 2 \n3\nyes\n-1\n", "bob", "7000", 0, 1, 0},
-      {"averyveryverylongnick\ns\nP\nP\nP\n\n 0 \n\n 1 \n 0 \n", "averyveryv", "100000", 1, 0, 0},
+      {"averyveryverylongnick\ns\nP\nP\nP\n\n 0 \n\n 1 \n 0 \n", "averyveryv", "", 1, 0, 0},
       {"n\x01\x7fi\tck\ns\n", "nick", "100000", 0, 1, 0},
   };
   for (const Case& c : cases) {

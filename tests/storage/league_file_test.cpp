@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/world.h"
 #include "storage/league_file.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace fs = std::filesystem;
 
@@ -125,6 +125,8 @@ TEST_F(LeagueFile, HeaderLinesAndRows) {
   const Case cases[] = {
       {"' c\r\n\r\n#XY\r\n1 - A\r\n2 - EMPTY 'gone\r\n3 -\r\n4 - D\r\n", 0, {"A.txt", "", "", "D.txt", ""}, false},
       {"#F1\n1 - A\n10- B\n", 0, {"A.txt", "B.txt", ""}, true},  // LF only; rank from position
+      // A robot is a member once: a later row of the same robot is an empty slot.
+      {"1 - A\r\n2 - A\r\n3 - B\r\n4 - A 'again\r\n", 0, {"A.txt", "", "B.txt", "", ""}, false},
       {"' no rows\r\n2 - A\r\n", -5, {""}, false},
       {"", -5, {""}, false},
   };
@@ -137,7 +139,9 @@ TEST_F(LeagueFile, HeaderLinesAndRows) {
     EXPECT_EQ(ReadLeagueFile(*w, "H", table), c.result) << c.file;
     for (size_t s = 0; s < c.names.size(); ++s) EXPECT_EQ(table[s].dnafile, c.names[s]) << c.file << s;
     EXPECT_EQ(w->CurSett.FieldW == 9237, c.f1) << c.file;
-    if (c.result == -5) EXPECT_EQ(Message().substr(0, 18), "File Reading Error") << c.file;
+    if (c.result == -5) {
+      EXPECT_EQ(Message().substr(0, 18), "File Reading Error") << c.file;
+    }
   }
   EXPECT_EQ(table[1].LeagueComment, "");
   EXPECT_EQ(ReadLeagueFile(*w, "Missing", table), -1);

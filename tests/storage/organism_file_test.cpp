@@ -286,6 +286,73 @@ TEST_F(OrganismFile, BadFilesChangeNothing) {
   EXPECT_EQ(o->TopSlot, kMaxRobs - 1);
 }
 
+// The last record's tail items are optional, each one whole: a file may stop after
+// any of them, never inside one, and nothing may follow the last record.
+TEST_F(OrganismFile, FileEndsAfterATailItemNeverInsideOneAndNothingFollows) {
+  Live(*w, 1, 100, 100);
+  Live(*w, 2, 300, 100);
+  Tie(*w, 1, 1, 2, 1);
+  w->rob[2].venom = 4.5f;
+  const std::string good = OrganismFileBytes(*w, 1);
+  // Bytes short of the whole file: the tail of the last member is body 4, buoyancy
+  // 4, corpse 2, pwaste 4, waste 4, poison 4, venom 4.
+  struct Case {
+    size_t cut;
+    bool loads;
+  } cases[] = {
+      {1, false},  {2, false},  {3, false},  {4, true},   {5, false},  {6, false},  {7, false},
+      {8, true},   {9, false},  {10, false}, {11, false}, {12, true},  {13, false}, {14, false},
+      {15, false}, {16, true},  {17, false}, {18, true},  {19, false}, {20, false}, {21, false},
+      {22, true},  {23, false}, {24, false}, {25, false}, {26, true},
+  };
+  auto o = Other();
+  Live(*o, 1, 0, 0);
+  o->LastSerial = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cut);
+    const std::string b = good.substr(0, good.size() - c.cut);
+    const std::string before = OrganismFileBytes(*o, 1);
+    std::string error;
+    OrgList got{};
+    EXPECT_EQ(ReadOrganismData(*o, b, -1, -1, &error, &got), c.loads) << error;
+    if (!c.loads) {
+      EXPECT_NE(error.find("member 2 of 2: the file ends inside its "), std::string::npos) << error;
+      EXPECT_EQ(o->RobList.count(), 1);
+      EXPECT_EQ(o->LastSerial, 5);
+      EXPECT_TRUE(OrganismFileBytes(*o, 1) == before);
+      continue;
+    }
+    // The items that are there are read; venom, the last one, never is.
+    EXPECT_EQ(o->rob[got[1]].venom, 0) << c.cut;
+    EXPECT_EQ(o->rob[got[0]].venom, 4.5f);
+    RemoveOrganism(*o, got[0]);
+    o->LastSerial = 5;
+  }
+
+  // Anything after the last record.
+  for (const std::string& extra : {std::string(1, '\0'), std::string("\x01\x02", 2), std::string(4, '\0'),
+                                   std::string(26, 'x'), good.substr(2)}) {
+    SCOPED_TRACE(extra.size());
+    std::string error;
+    EXPECT_FALSE(ReadOrganismData(*o, good + extra, -1, -1, &error));
+    const std::string says = std::to_string(extra.size()) + (extra.size() == 1 ? " byte" : " bytes");
+    EXPECT_NE(error.find(says + " after the end of the organism"), std::string::npos) << error;
+    EXPECT_EQ(o->RobList.count(), 1);
+    EXPECT_EQ(o->LastSerial, 5);
+  }
+  std::string error;
+  EXPECT_FALSE(ReadOrganismData(*o, std::string("\0\0\0", 3), -1, -1, &error));
+  EXPECT_NE(error.find("1 byte after the end of the organism"), std::string::npos) << error;
+
+  // Through the file: the user is told why.
+  const std::string path = dir.file("cut.zmf");
+  dir.write("cut.zmf", good.substr(0, good.size() - 3));
+  EXPECT_FALSE(PlaceOrganism(*o, path, FieldView{0, 0, 16000, 12000}));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("the file ends inside its venom"), std::string::npos) << host.messages[0];
+  EXPECT_EQ(o->RobList.count(), 1);
+}
+
 TEST_F(OrganismFile, RandomPlaceLiesInTheVisibleView) {
   Live(*w, 1, 100, 100);
   Live(*w, 2, 300, 150);

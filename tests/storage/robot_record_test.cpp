@@ -246,7 +246,6 @@ TEST_F(RobotRecord, OlderRecordWithoutItsTail) {
     float venom;
   } cases[] = {
       {0, 1000, 0, 0, 0},    // ends after robcol
-      {3, 1000, 0, 0, 0},    // a body item cut short is not read
       {8, 1600, 0.5f, 0, 0}, // body and buoyancy
       {22, 1600, 0.5f, 0, 0},
       {26, 1600, 0.5f, 0, 4.5f},
@@ -261,6 +260,12 @@ TEST_F(RobotRecord, OlderRecordWithoutItsTail) {
     EXPECT_EQ(back->corpse, c.corpse);
     EXPECT_EQ(back->venom, c.venom);
     EXPECT_EQ(back->robcol, 0x00FF00);
+  }
+  // A record may end after a tail item, never inside one.
+  for (size_t keep : {size_t{3}, size_t{9}, size_t{25}}) {
+    auto back = std::make_unique<RobotRec>();
+    EXPECT_NE(Read(full.substr(0, at.tail + keep), *back).find("the file ends inside its "), std::string::npos)
+        << keep;
   }
   // The older record of the fixture file, after its member count.
   const std::string old = ReadBytes(TestData("storage/old_record.zmf"));

@@ -278,6 +278,61 @@ TEST_F(SimFile, DamagedFileLeavesTheRunningWorldAsItWas) {
   EXPECT_TRUE(ReadSimFile(*w, dir.file("good.sim")));
 }
 
+// The settings items that older files lack are each there whole or not at all, and
+// nothing follows the last of them.
+TEST_F(SimFile, OptionalSettingsEndAfterAnItemNeverInsideOneAndNothingFollows) {
+  SmallWorld();
+  const std::string good = SimFileBytes(*w);
+  // Bytes short of the whole file. From the end: RestartOnDeath 2, F1Rules 2,
+  // CostMove 4, DecayKind 2, DecayEvery 2, DayLength 2, DayCycleOn 2,
+  // LightGradient 4, DecayAmount 4, CorpsesOn 2, LightLevel 2, KineticCost 2,
+  // PondActive 2.
+  struct Case {
+    size_t cut;
+    bool loads;
+    int16_t restart, f1, pond;
+  } cases[] = {
+      {1, false, 0, 0, 0},  {2, true, 7, -1, -1},  {3, false, 0, 0, 0},  {4, true, 7, 7, -1},
+      {5, false, 0, 0, 0},  {7, false, 0, 0, 0},   {8, true, 7, 7, -1},   {9, false, 0, 0, 0},
+      {10, true, 7, 7, -1}, {11, false, 0, 0, 0},  {12, true, 7, 7, -1},  {13, false, 0, 0, 0},
+      {16, true, 7, 7, -1}, {17, false, 0, 0, 0},  {18, false, 0, 0, 0},  {19, false, 0, 0, 0},
+      {20, true, 7, 7, -1}, {22, false, 0, 0, 0},  {24, true, 7, 7, -1},  {25, false, 0, 0, 0},
+      {29, false, 0, 0, 0}, {30, true, 7, 7, -1},  {31, false, 0, 0, 0},  {32, true, 7, 7, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cut);
+    auto l = Loader();
+    l->CurSett.RestartOnDeath = 7, l->CurSett.F1Rules = 7, l->CurSett.PondActive = 7;
+    const Snapshot before(*l);
+    std::string error;
+    EXPECT_EQ(ReadSimData(*l, good.substr(0, good.size() - c.cut), &error), c.loads) << error;
+    if (!c.loads) {
+      EXPECT_NE(error.find("settings: the file ends inside "), std::string::npos) << error;
+      before.ExpectSame(*l);
+      EXPECT_EQ(l->CurSett.RestartOnDeath, 7);
+      continue;
+    }
+    EXPECT_EQ(l->CurSett.RestartOnDeath, c.restart);
+    EXPECT_EQ(l->CurSett.F1Rules, c.f1);
+    EXPECT_EQ(l->CurSett.PondActive, c.pond);
+    EXPECT_EQ(l->RobList.count(), 3);
+  }
+
+  for (const std::string& extra : {std::string(1, '\0'), std::string(2, '\0'), std::string(32, 'x'), good}) {
+    SCOPED_TRACE(extra.size());
+    dir.write("long.sim", good + extra);
+    auto l = Loader();
+    const Snapshot before(*l);
+    host.messages.clear();
+    std::string error;
+    EXPECT_FALSE(ReadSimFile(*l, dir.file("long.sim"), &error));
+    const std::string says = std::to_string(extra.size()) + (extra.size() == 1 ? " byte" : " bytes");
+    EXPECT_NE(error.find(says + " after the end of the settings"), std::string::npos) << error;
+    ASSERT_EQ(host.messages.size(), 1u);
+    before.ExpectSame(*l);
+  }
+}
+
 TEST_F(SimFile, FailedSaveKeepsTheFileThatWasThere) {
   SmallWorld();
   const std::string path = dir.file("world.sim");

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/world.h"
+#include "world/world_state.h"
 
 namespace storagetest {
 

@@ -2,9 +2,9 @@
 // of a listing are taken (and which hostile ones are not), and the purge's choice.
 #include <gtest/gtest.h>
 
-#include "common/world.h"
 #include "storage/transfer_names.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 using namespace testsupport;
 

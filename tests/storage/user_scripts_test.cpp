@@ -2,10 +2,10 @@
 // gap, and evaluation after a mutation round with each condition and action.
 #include <gtest/gtest.h>
 
-#include "common/pending_work.h"
 #include "control/run_host.h"
 #include "control/session.h"
 #include "dna/dna_build.h"
+#include "storage/pending_work.h"
 #include "storage/user_scripts.h"
 #include "support/test_support.h"
 
@@ -142,7 +142,7 @@ TEST_F(Scripts, ActionsHappenOnceEach) {
   w->MutRemovedVars = "";
   w->MutAddedVars = " .up";
   run.DNACheck = true;
-  host.MutationRoundDone(*w, n);
+  host.MutationRoundDone(n);
   EXPECT_EQ(w->rob[n].highlighted, -1);
   EXPECT_FALSE(w->Active);
   EXPECT_EQ(host.tickStops, 1);
@@ -159,10 +159,10 @@ TEST_F(Scripts, HookRunsOnlyWhileScriptsAreEnabled) {
   const int n = Robot("start stop end");
   w->MutRemovedVars = " .eye5";
   run.DNACheck = false;
-  host.MutationRoundDone(*w, n);
+  host.MutationRoundDone(n);
   EXPECT_EQ(w->rob[n].dead, 0);
   run.DNACheck = true;
-  host.MutationRoundDone(*w, n);
+  host.MutationRoundDone(n);
   EXPECT_EQ(w->rob[n].dead, -1);
 }
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/host.h"
-#include "common/world.h"
 #include "control/run_host.h"
 #include "control/session.h"
+#include "world/world_state.h"
 
 namespace testsupport {
 
@@ -37,22 +37,22 @@ class RecordingHost : public Host {
   void AddLog(const std::string& line) override { logs.push_back(line); }
 
   // What the world asks of the run, for tests that stand in for it.
-  std::function<void(World&, int)> onMutationRound;
-  std::function<void(World&, int)> onRobotRemoved;
-  std::function<void(World&)> onStartSimulation;  // set: this host starts simulations
+  std::function<void(int)> onMutationRound;
+  std::function<void(int)> onRobotRemoved;
+  std::function<void()> onStartSimulation;  // set: this host starts simulations
   bool StartsSimulations() const override { return static_cast<bool>(onStartSimulation); }
-  void StartSimulation(World& w) override {
-    if (onStartSimulation) onStartSimulation(w);
+  void StartSimulation() override {
+    if (onStartSimulation) onStartSimulation();
   }
-  void MutationRoundDone(World& w, int slot) override {
-    if (onMutationRound) onMutationRound(w, slot);
+  void MutationRoundDone(int slot) override {
+    if (onMutationRound) onMutationRound(slot);
   }
-  void RobotRemoved(World& w, int slot) override {
-    if (onRobotRemoved) onRobotRemoved(w, slot);
+  void RobotRemoved(int slot) override {
+    if (onRobotRemoved) onRobotRemoved(slot);
   }
-  std::function<void(World&, const std::string&)> onLeagueMatch;
-  void LeagueMatchDecided(World& w, const std::string& winner) override {
-    if (onLeagueMatch) onLeagueMatch(w, winner);
+  std::function<void(const std::string&)> onLeagueMatch;
+  void LeagueMatchDecided(const std::string& winner) override {
+    if (onLeagueMatch) onLeagueMatch(winner);
   }
   std::shared_ptr<LeagueView> leagueDisplay;  // the league window, for tests that show one
   LeagueView* LeagueDisplay() override { return leagueDisplay.get(); }

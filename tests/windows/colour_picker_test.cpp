@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "common/world.h"
 #include "windows/main_window_fixture.h"
 #include "windows/qt_app.h"
+#include "world/world_state.h"
 
 namespace {
 

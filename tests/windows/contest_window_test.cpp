@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/world.h"
 #include "support/test_support.h"
 #include "windows/contest_window.h"
 #include "windows/qt_app.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct FormHost : Host {
   int restarts = 0;
   ContestView* ContestDisplay() override { return view.get(); }
   bool StartsSimulations() const override { return true; }
-  void StartSimulation(World&) override { ++restarts; }
+  void StartSimulation() override { ++restarts; }
 };
 
 struct ContestWindow : ::testing::Test {

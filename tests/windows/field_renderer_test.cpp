@@ -11,7 +11,7 @@
 
 #include "common/robot_table.h"
 #include "storage/organism_exchange.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/field_mouse.h"
 #include "storage/organism_file.h"
 #include "support/test_support.h"

@@ -10,11 +10,11 @@
 
 #include <filesystem>
 
-#include "common/world.h"
 #include "control/league.h"
 #include "control/league_run.h"
 #include "windows/league_window.h"
 #include "windows/main_window_fixture.h"
+#include "world/world_state.h"
 
 namespace fs = std::filesystem;
 
@@ -79,8 +79,8 @@ struct LeagueWindow : ::testing::Test {
     MakeProgramFolder(dir);
     w->MainDir = dir.path().string();
     w->host = &host;
-    host.onStartSimulation = [this](World&) { ++starts; };
-    host.onLeagueMatch = [this](World&, const std::string& winner) { LeagueStep(run, winner); };
+    host.onStartSimulation = [this] { ++starts; };
+    host.onLeagueMatch = [this](const std::string& winner) { LeagueStep(run, winner); };
     form = std::make_shared<LeagueForm>(run);
     host.leagueDisplay = form;
     SettRec& s = w->CurSett;

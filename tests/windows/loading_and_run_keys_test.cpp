@@ -7,10 +7,10 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
-#include "common/world.h"
 #include "windows/field_renderer.h"
 #include "windows/main_window_fixture.h"
 #include "windows/status_bar.h"
+#include "world/world_state.h"
 
 using testsupport::MainWindowRig;
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "common/world.h"
 #include "support/test_support.h"
 #include "windows/field_window.h"
 #include "windows/main_window.h"
@@ -20,6 +19,7 @@
 #include "windows/qt_host.h"
 #include "windows/settings_dialog.h"
 #include "windows/start_window.h"
+#include "world/world_state.h"
 
 namespace testsupport {
 

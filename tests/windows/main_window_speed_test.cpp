@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "common/world.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
 #include "windows/main_window_fixture.h"
+#include "world/world_state.h"
 
 using testsupport::MainWindowRig;
 

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QMenuBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -17,9 +19,17 @@
 
 #include "common/numeric.h"
 #include "common/robot_rec.h"
+#include "control/console_commands.h"
 #include "control/sim_loop.h"
 #include "storage/sim_file.h"
+#include "windows/details_window.h"
+#include "windows/family_window.h"
+#include "windows/gene_activity_window.h"
+#include "windows/graph_window.h"
+#include "windows/log_window.h"
 #include "windows/main_window_fixture.h"
+#include "windows/robot_windows.h"
+#include "windows/window_place.h"
 #include "windows/start_window.h"
 #include "windows/status_bar.h"
 #include "windows/zoom.h"
@@ -644,4 +654,188 @@ TEST(MainWindowStartUp, TheFieldFollowsTheWindowUntilASimulationStarts) {
   mw.Field().resize(500, 300);
   EXPECT_EQ(rig.w->CurSett.FieldW, fw);
   EXPECT_EQ(rig.w->CurSett.FieldH, fh);
+}
+
+// The settings dialog takes the live settings when it shows over a field that shows,
+// which the toolbar's key does after "Change" even before any simulation ran.
+TEST(MainWindowSettings, ShowingTheDialogOverAShownFieldTakesTheLiveSettings) {
+  MainWindowRig rig;
+  rig.Start();
+  MainWindow& mw = *rig.mw;
+  OptionsForm& o = *mw.Options();
+  EXPECT_FALSE(mw.FieldVisible());  // the frame's background until a simulation shows
+  QTimer::singleShot(0, &o, [&o] { o.Cancel_Click(); });
+  mw.ToolAction("newsim")->trigger();
+  EXPECT_FALSE(mw.FieldVisible());  // cancelled: the field stays hidden
+  QTimer::singleShot(0, &o, [&o] { o.OKButton_Click(); });
+  mw.ToolAction("newsim")->trigger();
+  ASSERT_FALSE(mw.SimulationExists());
+  EXPECT_TRUE(mw.FieldVisible());  // "Change" without a simulation shows it
+
+  mw.session().DlgSett.VegFeed = rig.w->CurSett.VegFeed + 17;  // an edit left by a cancelled showing
+  mw.NewSimulation();
+  EXPECT_EQ(mw.session().DlgSett.VegFeed, rig.w->CurSett.VegFeed);
+  o.Cancel_Click();
+}
+
+// Every showing of the settings dialog stops the one-second tick; a modal one makes
+// the world wait, only the modeless showing of "New Simulation" lets it run on.
+TEST(MainWindowSettings, TheWorldWaitsForAModalShowingAndTheTickStaysOff) {
+  struct Case {
+    const char* entry;
+    bool tool;
+    bool worldRuns;
+  } cases[] = {
+      {"newsim", true, false},  {"autos", false, false},  {"moltiplicatore", false, false},
+      {"costi", false, false},  {"fisica", false, false}, {"listcont", false, false},
+      {"newsim", false, true},
+  };
+  for (const Case& c : cases) {
+    MainWindowRig rig;
+    rig.Start();
+    rig.NewSim();
+    rig.Passes(3);
+    World& w = *rig.w;
+    OptionsForm& o = *rig.mw->Options();
+    ASSERT_TRUE(rig.mw->Host().SecTickRunning());
+    int32_t during = 0;
+    bool tickDuring = true;
+    auto whileShown = [&] {
+      const int32_t before = w.CurSett.CycleCount;
+      rig.Passes(3);
+      during = w.CurSett.CycleCount - before;
+      tickDuring = rig.mw->Host().SecTickRunning();
+      o.Cancel_Click();
+    };
+    if (c.worldRuns) {
+      rig.mw->MenuAction(c.entry)->trigger();
+      whileShown();
+    } else {
+      QTimer::singleShot(0, &o, whileShown);
+      (c.tool ? rig.mw->ToolAction(c.entry) : rig.mw->MenuAction(c.entry))->trigger();
+    }
+    EXPECT_EQ(during, c.worldRuns ? 3 : 0) << c.entry << (c.tool ? " key" : "");
+    EXPECT_FALSE(tickDuring) << c.entry << (c.tool ? " key" : "");
+    EXPECT_TRUE(rig.mw->Host().SecTickRunning()) << c.entry;  // Cancel switched it on again
+  }
+}
+
+// A paused world gets no tick, but the status bar shows it as it stands: the cycles
+// run since the last tick, and every single step.
+TEST(MainWindowStatus, APausedWorldIsShownAsItStands) {
+  MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  World& w = *rig.w;
+  auto shownCycles = [&] { return S(rig.mw->Status().PanelText(5)); };
+  auto cycles = [&] { return "Total cycles" + ShownNumber(w.CurSett.CycleCount) + " "; };
+  rig.Passes(3);
+  rig.mw->cyccaption(3);  // a tick
+  const std::string atTick = shownCycles();
+  rig.Passes(10);
+  ASSERT_EQ(shownCycles(), atTick);  // running: the next tick shows the count
+  for (const char* pause : {"menu", "key"}) {
+    if (std::string(pause) == "menu")
+      rig.mw->MenuAction("pause")->trigger();
+    else
+      rig.mw->ToolAction("stop")->trigger();
+    EXPECT_EQ(shownCycles(), cycles()) << pause;
+    EXPECT_EQ(S(rig.mw->Status().PanelText(0)), "Cycles/sec. 0 ") << pause;
+    rig.mw->ToolAction("cycle")->trigger();
+    rig.mw->ToolAction("cycle")->trigger();  // within one second: the console reports once
+    testsupport::RunEventsFor(300);
+    EXPECT_EQ(shownCycles(), cycles()) << pause;
+    rig.mw->ToolAction("play")->trigger();
+    rig.Passes(4);
+  }
+}
+
+// The windows of the run open inside the field, clear of the menus and the toolbar;
+// the league window keeps to the field's right edge.
+TEST(MainWindowPlacement, WindowsOpenInsideTheFieldClearOfTheMenusAndToolbar) {
+  MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  MainWindow& mw = *rig.mw;
+  mw.show();
+  testsupport::RunEventsFor(50);
+  const QRect field(mw.Field().mapToGlobal(QPoint(0, 0)), mw.Field().size());
+  const QRect menus(mw.menuBar()->mapToGlobal(QPoint(0, 0)), mw.menuBar()->size());
+  const QRect tools(mw.ToolBar()->mapToGlobal(QPoint(0, 0)), mw.ToolBar()->size());
+  auto* contest = dynamic_cast<QWidget*>(mw.Host().ContestDisplay());
+  auto* league = dynamic_cast<QWidget*>(mw.Host().LeagueDisplay());
+  ASSERT_NE(contest, nullptr);
+  ASSERT_NE(league, nullptr);
+  mw.Host().ContestDisplay()->Show();
+  mw.Host().LeagueDisplay()->Show();
+  mw.MenuAction("showlogs")->trigger();
+  NewGraph(*rig.w, graphkind::Population, GraphTitle(graphkind::Population));
+  auto* graph = dynamic_cast<GraphWindowTarget*>(mw.Host().GraphDisplay(graphkind::Population, false));
+  ASSERT_NE(graph, nullptr);
+  const std::pair<const char*, QWidget*> windows[] = {
+      {"contest", contest}, {"league", league}, {"log", LogForm::Existing()}, {"graph", graph->Window()}};
+  for (const auto& [name, win] : windows) {
+    ASSERT_NE(win, nullptr) << name;
+    EXPECT_TRUE(win->isVisible()) << name;
+    const QRect at = win->frameGeometry();
+    EXPECT_FALSE(at.intersects(menus)) << name;
+    EXPECT_FALSE(at.intersects(tools)) << name;
+    EXPECT_TRUE(field.contains(at.topLeft())) << name;
+  }
+  EXPECT_GE(league->frameGeometry().right(), field.right() - 20);  // against the field's right edge
+  EXPECT_GE(graph->Window()->height(), 200);  // readable at once
+  EXPECT_EQ(league->parentWidget(), &mw);  // kept in front of the main window
+  for (const auto& [name, win] : windows) win->hide();
+}
+
+// A modal window stands above every window of the program: those that keep
+// themselves on top leave that layer while it shows and come back after.
+TEST(MainWindowPlacement, AModalWindowIsAboveTheWindowsKeptOnTop) {
+  MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  rig.Passes(2);
+  rig.w->FocusRob = static_cast<int16_t>(1);
+  rig.mw->show();
+  rig.mw->MenuAction("robinf")->trigger();
+  rig.mw->MenuAction("genact")->trigger();
+  QWidget& details = rig.mw->RobotWin().Details();
+  QWidget& activity = rig.mw->RobotWin().Activity();
+  testsupport::RunEventsFor(20);
+  ASSERT_TRUE(KeptOnTop(details));
+  bool detailsOnTop = true, activityOnTop = true;
+  QDialog modal(rig.mw.get());
+  QTimer::singleShot(50, &modal, [&] {
+    detailsOnTop = KeptOnTop(details);
+    activityOnTop = KeptOnTop(activity);
+    modal.accept();
+  });
+  modal.exec();
+  EXPECT_FALSE(detailsOnTop);
+  EXPECT_FALSE(activityOnTop);
+  testsupport::RunEventsFor(20);
+  EXPECT_TRUE(KeptOnTop(details));
+  EXPECT_TRUE(KeptOnTop(activity));
+}
+
+// The menus' keys work from the windows of the run (F12 pauses from a graph window),
+// and the family ties window has a fixed border without minimise and maximise buttons.
+TEST(MainWindowPlacement, KeysFromOtherWindowsAndTheFamilyWindowsBorder) {
+  MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  rig.Passes(2);
+  NewGraph(*rig.w, graphkind::AvgAge, GraphTitle(graphkind::AvgAge));
+  auto* graph = dynamic_cast<GraphWindowTarget*>(rig.mw->Host().GraphDisplay(graphkind::AvgAge, false));
+  ASSERT_NE(graph, nullptr);
+  QAction* pause = rig.mw->MenuAction("pause");
+  const std::vector<QWidget*> windows = {graph->Window(), &rig.mw->RobotWin().Details(),
+                                         dynamic_cast<QWidget*>(rig.mw->Host().ContestDisplay())};
+  for (QWidget* w : windows)
+    EXPECT_TRUE(w->actions().contains(pause)) << S(w->objectName());
+  graph->Window()->hide();
+  const Qt::WindowFlags f = rig.mw->RobotWin().Family().windowFlags();
+  EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(f & Qt::CustomizeWindowHint);
 }

@@ -12,7 +12,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "common/pending_work.h"
+#include "storage/pending_work.h"
 #include "windows/main_window_fixture.h"
 
 using testsupport::MainWindowRig;

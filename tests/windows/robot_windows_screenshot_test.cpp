@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "common/world.h"
 #include "windows/console_window.h"
 #include "windows/details_window.h"
 #include "windows/family_window.h"
@@ -15,6 +14,7 @@
 #include "windows/main_window_fixture.h"
 #include "windows/robot_windows.h"
 #include "windows/wall_tool.h"
+#include "world/world_state.h"
 
 using testsupport::MainWindowRig;
 

@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-#include "common/world.h"
+#include "world/world_state.h"
 #include "control/console_commands.h"
 #include "windows/console_window.h"
 #include "windows/details_window.h"
@@ -155,6 +155,43 @@ TEST(ConsoleWindowTest, SingleCycleKeyStepsAPausedWorldOnce) {
   EXPECT_EQ(rig.w().CurSett.CycleCount, before + 1);
 }
 
+// Cycle commands typed while cycles run are none of them lost: during a run of
+// cycles they join it, during a pass of the main loop they wait for its end.
+TEST(ConsoleWindowTest, CycleCommandsTypedMeanwhileAreAllDone) {
+  struct Case {
+    const char* during;  // "run": typed in the yields of a console's run; "pass": of a main-loop pass
+    std::vector<const char*> typed;
+    int32_t expected;  // cycles in all, the pass's own one included
+  } cases[] = {
+      {"run", {"cycle 2"}, 3 + 2},
+      {"run", {"cycle 2", "cycle 4"}, 3 + 2 + 4},
+      {"run", {"cycle 2", "cycle 4", "cycle 5"}, 3 + 2 + 4 + 5},
+      {"pass", {"cycle 2", "cycle 4", "cycle 5"}, 1 + 2 + 4 + 5},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.mw->Stop();
+    ConsoleWindow* con = rig.rw().Consoles().openconsole();
+    ASSERT_NE(con, nullptr);
+    const int32_t before = rig.w().CurSett.CycleCount;
+    size_t next = 0;
+    const bool pass = std::string(c.during) == "pass";
+    rig.host->onYield = [&] {
+      if (next < c.typed.size()) Type(con->Input(), QString::fromLatin1(c.typed[next++]));
+      if (pass) rig.w().Active = false;  // this pass is the last
+    };
+    if (pass) {
+      rig.w().Active = true;
+      rig.mw->Driver().Tick();
+    } else {
+      Type(con->Input(), QStringLiteral("cycle 3"));
+    }
+    rig.host->onYield = nullptr;
+    EXPECT_EQ(next, c.typed.size()) << c.during << " " << c.typed.size();
+    EXPECT_EQ(rig.w().CurSett.CycleCount - before, c.expected) << c.during << " " << c.typed.size();
+  }
+}
+
 TEST(ConsoleWindowTest, QuittingEndsARunOfCycles) {
   Rig rig;
   rig.mw->Stop();
@@ -214,24 +251,15 @@ TEST(DetailsWindowTest, LabelsFollowTheRobot) {
   rig.w().rob[rig.robot].nrg = 4321.7f;
   rig.Passes(1);
   EXPECT_EQ(S(d.Value("robnrg")), ShownNumber(static_cast<int64_t>(std::floor(rig.w().rob[rig.robot].nrg))));
-  // With nothing in focus it no longer shows the last robot.
+  // With nothing in focus it shows no figures, rather than the zeros of slot 0, and says so.
   rig.w().FocusRob = 0;
   rig.Passes(1);
-  EXPECT_EQ(S(d.Value("robnum")), " 0");
+  EXPECT_EQ(S(d.Value("robnum")), "");
   EXPECT_EQ(S(d.Value("robfname")), "");
+  EXPECT_EQ(S(d.windowTitle()), "Robot data: no robot");
   rig.w().FocusRob = static_cast<int16_t>(rig.robot);
   rig.Passes(1);
-  // Nor a focused robot that has died or been killed: its slot keeps some old values.
-  const int other = rig.robot + 1;
-  ASSERT_TRUE(rig.w().rob[other].inuse);
-  rig.w().FocusRob = static_cast<int16_t>(other);
-  RemoveRobot(rig.w(), other);
-  rig.Passes(1);
-  EXPECT_EQ(S(d.Value("robnum")), " 0");
-  EXPECT_EQ(S(d.Value("robnrg")), " 0");
-  EXPECT_EQ(S(d.Value("robfname")), "");
-  rig.w().FocusRob = static_cast<int16_t>(rig.robot);
-  rig.Passes(1);
+  EXPECT_EQ(S(d.windowTitle()), "Robot data");
 
   // Opened against the screen's right edge, widening keeps the pane on the screen.
   const QRect avail = d.screen()->availableGeometry();
@@ -257,6 +285,61 @@ TEST(DetailsWindowTest, LabelsFollowTheRobot) {
   EXPECT_FALSE(rig.w().host->DetailsVisible());
   d.Button("Command1")->click();
   EXPECT_FALSE(d.Value("Label2").isEmpty());
+}
+
+// The details and gene activity windows show the selected robot: they follow the
+// selection at once, also while the world is paused; a robot that is gone, even when
+// its slot holds a newborn by now, is said to be gone; a new or loaded world has none.
+TEST(DetailsWindowTest, FollowsTheSelectionAndSaysWhenItsRobotIsGone) {
+  Rig rig;
+  World& w = rig.w();
+  rig.mw->Stop();
+  DetailsWindow& d = rig.rw().Details();
+  ActivForm& a = rig.rw().Activity();
+  rig.mw->MenuAction("robinf")->trigger();
+  rig.mw->MenuAction("genact")->trigger();
+  const int32_t serial = w.rob[rig.robot].serial;
+  EXPECT_EQ(S(d.Value("robnum")), ShownNumber(serial));
+  rig.mw->ToolAction("cycle")->trigger();  // a watched cycle draws the genes
+  const QPoint box(2, ActivForm::kBarsHeight + 8);
+  EXPECT_NE(a.Picture().pixelColor(box), QColor(0, 0, 0));
+
+  // A click selects another robot: both follow it though no cycle runs.
+  int other = 0;
+  for (int i = 1; i <= w.TopSlot && !other; ++i)
+    if (i != rig.robot && w.rob[i].inuse) other = i;
+  ASSERT_GT(other, 0);
+  w.FocusRob = static_cast<int16_t>(other);
+  emit rig.mw->Field().robotFocused(other);
+  EXPECT_EQ(S(d.Value("robnum")), ShownNumber(w.rob[other].serial));
+  EXPECT_EQ(a.Picture().pixelColor(box), QColor(0, 0, 0));  // blank until its genes run
+
+  // The robot dies and a newborn takes its slot: the windows say the robot is gone and
+  // do not quietly show the newborn.
+  const int32_t otherSerial = w.rob[other].serial;
+  RemoveRobot(w, other);
+  w.rob[other].inuse = 1;  // the slot reused, as a birth would
+  w.rob[other].serial = w.LastSerial + 100;
+  rig.mw->ToolAction("cycle")->trigger();
+  testsupport::RunEventsFor(600);  // the windows' check of their robot
+  w.rob[other].inuse = 0;
+  const std::string gone = "robot" + ShownNumber(otherSerial) + " gone";
+  EXPECT_EQ(S(d.windowTitle()), "Robot data: " + gone);
+  EXPECT_EQ(S(d.Value("robnum")), ShownNumber(otherSerial));  // its last figures stay
+  EXPECT_EQ(S(a.windowTitle()), "Genes Activations: " + gone);
+  EXPECT_EQ(a.Picture().pixelColor(box), QColor(0, 0, 0));  // the newborn's genes are not drawn
+
+  // A new world: no robot, no figures of the old one, no bars of the old one.
+  w.FocusRob = static_cast<int16_t>(rig.robot);
+  emit rig.mw->Field().robotFocused(rig.robot);
+  rig.mw->ToolAction("cycle")->trigger();
+  ASSERT_NE(a.Picture().pixelColor(box), QColor(0, 0, 0));
+  rig.NewSim();
+  rig.Passes(2);
+  EXPECT_EQ(S(d.windowTitle()), "Robot data: no robot");
+  EXPECT_EQ(S(d.Value("robnum")), "");
+  EXPECT_EQ(S(a.windowTitle()), "Genes Activations: no robot");
+  EXPECT_EQ(a.Picture().pixelColor(box), QColor(0, 0, 0));
 }
 
 // The founder's file name and the sender come from files and from other users: they
@@ -389,7 +472,7 @@ TEST(WallToolTest, PausesWhileOpenAndLaysWallsFromFieldClicks) {
   EXPECT_FALSE(w.Active);
   m.Command1();
   EXPECT_EQ(m.stat, 1);
-  EXPECT_EQ(S(m.DrawButton()->text()), "Fine traccia");
+  EXPECT_EQ(S(m.DrawButton()->text()), "End path");  // English, like every other caption
   emit rig.mw->Field().wallPointAdded(1000, 1000);
   emit rig.mw->Field().wallPointAdded(1960, 1000);
   EXPECT_EQ(m.path.Count(), 2);
@@ -402,7 +485,7 @@ TEST(WallToolTest, PausesWhileOpenAndLaysWallsFromFieldClicks) {
   EXPECT_EQ(after - before, 10);
   m.Command1();
   EXPECT_EQ(m.stat, 0);
-  EXPECT_EQ(S(m.DrawButton()->text()), "Traccia un muro");
+  EXPECT_EQ(S(m.DrawButton()->text()), "Draw path for wall");
   m.close();
   EXPECT_TRUE(w.Active);
 }

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "common/robot_rec.h"
-#include "common/world.h"
 #include "windows/main_window_fixture.h"
 #include "windows/status_bar.h"
+#include "world/world_state.h"
 
 using testsupport::MainWindowRig;
 

@@ -22,7 +22,7 @@
 
 #include "common/numeric.h"
 #include "common/settings_rec.h"
-#include "common/world.h"
+#include "world/world_state.h"
 #include "settings/settings_file.h"
 #include "windows/main_window_fixture.h"
 #include "control/contests.h"
@@ -201,12 +201,12 @@ TEST_F(DialogTest, ALeagueStartWithTwoSpeciesAddsAThird) {
   EXPECT_TRUE(f->LeagueCheck->isChecked());
   EXPECT_TRUE(f->F1Check->isChecked());
   EXPECT_TRUE(f->Leaguetype[0]->isChecked());
-  rig.host->answerYes = true;  // a new league table, and the match of the species against its copy
+  rig.host->answerYes = true;  // a new league table, saved when the league ends
   f->StartNew->click();
   rig.mw->Driver().Stop();
   EXPECT_EQ(SpeciesListLength(w.CurSett), 3);
   EXPECT_EQ(w.CurSett.Species[2].dnafile, w.CurSett.Species[1].dnafile);
-  EXPECT_EQ(w.LeagueOn, num::kTrue);
+  EXPECT_EQ(w.LeagueOn, 0);  // the copy is the robot at the top: nothing to play
 }
 
 TEST_F(DialogTest, TheDisplayOfARecordActsAsTheUsersChanges) {

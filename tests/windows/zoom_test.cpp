@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/world.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/world.h"
 #include "control/session.h"
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "support/test_support.h"
+#include "world/world_state.h"
 
 namespace {
 

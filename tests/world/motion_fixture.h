@@ -8,9 +8,9 @@
 
 #include "common/mem_cells.h"
 #include "common/robot_table.h"
-#include "common/world.h"
 #include "support/test_support.h"
 #include "world/motion.h"
+#include "world/world_state.h"
 #include "world/x_index.h"
 
 class MotionWorld : public ::testing::Test {

@@ -19,11 +19,15 @@ int AddRobot(World& w, int32_t x = 1000) {
 // Records the slots whose database row was asked for, and that the record was whole then.
 struct RowLog : Host {
   std::vector<int> rows;
-  void Install(World& w) { w.host = this; }
-  void RobotRemoved(World& world, int n) override {
-    EXPECT_NE(world.rob[n].inuse, 0);
-    EXPECT_NE(world.RobList.searchrob(static_cast<int16_t>(n)), list::last);
-    EXPECT_EQ(world.rob[n].mem[7], 77);
+  World* world = nullptr;
+  void Install(World& w) {
+    w.host = this;
+    world = &w;
+  }
+  void RobotRemoved(int n) override {
+    EXPECT_NE(world->rob[n].inuse, 0);
+    EXPECT_NE(world->RobList.searchrob(static_cast<int16_t>(n)), list::last);
+    EXPECT_EQ(world->rob[n].mem[7], 77);
     rows.push_back(n);
   }
 };

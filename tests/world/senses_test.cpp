@@ -4,11 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "common/contact_senses.h"
 #include "common/mem_cells.h"
-#include "dna/contact_senses.h"
 #include "world/motion.h"
 #include "world/motion_fixture.h"
 #include "world/neighbour_grid.h"
+#include "world/robot_removal.h"
 #include "world/senses.h"
 
 namespace {
@@ -325,7 +326,7 @@ TEST_F(Senses, ContactCellsLastOneRunOfTheDnaButHitStays) {
   Index();
   MoveRobot(w, Node(a));
   EXPECT_EQ(Cell(a, cell::hitup), 1);
-  ClearContactSenses(w, a);
+  ClearContactSenses(w.rob[a]);
   EXPECT_EQ(Cell(a, cell::hitup), 0);
   EXPECT_EQ(Cell(a, cell::hit), 1);
 }
@@ -445,8 +446,7 @@ TEST_F(Senses, EyesScannedAheadStayWithTheirRobot) {
   Index();
   BuildBands(w);
   ScanEyesAhead(w);
-  Drop(s);
-  ReleaseSlot(w, s);
+  RemoveRobot(w, s);  // the seer goes during a yield, as the user takes it out
   const int n = Add(100, 100);  // into the seer's slot
   ASSERT_EQ(n, s);
   R(n).useseyes = -1;

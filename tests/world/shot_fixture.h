@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/robot_table.h"
-#include "common/world.h"
 #include "support/test_support.h"
 #include "world/shots.h"
+#include "world/world_state.h"
 
 class ShotWorld : public ::testing::Test {
  protected:

@@ -9,10 +9,10 @@
 
 #include "common/mem_cells.h"
 #include "common/robot_table.h"
-#include "common/world.h"
 #include "support/test_support.h"
 #include "world/robot_removal.h"
 #include "world/ties.h"
+#include "world/world_state.h"
 
 class TieWorld : public ::testing::Test {
  protected:

@@ -8,12 +8,12 @@
 
 #include "common/mem_cells.h"
 #include "common/robot_table.h"
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "dna/dna_build.h"
 #include "support/test_support.h"
 #include "world/robot_update.h"
 #include "world/shots.h"
+#include "world/world_state.h"
 
 using dnabuild::Build;
 using dnabuild::Text;

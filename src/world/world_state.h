@@ -6,46 +6,21 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "common/env_grid_data.h"
-#include "common/host.h"
-#include "common/neighbour_bands.h"
-#include "common/rng.h"
-#include "common/robot_list.h"
 #include "common/robot_rec.h"
-#include "common/robot_storage.h"
 #include "common/script_entry.h"
-#include "common/settings_rec.h"
 #include "common/shot_rec.h"
-#include "common/shot_steps.h"
-#include "common/sysvar_names.h"
 #include "common/worker_pool.h"
-#include "common/x_rows.h"
-
-// Header values of the DNA file being read, confirmed only by a matching hash.
-struct DnaHeader {
-  std::string name;
-  int32_t generation = 0;
-  int32_t mutations = 0;
-};
-
-// What the DNA interpreter keeps between instructions of one gene: the boolean
-// stack and the gene running. Each thread running DNA has its own.
-struct DnaScratch {
-  std::array<int16_t, 21> condstack{};  // the boolean stack, entries 1..20
-  int16_t condtop = 0;
-  int16_t curgene = 0;
-};
-
-// Where the part of the DNA turn that runs on all cores left a robot's turn.
-struct DnaPause {
-  static constexpr int16_t kDone = -1;  // the turn ended there
-  static constexpr int16_t kWhole = 0;  // it runs whole in slot order
-  int16_t gene = kWhole;                // otherwise the gene that stopped in front of a draw,
-  int32_t at = 0;                       // at this place of its body
-};
+#include "dna/dna_reader.h"
+#include "dna/dna_state.h"
+#include "world/env_grid_data.h"
+#include "world/neighbour_bands.h"
+#include "world/robot_list.h"
+#include "world/shot_steps.h"
+#include "world/x_rows.h"
 
 struct World;
 inline void SyncPos(World& w, int n);
@@ -58,20 +33,12 @@ struct ContestEntry {
   int16_t alive = 0;
 };
 
-struct World {
+struct World : DnaState {
   World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // ---- robot table ----
-  RobotStorage rob;  // RobTable, slots 0..5000
-  int16_t TopSlot = 0;
-  // Every slot below it is live, so the search for a free slot starts here. Whoever
-  // frees a slot lowers it (RemoveRobot, a creator that gives its slot back, a start).
-  int16_t FreeHint = 1;
-  int16_t FocusRob = 0;
-  int32_t LastSerial = 0;
-  int32_t EndSentinelX = 0;
+  // ---- census of the last life pass ----
   int16_t ObjCount = 0;
   int16_t AnimalCount = 0;
   int16_t VegCount = 0;
@@ -112,11 +79,7 @@ struct World {
   // cos and sin of each robot's aim (world/aim_trig.h).
   std::vector<AimTrig> AimTrigs = std::vector<AimTrig>(kRobSlots);
 
-  // ---- DNA language ----
-  SysvarTable sysvars;  // used from 1
-  int16_t MemTop = kMemTop;
-  DnaScratch Interp;  // the interpreter's scratch for turns run on this thread
-  DnaHeader DnaHeadTmp;
+  // ---- robots from DNA files ----
   // Species' DNA files as read once for this world, by path (RobotFromSpeciesFile):
   // the record of a robot just read from the file, and the header values it left.
   struct ParsedDna {
@@ -190,28 +153,18 @@ struct World {
   int16_t GridLayer = 0;  // the layer the field drawing refreshed last, 1..9 (0 before the first)
 
   // ---- settings ----
-  SettRec CurSett;
   ScriptTable ScriptTab{};  // the user scripts, entries 1..9; kept in the settings file
 
   // ---- run ----
-  Rng rng;
-  std::string MainDir;       // the program folder: data folders and the names file
-  uint64_t RunNumber = 0;    // raised by every start; a pass that sees it change returns
   bool Active = true;        // the loop advances the world only while set; pausing clears it
   int16_t nopoff = 0;        // no death burst on removal (main window option)
 
-  Host* host = &HeadlessHost();
   // Threads for the work of a cycle that no order decides (0: every core); the
   // pool is made on first use (Workers). No count changes a result.
   int Threads = 0;
   std::unique_ptr<WorkerPool> Pool;
-  std::vector<DnaPause> DnaPaused;  // by slot: where the part of RunAllDna on all cores left the turn
   // When set, one pass of the main loop writes the name of each step it takes.
   std::vector<const char*>* PassTrace = nullptr;
-
-  // ---- the last mutation round, for the user scripts ----
-  std::string MutRemovedVars;  // the last round's cell names taken out of the DNA, each after a blank
-  std::string MutAddedVars;    // the last round's cell names put into the DNA, each after a blank
 };
 
 // Robot n's place into the packed copy, and into its row while the movement loop

@@ -1,4 +1,4 @@
-#include "dna/leading_number.h"
+#include "common/leading_number.h"
 
 #include <charconv>
 #include <cmath>

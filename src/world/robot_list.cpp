@@ -1,8 +1,10 @@
-#include "common/robot_list.h"
+#include "world/robot_list.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "common/numeric.h"
 
 void list::deleteall() {
   for (auto& n : nodes_) n = node{};
@@ -157,4 +159,13 @@ int32_t list::firstpos(int16_t rsize, float xpos) const {
 int32_t list::searchrob(int16_t ind) const {
   if (ind < 1 || ind > kMaxRobs || !nodes_[ind].linked) return last;
   return ind;
+}
+
+void NextSerial(RobotTable& t, const list& robots, int n) {
+  int32_t top = 0;
+  for (int32_t nd = robots.firstrob(); nd != list::last; nd = robots.nextnode(nd)) {
+    const int r = robots.robn(nd);
+    if (t.rob[r].serial > top) top = t.rob[r].serial;
+  }
+  t.rob[n].serial = num::CountUp(top, 1);
 }

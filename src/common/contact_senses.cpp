@@ -1,9 +1,9 @@
-#include "dna/contact_senses.h"
+#include "common/contact_senses.h"
 
 #include <algorithm>
 
 #include "common/mem_cells.h"
-#include "common/world.h"
+#include "common/robot_rec.h"
 
 namespace {
 void Zero(std::array<int16_t, kMemCells>& m, CellRange c) {
@@ -11,8 +11,8 @@ void Zero(std::array<int16_t, kMemCells>& m, CellRange c) {
 }
 }  // namespace
 
-void ClearContactSenses(World& w, int slot) {
-  auto& m = w.rob[slot].mem;
+void ClearContactSenses(RobotRec& r) {
+  auto& m = r.mem;
   Zero(m, kHitDirCells);
   Zero(m, kShotDirCells);
   Zero(m, kTiePartnerCells);

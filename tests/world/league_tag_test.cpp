@@ -3,10 +3,11 @@
 // its program at a league match's start.
 #include <gtest/gtest.h>
 
-#include "common/world.h"
 #include "dna/dna_bookkeeping.h"
 #include "support/dna_units.h"
 #include "support/test_support.h"
+#include "world/league_tag.h"
+#include "world/world_state.h"
 
 using namespace dnaunits;
 
@@ -25,7 +26,7 @@ struct LeagueTag : ::testing::Test {
   void Count(int slot, const Dna& dna) {
     w->rob[slot].dna = dna;
     MakeGeneTable(*w, slot);
-    CountDnaCommands(*w, slot);
+    CountDnaCommandsAndTag(*w, slot);
     CountDnaConds(*w, slot);
     w->rob[slot].dnasize = static_cast<int16_t>(DnaLength(w->rob[slot].dna));
   }

@@ -1,6 +1,6 @@
-#include "common/world.h"
+#include "world/world_state.h"
 
-World::World() : rob(kRobSlots) {
+World::World() {
   XIndex.fill(-1);
   // A robot queues at most one split and one mating pair a cycle, so these never
   // grow during a run.

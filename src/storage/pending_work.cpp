@@ -1,4 +1,4 @@
-#include "common/pending_work.h"
+#include "storage/pending_work.h"
 
 #include <algorithm>
 #include <utility>

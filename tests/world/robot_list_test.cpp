@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
-#include "common/robot_list.h"
+#include "world/robot_list.h"
 
 namespace {
 
@@ -183,4 +184,22 @@ TEST(RobotList, AddingTogetherEqualsAddingOneByOne) {
     ASSERT_EQ(many.recentCount(), one.recentCount());
     for (int i = 0; i < one.recentCount(); ++i) EXPECT_EQ(many.recent(i), one.recent(i));
   }
+}
+
+TEST(NextSerial, GivesOneAboveTheLargestListedNumberAndLeavesLastSerial) {
+  auto t = std::make_unique<RobotTable>();
+  auto l = std::make_unique<list>();
+  for (int16_t n : {1, 2, 3}) l->addrobot(n, 1000);
+  t->rob[1].serial = 12;
+  t->rob[2].serial = 41;
+  t->rob[3].serial = 7;
+  t->LastSerial = 900;
+  t->rob[20].serial = 5000;  // not in the list: not counted
+  NextSerial(*t, *l, 3);
+  EXPECT_EQ(t->rob[3].serial, 42);
+  EXPECT_EQ(t->LastSerial, 900);
+
+  l->deleteall();
+  NextSerial(*t, *l, 3);
+  EXPECT_EQ(t->rob[3].serial, 1);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/robot_rec.h"
+#include "common/robot_table.h"
 
 struct node {
   int16_t robn = 0;
@@ -70,3 +71,6 @@ class list {
   int recentCount_ = 0;
   bool recentOverflow_ = false;
 };
+
+// Gives robot n the number 1 + the largest serial of the robots in the list.
+void NextSerial(RobotTable& t, const list& robots, int n);
