@@ -12,7 +12,8 @@
 // last cycle. --threads sets the threads of a cycle (default: every core); the
 // same settings and seed give the same saved file, byte for byte, at any count.
 // start_ms on the last line is the time of the first start (or load).
-// The program folder's intsett.ini switches organism sharing on as in the program;
+// The program folder's intsett.ini switches organism sharing on as in the program
+// (the exchange's log lines go to stderr, "Log: " before each);
 // --tick N runs the one-second tick once every N cycles, a clock of cycles, so that
 // uploads reopen and downloads come on the tick's schedule.
 // --league runs a league named NAME with the settings' species as challengers,
@@ -42,15 +43,17 @@
 
 namespace {
 
-// The headless host with the user's answers of an unattended league: yes to
-// every question, messages on stderr.
+// The headless host: messages and the exchange's log lines on stderr, so that an
+// unattended run shows what went wrong.
 // Its yields run nothing, so work of the core may go on across them.
 class BenchHost : public RunHost {
  public:
   using RunHost::RunHost;
   bool YieldWillRun() override { return false; }
+  void AddLog(const std::string& line) override { std::fprintf(stderr, "Log: %s\n", line.c_str()); }
 };
 
+// With the user's answers of an unattended league: yes to every question.
 class LeagueHost : public BenchHost {
  public:
   using BenchHost::BenchHost;

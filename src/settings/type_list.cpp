@@ -39,6 +39,13 @@ int32_t SpecColourPreset(int index) {
   return c.red + c.green * 256 + c.blue * 65536;
 }
 
+int SpecColourShown(const SpeciesRec& sp) {
+  for (int i = 0; i < kSpecColourItems; ++i)
+    if (SpecColourPreset(i) >= 0 && SpecColourPreset(i) == sp.SpecColor) return i;
+  if (sp.ColourPick == static_cast<int16_t>(SpecColour::Random)) return sp.ColourPick;
+  return static_cast<int>(SpecColour::Custom);
+}
+
 bool SpeciesListFull(const SettRec& s) { return SpeciesListLength(s) >= kSpeciesSlots; }
 
 int32_t RandomColour(Rng& rng) {

@@ -17,6 +17,10 @@ inline constexpr int kSpecColourItems = 10;
 const char* SpecColourCaption(int index);
 // A preset's colour (red + 256 green + 65536 blue); -1 for Random and Custom.
 int32_t SpecColourPreset(int index);
+// The colour list's item that stands for a species' colour: the preset of that colour;
+// else Random when that was its recorded choice, and Custom for any other colour of its
+// own (a new species' random colour keeps an old slot's choice, which says nothing).
+int SpecColourShown(const SpeciesRec& sp);
 
 // Whether another species fits (51 at most).
 bool SpeciesListFull(const SettRec& s);

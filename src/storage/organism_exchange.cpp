@@ -1,5 +1,6 @@
 #include "storage/organism_exchange.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "common/rng.h"
@@ -35,13 +36,28 @@ void LoadExchangeSettings(World& w, ExchangeState& ex) {
   ApplyExchangeSettings(w, ex, s);
 }
 
-void CountNetFailure(World& w, ExchangeState& ex) {
+void CountNetFailure(World& w, ExchangeState& ex, const std::string& what, FtpFailure kind, const std::string& why) {
+  w.host->AddLog(what + ": " + why);
   ex.NetFailures += 1;
   if (ex.NetFailures > 2 && w.IntActive != 0) {
     w.IntActive = 0;
-    w.host->AddLog("Server unreachable: turning off internet sharing");
+    if (IsConnectionFailure(kind) || why.empty()) {
+      w.host->AddLog("Server unreachable: turning off internet sharing");
+    } else {
+      std::string reason = why;
+      reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+      w.host->AddLog(reason + ": turning off internet sharing");
+    }
   }
 }
+
+namespace {
+
+void CountFailure(World& w, ExchangeState& ex, const char* what, const FtpConnection& ftp) {
+  CountNetFailure(w, ex, what, ftp.Failure(), ftp.Error());
+}
+
+}  // namespace
 
 void ScanUploadPortal(World& w, ExchangeState& ex) {
   if (ex.busy) return;
@@ -58,6 +74,7 @@ void ScanUploadPortal(World& w, ExchangeState& ex) {
   const uint64_t run = w.RunNumber;
   for (int16_t n : found) {
     if (w.RunNumber != run) return;  // a start while a transfer waited: another world now
+    if (w.IntActive == 0) return;    // sharing went off (failures, the dialog, a console): no more tries
     if (!LiveRobot(w, n)) continue;  // went with an organism sent before it
     if (w.rob[n].isveg != 0 && ex.set.NoVegTransfer) {
       RemoveOrganism(w, n);
@@ -68,7 +85,8 @@ void ScanUploadPortal(World& w, ExchangeState& ex) {
       // The robot may have been removed while the transfer waited.
       if (w.RunNumber == run && LiveRobot(w, n) && w.rob[n].serial == serial) RemoveOrganism(w, n);
       ex.UlBlockedSince = w.CurSett.CycleCount;
-      if (ex.set.IntDlOnUpload) DownloadOrganism(w, ex, w.InPortX + w.PortSize / 3, w.InPortY + w.PortSize / 3);
+      if (ex.set.IntDlOnUpload && w.IntActive != 0)
+        DownloadOrganism(w, ex, w.InPortX + w.PortSize / 3, w.InPortY + w.PortSize / 3);
       ex.UlWait = 10000;
     } else {
       ex.UlBlockedSince = w.CurSett.CycleCount;
@@ -81,29 +99,51 @@ bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
   if (!LiveRobot(w, robot) || ex.busy) return false;
   if (w.rob[robot].isveg != 0 && ex.set.NoVegTransfer) return false;
   Busy busy(ex);
-  const OrgList members = OrganismOf(w, robot);
-  int cells = 0;
-  for (int i = 0; i < kMaxOrgMembers && members[i] > 0; ++i, ++cells) w.rob[members[i]].sender = ex.set.IntNick;
+  const auto stamp = [&] {
+    const OrgList members = OrganismOf(w, robot);
+    int cells = 0;
+    for (int i = 0; i < kMaxOrgMembers && members[i] > 0; ++i, ++cells) w.rob[members[i]].sender = ex.set.IntNick;
+    return cells;
+  };
+  stamp();
+  const uint64_t run = w.RunNumber;
+  const int32_t serial = w.rob[robot].serial;
 
-  // The file is written before the wait, so the world is read on this thread only.
+  FtpConnection ftp(*w.host, ex.set.IntServer, ex.timeouts);
+  if (!ftp.Open()) {
+    CountFailure(w, ex, "Upload failed", ftp);
+    return false;
+  }
+  // The connection was made while the user interface ran: the robot may be gone,
+  // or its organism changed, so it is taken as it is now.
+  if (w.RunNumber != run || !LiveRobot(w, robot) || w.rob[robot].serial != serial) {
+    if (!ftp.FtpClose()) CountFailure(w, ex, "Upload failed", ftp);
+    return false;
+  }
+  const int cells = stamp();
   const std::string name = MakeTransferName(w, cells);
   const std::string path = TransfersDir(w) + "/" + name;
   std::error_code ec;
   std::filesystem::create_directories(TransfersDir(w), ec);
   std::string err;
   if (!WriteOrganismFile(w, path, robot, &err)) {
-    w.host->AddLog("Unable to upload organism: " + err);
-    CountNetFailure(w, ex);
-    return false;
-  }
-  FtpConnection ftp(*w.host, ex.set.IntServer, ex.timeouts);
-  if (!ftp.Open()) {
-    CountNetFailure(w, ex);
+    w.host->AddLog("Unable to upload organism");
+    ftp.FtpClose();
+    CountNetFailure(w, ex, "Upload failed", FtpFailure::Local, "cannot write the organism file: " + err);
     return false;
   }
   const bool stored = ftp.FtpPutFile(path, name);
-  ftp.FtpClose();
-  ex.NetFailures = 0;
+  const FtpFailure putFailure = ftp.Failure();
+  const std::string putError = ftp.Error();
+  // Transfers/ keeps what was sent, and only that.
+  if (!stored) std::filesystem::remove(path, ec);
+  const bool closed = ftp.FtpClose();
+  if (!stored && putFailure != FtpFailure::Refused)
+    CountNetFailure(w, ex, "Upload failed", putFailure, putError);
+  else if (!closed)
+    CountFailure(w, ex, "Upload failed", ftp);  // stored all the same: the robot goes
+  else if (stored)
+    ex.NetFailures = 0;
   return stored;
 }
 
@@ -113,25 +153,38 @@ bool DownloadOrganism(World& w, ExchangeState& ex, float x, float y) {
   FtpConnection ftp(*w.host, ex.set.IntServer, ex.timeouts);
   std::string listing;
   if (!ftp.Open() || !ftp.FtpListDir(listing)) {
-    CountNetFailure(w, ex);
+    CountFailure(w, ex, "Download failed", ftp);
     return false;
   }
   std::vector<std::string> names = ParseTransferList(listing, ex.set.MinCells);
   if (names.size() > 99) {
     PurgeOldTransfers(ftp, names);
-    if (!ftp.FtpListDir(listing)) {
-      CountNetFailure(w, ex);
+    if (!ftp.FtpListDir(listing)) {  // also where a deletion that broke the connection is told
+      CountFailure(w, ex, "Download failed", ftp);
       return false;
     }
     names = ParseTransferList(listing, ex.set.MinCells);
   }
   bool placed = false;
+  bool refused = false;
   if (!names.empty()) {
     const int k = Random(w.rng, 1, static_cast<double>(names.size()));
-    placed = FetchAndPlace(w, ftp, names[static_cast<size_t>(k - 1)], x, y);
+    const std::string& name = names[static_cast<size_t>(k - 1)];
+    placed = FetchAndPlace(w, ftp, name, x, y);
+    if (!placed && (ftp.Broken() || ftp.Failure() == FtpFailure::Local)) {
+      const FtpFailure kind = ftp.Failure();
+      const std::string why = ftp.Error();
+      ftp.FtpClose();
+      CountNetFailure(w, ex, "Download of " + name + " failed", kind, why);
+      return false;
+    }
+    refused = !placed && ftp.Failure() == FtpFailure::Refused;
   }
-  ftp.FtpClose();
-  ex.NetFailures = 0;
+  if (!ftp.FtpClose()) {
+    CountFailure(w, ex, "Download failed", ftp);
+    return placed;
+  }
+  if (!refused) ex.NetFailures = 0;
   return placed;
 }
 
@@ -159,6 +212,9 @@ bool FetchAndPlace(World& w, FtpConnection& ftp, const std::string& name, float 
 
 bool PurgeOldTransfers(FtpConnection& ftp, const std::vector<std::string>& list) {
   bool all = true;
-  for (const std::string& name : OldestTransfers(list)) all = ftp.FtpDeleteFile(name) && all;
+  for (const std::string& name : OldestTransfers(list)) {
+    all = ftp.FtpDeleteFile(name) && all;
+    if (ftp.Broken()) return false;  // the rest would only fail at once
+  }
   return all;
 }

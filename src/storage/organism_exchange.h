@@ -7,6 +7,13 @@
 // before and after the wait. An exchange asked for while another one waits is
 // skipped. Everything that arrives is checked: names of our own pattern only, a
 // capped size, and the organism reader refuses a damaged file.
+//
+// Failures: any step of a connection that fails (no connection, no answer within
+// its limit, QUIT included, a cut) counts one failed exchange, and so do a listing
+// too long to take and a local file that cannot be written; a server's refusal of
+// one file (STOR, RETR, DELE) is logged and leaves the count as it is. An exchange
+// that went through sets the count back to 0. The local Transfers folder holds
+// only what was sent or received.
 #pragma once
 #include <string>
 #include <vector>
@@ -47,13 +54,18 @@ bool UploadOrganism(World& w, ExchangeState& ex, int robot);
 // (x, y); true when an organism was placed.
 bool DownloadOrganism(World& w, ExchangeState& ex, float x, float y);
 // Fetches the named file over an open connection into the Transfers folder and
-// loads it; false, with a log line, when it is too large or damaged.
+// loads it; false, with a log line, when it is too large or damaged. A failure of
+// the transfer itself is the connection's (ftp.Failure()), for the caller to count.
 bool FetchAndPlace(World& w, FtpConnection& ftp, const std::string& name, float x, float y);
 // Deletes the oldest quarter of the listed names from the server; true when every
 // deletion succeeded.
 bool PurgeOldTransfers(FtpConnection& ftp, const std::vector<std::string>& list);
-// One more failed connection in a row; the third switches sharing off.
-void CountNetFailure(World& w, ExchangeState& ex);
+// One more failed exchange in a row: the log says what failed and why ("Download
+// failed: no answer to LIST within 10 s"); the third in a row switches sharing off
+// with "Server unreachable: turning off internet sharing" when the connection
+// failed, or with the reason itself when it was something else (a listing too long
+// to take, a local file that cannot be written).
+void CountNetFailure(World& w, ExchangeState& ex, const std::string& what, FtpFailure kind, const std::string& why);
 
 // The local folder of every file sent or received.
 std::string TransfersDir(const World& w);

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -251,6 +252,11 @@ void MutationRatesDialog::SetAllToOne() {
 void MutationRatesDialog::MultiplyNow() {
   const double factor = mutrates::BoxValue(Std(multiplier_));
   for (QLineEdit* e : rateBoxes_) SetText(e, mutrates::MultipliedText(Std(e), factor));
+}
+
+void MutationRatesDialog::showEvent(QShowEvent* event) {
+  ShowMutState();
+  QDialog::showEvent(event);
 }
 
 bool MutationRatesDialog::eventFilter(QObject* watched, QEvent* event) {

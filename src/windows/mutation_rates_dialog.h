@@ -55,6 +55,9 @@ class MutationRatesDialog : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The callers set mut after loading the rates: the label shows the switch as it
+  // is when the window comes up.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void RatesToBoxes();

@@ -1,17 +1,19 @@
 #include "windows/region_editor.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
 #include "common/settings_rec.h"
+#include "windows/localize.h"
 
 using regionmap::Corner;
 
 namespace {
 
 constexpr int kLabelHeight = 18;  // "Starting position" above the frame
-const QString kLabel = QStringLiteral("Starting position");
+constexpr int kCaptionText = 2014;
 
 int Px(double twips) { return static_cast<int>(std::lround(twips / RegionEditor::kTwipsPerPixel)); }
 double Twips(int px) { return px * RegionEditor::kTwipsPerPixel; }
@@ -27,6 +29,11 @@ RegionEditor::RegionEditor(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::CrossCursor);
   setToolTip(QStringLiteral("Defines a starting region for this type"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // The caption above the frame takes its text from the string table with the window's.
+  auto* caption = new QLabel(QStringLiteral("Starting position"), this);
+  caption->setObjectName(QStringLiteral("Label4"));
+  SetTag(caption, kCaptionText);
+  caption->setGeometry(0, 0, sizeHint().width(), kLabelHeight);
 }
 
 QSize RegionEditor::sizeHint() const {
@@ -100,9 +107,6 @@ void RegionEditor::mouseReleaseEvent(QMouseEvent* event) {
 void RegionEditor::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPalette& pal = palette();
-  p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  p.drawText(QRect(0, 0, width(), kLabelHeight), Qt::AlignLeft | Qt::AlignVCenter, kLabel);
-
   const QRect frame = TwipsRect(0, 0, regionmap::kFrameW, regionmap::kFrameH);
   p.fillRect(frame, pal.color(QPalette::Base));
   p.setPen(pal.color(QPalette::Mid));

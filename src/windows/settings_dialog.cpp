@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -113,8 +114,6 @@ void OptionsForm::Load() {
   LoadInternetSettings();
   DispSettings();
   SSTab1->setCurrentIndex(kSpecies);
-  // Until a species is chosen the property boxes would edit one the user cannot see.
-  EnableSpecProps(false);
 }
 
 void OptionsForm::Activate() {
@@ -122,13 +121,12 @@ void OptionsForm::Activate() {
   if (main_.FieldVisible()) s_.DlgSett = w_.CurSett;
   // The list shows the species of the record it now holds.
   FillSpecList();
-  EnableSpecProps(false);
   DispSettings();
+  ShowSharingState();
 }
 
 void OptionsForm::ShowPage(int page, bool modal) {
-  // The contest mode before the display (a loading's too) sets it from a working copy.
-  if (!isVisible()) f1OnBefore_ = w_.F1On;
+  if (!isVisible()) leagueOnBefore_ = w_.LeagueOn;
   if (!loaded_) Load();
   SSTab1->setCurrentIndex(page);
   if (modal) {
@@ -157,12 +155,15 @@ void OptionsForm::hideEvent(QHideEvent* e) {
   if (!e->spontaneous() && main_.SimulationExists()) main_.Host().SetSecTick(true);
 }
 
+// The close box unloads the window (the next showing loads it again) and applies
+// nothing. It is no "Cancel": Canc keeps what the last button left in it.
 void OptionsForm::closeEvent(QCloseEvent* e) {
-  // The close box unloads the window: the next showing loads it again.
   loaded_ = false;
   // Switched on, not started again: a running count goes on.
   if (!main_.Host().AutosaveTimer().isActive()) main_.Host().AutosaveTimer().start();
-  QDialog::closeEvent(e);
+  w_.LeagueOn = leagueOnBefore_;
+  if (isVisible()) HideDialog(QDialog::Rejected);
+  e->accept();
 }
 
 void OptionsForm::reject() { Cancel_Click(); }
@@ -176,8 +177,8 @@ void OptionsForm::HideDialog(int result) {
 
 void OptionsForm::Cancel_Click() {
   Canc = true;
-  // The display set the contest mode from the working copy; a cancelled preset takes it back.
-  w_.F1On = f1OnBefore_;
+  // A league ticked and cancelled leaves the running world without a league.
+  w_.LeagueOn = leagueOnBefore_;
   if (main_.SimulationExists()) main_.Host().SetSecTick(true);
   HideDialog(QDialog::Rejected);
 }
@@ -239,7 +240,9 @@ void OptionsForm::OKButton_Click() {
     s.SpeciesCount = static_cast<int16_t>(SpecList->count());
     main_.FillSpeciesChoice();
     Canc = false;
+    // The sharing box as it stands: a sharing that failures switched off comes on again.
     s_.Exchange.NetFailures = 0;
+    w.IntActive = num::Flag(IntActiveCheck->isChecked());
     SaveInternetSettings(true);
   });
   HideDialog(QDialog::Accepted);
@@ -271,6 +274,9 @@ void OptionsForm::StartNew_Click() {
   NewRegionSize(rw, rh);
   const std::string league = Leaguename->text().toStdString();
   main_.Driver().RunBetweenPasses("StartNew", [this, rw, rh, league](World& w) {
+    // The new world is a league exactly when the league box is ticked: a league the
+    // old world ran, or one ticked and cancelled, does not carry over into it.
+    if (!s_.DlgSett.LeagueStart) w.LeagueOn = 0;
     ::StartNew(s_, rw, rh, league);
     main_.FillSpeciesChoice();
     main_.ShowContestPicture(w.F1On != 0);
@@ -438,7 +444,13 @@ void OptionsForm::DispSettings() {
   SetText(IntName, IntNick);
   SetNumber(MaxNRGText, d.VegFeed);
   SetCheck(F1Check, d.F1Rules != 0);
-  w_.F1On = d.F1Rules;
+  // The record's contest mode reaches the world when a simulation starts with it:
+  // showing it does not make a running world check for a contest it never set up.
+  // The league box shows the record too; showing it sets no league going either.
+  {
+    const QSignalBlocker quiet(LeagueCheck);
+    LeagueCheck->setChecked(d.LeagueStart != 0);
+  }
   SetCheck(RestartSimCheck, d.RestartOnDeath != 0);
   w_.AutoRestart = d.RestartOnDeath;
   if (w_.ContestRounds == 0)
@@ -464,6 +476,12 @@ void OptionsForm::FillSpecList() {
   const int n = SpeciesListLength(d);
   for (int k = 0; k < n; ++k) SpecList->addItem(Q(d.Species[k].dnafile));
   SpecList->blockSignals(was);
+  // A new list has no line selected: the property frame, which showed a slot of the
+  // old list, edits nothing until the user selects one.
+  SelSpec = -1;
+  ShowRegion(-1);
+  EnableSpecProps(false);
+  Frame1->setTitle(Q(TextOf(2010)));
 }
 
 void OptionsForm::DBOptsEnable(bool enab) {

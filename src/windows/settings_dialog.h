@@ -195,6 +195,9 @@ class OptionsForm : public QDialog {
   bool NicknameMissing(bool blanksCount);
   void SaveInternetSettings(bool trimNick);
   void LoadInternetSettings();
+  // The sharing box shows whether sharing is on now: repeated failures and an opened
+  // console switch it off behind the dialog's back.
+  void ShowSharingState();
   void FillMainSpeciesChoice();
   // The size of a new species' start region: the field window's outer size in field units.
   void NewRegionSize(int32_t& w, int32_t& h) const;
@@ -204,6 +207,8 @@ class OptionsForm : public QDialog {
   Session& s_;  // the run: the working copy DlgSett, the recording, the scripts' switch
   bool loaded_ = false;
   bool modal_ = false;
-  int16_t f1OnBefore_ = 0;  // the contest mode when the dialog was activated, back on Cancel
+  // The league switch when the dialog came up: the league box writes it at once, and a
+  // showing that applies nothing (Cancel, the close box) gives it back.
+  int16_t leagueOnBefore_ = 0;
   std::string SettNameBox(int which) const;
 };

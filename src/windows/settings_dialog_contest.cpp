@@ -99,9 +99,10 @@ void OptionsForm::ConnectRestartTab() {
   });
   connect(LeagueCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
     if (on) {
+      // The record first: the F1 preset shows the record again, the league box with it.
+      d.LeagueStart = num::kTrue;
       SetCheck(F1Check, true);
       w_.LeagueOn = num::kTrue;
-      d.LeagueStart = num::kTrue;
       if (!Leaguetype[0]->isChecked()) Leaguetype[0]->setChecked(true);
     } else {
       d.LeagueStart = num::kFalse;

@@ -16,7 +16,10 @@ using namespace dlg;
 
 QWidget* OptionsForm::BuildGeneralTab() {
   auto* page = new QWidget;
-  auto* cols = new QHBoxLayout(page);
+  auto* outer = new QVBoxLayout(page);
+  auto* general = Tagged(Named(Frame("General properties"), "GenPropFrame"), 2020);
+  outer->addWidget(general);
+  auto* cols = new QHBoxLayout(general);
   auto* c1 = new QVBoxLayout;
   auto* c2 = new QVBoxLayout;
   auto* c3 = new QVBoxLayout;
@@ -26,19 +29,20 @@ QWidget* OptionsForm::BuildGeneralTab() {
 
   auto* width = Frame("Width Controls");
   auto* wg = new QGridLayout(width);
+  wg->addWidget(Label("FieldSizeLab", 2021, "Field size"), 0, 0, 1, 2);
   FieldSizeSlide = Slider("FieldSizeSlide", 1, 12);
-  wg->addWidget(FieldSizeSlide, 0, 0, 1, 2);
+  wg->addWidget(FieldSizeSlide, 1, 0, 1, 2);
   FWidthLab = Named(new QLabel, "FWidthLab");
   FHeightLab = Named(new QLabel, "FHeightLab");
-  wg->addWidget(Label("Field width"), 1, 0);
-  wg->addWidget(FWidthLab, 1, 1);
-  wg->addWidget(Label("Field height"), 2, 0);
-  wg->addWidget(FHeightLab, 2, 1);
+  wg->addWidget(Label("Label28", 2300, "Field width"), 2, 0);
+  wg->addWidget(FWidthLab, 2, 1);
+  wg->addWidget(Label("Label32", 2301, "Field height"), 3, 0);
+  wg->addWidget(FHeightLab, 3, 1);
   c1->addWidget(width);
 
   auto* wrap = Frame("Wrap Around");
   auto* wl = new QVBoxLayout(wrap);
-  ToroidCheck = Check("ToroidCheck", "Toroidal");
+  ToroidCheck = Tagged(Check("ToroidCheck", "Toroidal"), 2302);
   Check1 = Check("Check1", "Top / Down Wrap");
   Check2 = Check("Check2", "Left / Right Wrap");
   for (QWidget* c : {ToroidCheck, Check1, Check2}) wl->addWidget(c);
@@ -68,7 +72,9 @@ QWidget* OptionsForm::BuildGeneralTab() {
 
   auto* misc = Frame("Misc. Controls");
   auto* ml = new QVBoxLayout(misc);
-  DisableTiesCheck = Check("DisableTiesCheck", "Disable ties");
+  DisableTiesCheck = Tagged(Check("DisableTiesCheck", "Disable ties"), 2303);
+  // "Change" leaves the ties of the running world as they are.
+  DisableTiesCheck->setToolTip(QStringLiteral("Applies to a new simulation (Start new)"));
   ml->addWidget(DisableTiesCheck);
   c1->addWidget(misc);
   c1->addStretch();
@@ -98,7 +104,7 @@ QWidget* OptionsForm::BuildGeneralTab() {
   cl->addWidget(rate);
   c2->addWidget(corpse);
 
-  auto* pop = Frame("Population Control");
+  auto* pop = Tagged(Named(Frame("Population control"), "VeggyControls"), 2200);
   auto* pg = new QGridLayout(pop);
   MaxPopText = Box("MaxPopText", "1000");
   MaxPopUpDn = Named(new UpDown(1, 5000, 25), "MaxPopUpDn");
@@ -115,10 +121,10 @@ QWidget* OptionsForm::BuildGeneralTab() {
   Text3UpDn = Named(new UpDown(0, 10, 1), "Text3UpDn");
   Text3UpDn->setValue(1);
   BoxRow(pg, 3, "Repopulation cooldown period", Text3, Text3UpDn);
-  KillDistVegsCheck = Check("KillDistVegsCheck", "Remove veggies far from any animal");
+  KillDistVegsCheck = Tagged(Check("KillDistVegsCheck", "Kill distant vegs"), 2204);
   pg->addWidget(KillDistVegsCheck, 4, 0, 1, 3);
   MaxNRGText = Box("MaxNRGText", "40");
-  BoxRow(pg, 5, "NRG/veggy/cyc", MaxNRGText);
+  BoxRow(pg, 5, Label("Label27", 2201, "Max energy in the field"), MaxNRGText, nullptr, Label("NRG/veggy/cyc"));
   c2->addWidget(pop);
 
   auto* day = Frame("Day Cycles");

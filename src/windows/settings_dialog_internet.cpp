@@ -1,5 +1,6 @@
 // The settings dialog's "Internet" tab: the organism exchange's nickname, server and
 // options, kept in intsett.ini apart from the simulation settings.
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "control/session.h"
@@ -13,6 +14,15 @@
 
 using namespace dlg;
 
+namespace {
+// The download period, the download after an upload and the vegetable rule are read
+// from the file when the window loads; what the user changes here is saved by
+// "Change" and "Start new" and waits for that.
+constexpr const char* kReadAtLoading =
+    "Saved by Change and Start new; takes effect when the settings window is loaded again: at the next start "
+    "of the program, or at the next showing after the window was closed with its close box";
+}  // namespace
+
 QWidget* OptionsForm::BuildInternetTab() {
   auto* page = new QWidget;
   auto* top = new QVBoxLayout(page);
@@ -21,9 +31,9 @@ QWidget* OptionsForm::BuildInternetTab() {
   auto* g = new QGridLayout(frame);
   IntName = Box("IntName", "name", 160);
   IntName->setMaxLength(10);
-  BoxRow(g, 0, "Nickname", IntName);
+  BoxRow(g, 0, Label("Label33", 31001, "Nickname"), IntName);
   FtpSrv = Box("FtpSrv", "Server", 320);
-  g->addWidget(Label("FTP server"), 1, 0);
+  g->addWidget(Label("Label39", 31002, "Ftp server"), 1, 0);
   g->addWidget(FtpSrv, 1, 1, 1, 3);
   IntActiveCheck = Check("IntActiveCheck", "Enable internet sharing");
   SetTag(IntActiveCheck, 31101);
@@ -40,6 +50,7 @@ QWidget* OptionsForm::BuildInternetTab() {
   g->addWidget(IntMinCellsDownl, 4, 1);
   g->addWidget(after, 4, 2);
   IntCyclesText = Box("IntCyclesText", "100000");
+  IntCyclesText->setToolTip(QString::fromLatin1(kReadAtLoading));
   auto* every = Label("Download every");
   SetTag(every, 31105);
   auto* cycles = Label("cycles");
@@ -49,7 +60,13 @@ QWidget* OptionsForm::BuildInternetTab() {
   g->addWidget(cycles, 5, 2);
   IntWhenUpload = Check("IntWhenUpload", "Download after each upload");
   SetTag(IntWhenUpload, 31107);
+  IntWhenUpload->setToolTip(QString::fromLatin1(kReadAtLoading));
+  IntNoVegs->setToolTip(QString::fromLatin1(kReadAtLoading));
   g->addWidget(IntWhenUpload, 6, 0, 1, 4);
+  g->addWidget(Notice("Label45", 31108,
+                      "Tolvekmara will upload up to one organism every 100,000 cycles to the specified ftp server. "
+                      "Also, the first upload will be allowed at 100,000 cycles. "),
+               7, 0, 1, 4);
   g->setColumnStretch(3, 1);
   top->addWidget(frame);
   top->addStretch();
@@ -96,6 +113,11 @@ void OptionsForm::SaveInternetSettings(bool trimNick) {
   }
   const std::string why = IntSettSave(w_.MainDir, FrameTexts(*this));
   if (!why.empty()) w_.host->ShowMessage("Internet settings not saved\n" + why, "", MsgIcon::Warning);
+}
+
+void OptionsForm::ShowSharingState() {
+  const QSignalBlocker quiet(IntActiveCheck);
+  IntActiveCheck->setChecked(w_.IntActive != 0);
 }
 
 void OptionsForm::ConnectInternetTab() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "settings/dialog_values.h"
+#include "windows/localize.h"
 #include "windows/settings_dialog.h"
 
 namespace dlg {
@@ -68,6 +69,22 @@ inline QRadioButton* Option(const char* name, const char* caption) {
 }
 inline QGroupBox* Frame(const char* caption) { return new QGroupBox(QString::fromUtf8(caption)); }
 inline QLabel* Label(const char* text) { return new QLabel(QString::fromUtf8(text)); }
+// A control whose text the string table gives when the window loads (its design text
+// shows until then).
+template <class W>
+W* Tagged(W* w, int number) {
+  SetTag(w, number);
+  return w;
+}
+inline QLabel* Label(const char* name, int number, const char* text) {
+  return Tagged(Named(Label(text), name), number);
+}
+// A notice of several lines over the width of its frame.
+inline QLabel* Notice(const char* name, int number, const char* text) {
+  QLabel* l = Label(name, number, text);
+  l->setWordWrap(true);
+  return l;
+}
 inline QSlider* Slider(const char* name, int lo, int hi) {
   auto* s = Named(new QSlider(Qt::Horizontal), name);
   s->setRange(lo, hi);
@@ -76,12 +93,16 @@ inline QSlider* Slider(const char* name, int lo, int hi) {
   return s;
 }
 // A row of a grid: a caption, a box and its arrows.
-inline void BoxRow(QGridLayout* g, int row, const char* caption, QLineEdit* box, UpDown* arrows = nullptr,
-                   const char* after = nullptr) {
-  g->addWidget(Label(caption), row, 0);
+inline void BoxRow(QGridLayout* g, int row, QLabel* caption, QLineEdit* box, UpDown* arrows = nullptr,
+                   QLabel* after = nullptr) {
+  g->addWidget(caption, row, 0);
   g->addWidget(box, row, 1);
   if (arrows) g->addWidget(arrows, row, 2);
-  if (after) g->addWidget(Label(after), row, 3);
+  if (after) g->addWidget(after, row, 3);
+}
+inline void BoxRow(QGridLayout* g, int row, const char* caption, QLineEdit* box, UpDown* arrows = nullptr,
+                   const char* after = nullptr) {
+  BoxRow(g, row, Label(caption), box, arrows, after ? Label(after) : nullptr);
 }
 
 }  // namespace dlg

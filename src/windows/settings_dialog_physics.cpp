@@ -57,33 +57,37 @@ QWidget* OptionsForm::BuildPhysicsTab() {
 
   auto* costs = Frame("Costs");
   auto* cg = new QGridLayout(costs);
+  cg->addWidget(Notice("Label8", 6009,
+                       "Here you can set values for some basic variables of the whole simulation. Every change "
+                       "will take effect over the whole costs/benefits rates"),
+                0, 0, 1, 4);
   ActiCost = Box("ActiCost", "0");
   ActUpDn = Named(new UpDown(0, 2000, 2), "ActUpDn");
-  BoxRow(cg, 0, "Cost of an execution condition", ActiCost, ActUpDn);
+  BoxRow(cg, 1, Label("Label19", 6002, "Cost of an execution condition"), ActiCost, ActUpDn);
   StoreCost = Box("StoreCost", "0");
   StoreUpDn = Named(new UpDown(0, 2000, 2), "StoreUpDn");
-  BoxRow(cg, 1, "Cost of a 'store' operation", StoreCost, StoreUpDn);
+  BoxRow(cg, 2, Label("Label18", 6003, "Cost of a 'store' operation"), StoreCost, StoreUpDn);
   ChemCost = Box("ChemCost", "0");
   ChemUpDn = Named(new UpDown(0, 2000, 2), "ChemUpDn");
-  BoxRow(cg, 2, "Cost of a chemical emission", ChemCost, ChemUpDn);
+  BoxRow(cg, 3, Label("Label17", 6004, "Cost of a chemical emission"), ChemCost, ChemUpDn);
   MoveCost = Box("MoveCost", "0");
   MoveCostupdn = Named(new UpDown(0, 1000, 1), "MoveCostupdn");
-  BoxRow(cg, 3, "Movement cost per acceleration point", MoveCost, MoveCostupdn);
-  cg->addWidget(Label("Energy exchanged on hit:"), 4, 0, 1, 3);
-  ExchangeProp = Option("ExchangeProp", "Proportional");
-  ExchangeFix = Option("ExchangeFix", "Fixed");
+  BoxRow(cg, 4, "Movement cost per acceleration point", MoveCost, MoveCostupdn);
+  cg->addWidget(Label("Label16", 6005, "Energy exchanged on hit:"), 5, 0, 1, 3);
+  ExchangeProp = Tagged(Option("ExchangeProp", "Proportional"), 6006);
+  ExchangeFix = Tagged(Option("ExchangeFix", "Fixed"), 6007);
   Prop = Box("Prop", "0");
   PropUpDn = Named(new UpDown(0, 10000, 2), "PropUpDn");
-  cg->addWidget(ExchangeProp, 5, 0);
-  cg->addWidget(Prop, 5, 1);
-  cg->addWidget(PropUpDn, 5, 2);
-  cg->addWidget(Label("%"), 5, 3);
+  cg->addWidget(ExchangeProp, 6, 0);
+  cg->addWidget(Prop, 6, 1);
+  cg->addWidget(PropUpDn, 6, 2);
+  cg->addWidget(Label("%"), 6, 3);
   Fixed = Box("Fixed", "0");
   FixUpDn = Named(new UpDown(0, 10000, 10), "FixUpDn");
-  cg->addWidget(ExchangeFix, 6, 0);
-  cg->addWidget(Fixed, 6, 1);
-  cg->addWidget(FixUpDn, 6, 2);
-  cg->setRowStretch(7, 1);
+  cg->addWidget(ExchangeFix, 7, 0);
+  cg->addWidget(Fixed, 7, 1);
+  cg->addWidget(FixUpDn, 7, 2);
+  cg->setRowStretch(8, 1);
   cols->addWidget(costs);
   return page;
 }
@@ -164,29 +168,33 @@ QWidget* OptionsForm::BuildMutationsTab() {
 
   auto* mult = Frame("Current Multiplier");
   auto* mg = new QGridLayout(mult);
+  mg->addWidget(Notice("Label31", 5005,
+                       "Here you can set a multiplier of the global mutation rates. Useful to increase genetic "
+                       "variability (rate high) or to reduce it via selection (rate low)"),
+                0, 0, 1, 3);
   MutLab = Named(new QLabel(QStringLiteral("1/ 1 X")), "MutLab");
   MutLab->setAlignment(Qt::AlignCenter);
-  mg->addWidget(MutLab, 0, 0, 1, 3);
+  mg->addWidget(MutLab, 1, 0, 1, 3);
   MutSlide = Slider("MutSlide", -5, 5);
   MutSlide->setPageStep(5);
   MutSlide->setTickPosition(QSlider::TicksBelow);
-  mg->addWidget(Label("low"), 1, 0);
-  mg->addWidget(MutSlide, 1, 1);
-  mg->addWidget(Label("high"), 1, 2);
+  mg->addWidget(Label("Label14", 5003, "low"), 2, 0);
+  mg->addWidget(MutSlide, 2, 1);
+  mg->addWidget(Label("Label15", 5004, "high"), 2, 2);
   left->addWidget(mult);
 
   auto* osc = Frame("Oscillation Frequency");
   auto* og = new QGridLayout(osc);
-  MutOscill = Check("MutOscill", "Make mutation fraquency oscillating between 16x and 1/16x");
+  MutOscill = Tagged(Check("MutOscill", "Make mutation fraquency oscillating between 16x and 1/16x"), 5101);
   og->addWidget(MutOscill, 0, 0, 1, 3);
   CyclesHi = Box("CyclesHi", "10000");
   CyclesHiUpDn = Named(new UpDown(5000, 500000, 5000), "CyclesHiUpDn");
   CyclesHiUpDn->setValue(10000);
-  BoxRow(og, 1, "Cycles at 16x", CyclesHi, CyclesHiUpDn);
+  BoxRow(og, 1, Label("Label3", 5102, "Cycles at 16x"), CyclesHi, CyclesHiUpDn);
   CyclesLo = Box("CyclesLo", "100000");
   CyclesLoUpDn = Named(new UpDown(5000, 500000, 5000), "CyclesLoUpDn");
   CyclesLoUpDn->setValue(100000);
-  BoxRow(og, 2, "Cycles at 1/16x", CyclesLo, CyclesLoUpDn);
+  BoxRow(og, 2, Label("Label9", 5103, "Cycles at 1/16x"), CyclesLo, CyclesLoUpDn);
   left->addWidget(osc);
   left->addStretch();
 

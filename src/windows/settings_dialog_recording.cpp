@@ -21,36 +21,41 @@ QWidget* OptionsForm::BuildRecordingTab() {
 
   auto* autosave = Frame("Autosave");
   auto* ag = new QGridLayout(autosave);
+  ag->addWidget(Notice("Label26", 3007,
+                       "You can set a periodical saving of the whole simulation or of the best robots. Files are "
+                       "saved with increasing index number"),
+                0, 0, 1, 6);
   AutoSimTxt = Box("AutoSimTxt", "0", 50);
   AutoSimUpDn = Named(new UpDown(0, 120, 1), "AutoSimUpDn");
-  BoxRow(ag, 0, "Save whole simulation every", AutoSimTxt, AutoSimUpDn, "minutes");
+  BoxRow(ag, 1, Label("Label25", 3002, "Save whole simulation every"), AutoSimTxt, AutoSimUpDn,
+         Label("Label24", 3003, "minutes"));
   AutoSimPath = Box("AutoSimPath", "AutoSavedSim", 160);
-  ag->addWidget(Label("File name"), 1, 0);
-  ag->addWidget(AutoSimPath, 1, 1, 1, 3);
-  ag->addWidget(Label("Specify name only, without path/ extension"), 1, 4);
+  ag->addWidget(Label("Label22", 3004, "File name"), 2, 0);
+  ag->addWidget(AutoSimPath, 2, 1, 1, 3);
+  ag->addWidget(Label("Label43", 3008, "Specify name only, without path/ extension"), 2, 4);
   AutoRobTxt = Box("AutoRobTxt", "0", 50);
   AutoRobUpDn = Named(new UpDown(0, 120, 1), "AutoRobUpDn");
-  BoxRow(ag, 2, "Save best robot every", AutoRobTxt, AutoRobUpDn, "minutes");
+  BoxRow(ag, 3, Label("Label20", 3006, "Save best robot every"), AutoRobTxt, AutoRobUpDn, Label("minutes"));
   AutoRobPath = Box("AutoRobPath", "BestRob", 160);
-  ag->addWidget(Label("File name"), 3, 0);
-  ag->addWidget(AutoRobPath, 3, 1, 1, 3);
-  ag->addWidget(Label("Specify name only, without path/ extension"), 3, 4);
+  ag->addWidget(Label("File name"), 4, 0);
+  ag->addWidget(AutoRobPath, 4, 1, 1, 3);
+  ag->addWidget(Label("Specify name only, without path/ extension"), 4, 4);
   ag->setColumnStretch(5, 1);
   top->addWidget(autosave);
 
   auto* db = Frame("Database");
   auto* dg = new QGridLayout(db);
-  DBEnable = Check("DBEnable", "Enable database recording");
+  DBEnable = Tagged(Check("DBEnable", "Enable database recording"), 30002);
   dg->addWidget(DBEnable, 0, 0, 1, 3);
   DBNameLabel = Named(Label("Database Name"), "DBNameLabel");
   DBName = Box("DBName", "", 320);
-  DBBrowse = Button("DBBrowse", "Browse");
+  DBBrowse = Tagged(Button("DBBrowse", "Browse"), 30004);
   dg->addWidget(DBNameLabel, 1, 0);
   dg->addWidget(DBName, 1, 1);
   dg->addWidget(DBBrowse, 1, 2);
-  DBExcludeVegs = Check("DBExcludeVegs", "Exclude vegs from recording");
+  DBExcludeVegs = Tagged(Check("DBExcludeVegs", "Exclude vegs from recording"), 30005);
   dg->addWidget(DBExcludeVegs, 2, 0, 1, 3);
-  StopDBRec = Button("StopDBRec", "Stop database recording");
+  StopDBRec = Tagged(Button("StopDBRec", "Stop database recording"), 30001);
   StopDBRec->setEnabled(false);
   dg->addWidget(StopDBRec, 3, 0, 1, 2);
   dg->setColumnStretch(3, 1);

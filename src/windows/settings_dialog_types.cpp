@@ -33,24 +33,24 @@ QWidget* OptionsForm::BuildSpeciesTab() {
   auto* top = new QHBoxLayout(page);
 
   auto* left = new QVBoxLayout;
-  left->addWidget(Label("Loaded species"));
+  left->addWidget(Label("Label1", 2002, "Loaded species"));
   SpecList = Named(new QListWidget, "SpecList");
   SpecList->setFixedWidth(190);
   left->addWidget(SpecList);
-  AddSpec = Button("AddSpec", "Add species");
+  AddSpec = Tagged(Button("AddSpec", "Add species"), 2003);
   AddSpec->setToolTip(QStringLiteral("Add a new robot type to the simulation"));
-  DuplicaButt = Button("DuplicaButt", "Duplicate Species");
+  DuplicaButt = Tagged(Button("DuplicaButt", "Duplicate Species"), 2006);
   DuplicaButt->setToolTip(AddSpec->toolTip());
-  DelSpec = Button("DelSpec", "Delete species");
-  ClearSpec = Button("ClearSpec", "Delete all");
+  DelSpec = Tagged(Button("DelSpec", "Delete species"), 2004);
+  ClearSpec = Tagged(Button("ClearSpec", "Delete all"), 2005);
   for (QPushButton* b : {AddSpec, DuplicaButt, DelSpec, ClearSpec}) left->addWidget(b);
-  left->addWidget(Label("Comments on the species"));
+  left->addWidget(Label("Label36", 2100, "Comments on the species"));
   CommentBox = Named(new QPlainTextEdit, "CommentBox");
   CommentBox->setFixedSize(190, 110);
   left->addWidget(CommentBox);
   top->addLayout(left);
 
-  Frame1 = Named(new QGroupBox(QStringLiteral("Species starting properties")), "Frame1");
+  Frame1 = Tagged(Named(new QGroupBox(QStringLiteral("Species starting properties")), "Frame1"), 2010);
   auto* g = new QGridLayout(Frame1);
   // A row of four buttons that put preset values into the box above them.
   auto presetRow = [&](int row, const char* name, const int (&values)[4], std::array<QPushButton*, 4>& buttons) {
@@ -64,32 +64,32 @@ QWidget* OptionsForm::BuildSpeciesTab() {
   SpecQty = Box("SpecQty", "");
   SpecQty->setToolTip(QStringLiteral("Set the initial number of copies for this robot type"));
   UpDown1 = Named(new UpDown(0, 200, 1), "UpDown1");
-  BoxRow(g, 0, "Individuals", SpecQty, UpDown1);
+  BoxRow(g, 0, Label("Label2", 2011, "Individuals"), SpecQty, UpDown1);
   presetRow(1, "IndNum", kQty, IndNum);
   SpecNrg = Box("SpecNrg", "");
   SpecNrg->setToolTip(QStringLiteral("Initial energy assigned to this type"));
   UpDown3 = Named(new UpDown(10, 32000, 500), "UpDown3");
-  BoxRow(g, 2, "Starting energy", SpecNrg, UpDown3);
+  BoxRow(g, 2, Label("Label6", 2012, "Starting energy"), SpecNrg, UpDown3);
   presetRow(3, "InNrg", kNrg, InNrg);
   SpecCol = Named(new QComboBox, "SpecCol");
   for (int i = 0; i < kSpecColourItems; ++i) SpecCol->addItem(QString::fromLatin1(SpecColourCaption(i)));
   SpecCol->setToolTip(QStringLiteral("Initial colour"));
-  g->addWidget(Label("Colour"), 4, 0);
+  g->addWidget(Label("Label5", 2015, "Colour"), 4, 0);
   g->addWidget(SpecCol, 4, 1, 1, 3);
-  SpecVeg = Check("SpecVeg", "Vegetable (autotroph)");
+  SpecVeg = Tagged(Check("SpecVeg", "Vegetable (autotroph)"), 2013);
   SpecVeg->setToolTip(QStringLiteral("Feed automatically this type (only for vegetables)"));
-  BlockSpec = Check("BlockSpec", "Blocked");
+  BlockSpec = Tagged(Check("BlockSpec", "Blocked"), 2122);
   g->addWidget(SpecVeg, 5, 0, 1, 4);
   g->addWidget(BlockSpec, 6, 0, 1, 4);
-  MutRatesBut = Button("MutRatesBut", "Mutation rates");
+  MutRatesBut = Tagged(Button("MutRatesBut", "Mutation rates"), 2016);
   MutRatesBut->setToolTip(QStringLiteral("Sets the initial mutation rates for this type"));
   g->addWidget(MutRatesBut, 7, 0, 1, 4);
 
-  auto* frame6 = Named(new QGroupBox(QStringLiteral("Skin")), "Frame6");
+  auto* frame6 = Tagged(Named(new QGroupBox(QStringLiteral("Skin")), "Frame6"), 2121);
   auto* skinBox = new QHBoxLayout(frame6);
   Skin = Named(new SkinPreview, "Cerchio");
   skinBox->addWidget(Skin);
-  SkinChange = Button("SkinChange", "Change");
+  SkinChange = Tagged(Button("SkinChange", "Change"), 2120);
   skinBox->addWidget(SkinChange);
   g->addWidget(frame6, 8, 0, 1, 4);
 
@@ -209,6 +209,8 @@ void OptionsForm::ShowSpecies(int k) {
   SpecQty->setText(QString::number(sp.Quantity));
   SpecNrg->setText(QString::number(sp.StartNrg));
   Skin->SetColour(sp.SpecColor);
+  // The colour list shows this species' colour, not the one chosen for the last.
+  SpecCol->setCurrentIndex(SpecColourShown(sp));
   ShowRegion(k);
   SetCheck(SpecVeg, sp.IsVeg != 0);
   SetCheck(BlockSpec, sp.Blocked != 0);

@@ -7,6 +7,7 @@
 
 #include "common/settings_rec.h"
 #include "control/settings_choice.h"
+#include "settings/dialog_values.h"
 #include "settings/settings_defaults.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
@@ -571,4 +572,27 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileWhole) {
   dir.write("old.set", "old contents");
   EXPECT_TRUE(savesett(*f.w, f.dlg, dir.file("old.set")));
   EXPECT_EQ(Lines(Slurp(dir.file("old.set")))[0], "-2");
+}
+
+// The shipped default settings agree with themselves: the field-size slider's step is
+// the step of the field's size, so one step of the slider moves to its neighbour (a
+// step of 6 over a 16000 by 12000 field jumped to 40000 by 30000 and scaled every start
+// region by 2.5), and every start region lies inside the field.
+TEST(SettingsFile, TheShippedDefaultsAgreeWithThemselves) {
+  Fixture f;
+  std::string path = testsupport::BinDir() + "/settings/default.set";
+  ASSERT_TRUE(ReadSett(*f.w, f.dlg, path));
+  const SettRec& d = f.dlg;
+  int32_t w = 0, h = 0;
+  FieldSizeOfStep(d.FieldStep, w, h);
+  EXPECT_EQ(w, d.FieldW) << "step " << d.FieldStep;
+  EXPECT_EQ(h, d.FieldH) << "step " << d.FieldStep;
+  ASSERT_GT(SpeciesListLength(d), 0);
+  for (int k = 0; k < SpeciesListLength(d); ++k) {
+    const SpeciesRec& sp = d.Species[k];
+    EXPECT_GE(sp.RegLeft, 0) << sp.dnafile;
+    EXPECT_GE(sp.RegTop, 0) << sp.dnafile;
+    EXPECT_LE(sp.RegRight, d.FieldW) << sp.dnafile;
+    EXPECT_LE(sp.RegBottom, d.FieldH) << sp.dnafile;
+  }
 }

@@ -1,6 +1,7 @@
 // Two headless worlds, each a benchmark process in its own program folder with its
 // own intsett.ini, share one FTP server: a robot of the first leaves through its
-// outgoing portal, and the second receives it at its incoming portal.
+// outgoing portal, and the second receives it at its incoming portal. The
+// benchmark tells the exchange's log lines on stderr, failures included.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -107,6 +108,7 @@ TEST(ExchangeBetweenWorlds, ARobotLeavesOneWorldAndArrivesInTheOther) {
   std::vector<std::string> sent;
   for (const auto& e : fs::directory_iterator(server.Folder())) sent.push_back(e.path().filename().string());
   ASSERT_EQ(sent.size(), 1u) << out;
+  EXPECT_NE(out.find("Log: Organism saved on server\n"), std::string::npos) << out;
   EXPECT_EQ(sent[0].substr(8, 5), "cn1mf");
   EXPECT_TRUE(fs::exists(alice.path() / "Transfers" / sent[0]));
   auto a = MakeWorld();
@@ -121,6 +123,7 @@ TEST(ExchangeBetweenWorlds, ARobotLeavesOneWorldAndArrivesInTheOther) {
                 bob.file("after.sim"),
             &status);
   ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("Log: Organism loaded from server\n"), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(bob.path() / "Transfers" / sent[0]));
   auto b = MakeWorld();
   ASSERT_TRUE(ReadSimFile(*b, bob.file("after.sim")));
@@ -135,6 +138,26 @@ TEST(ExchangeBetweenWorlds, ARobotLeavesOneWorldAndArrivesInTheOther) {
   }
   EXPECT_EQ(arrived, 1);
   EXPECT_EQ(b->RobList.count(), 4);
+}
+
+TEST(ExchangeBetweenWorlds, AnUnattendedRunTellsItsFailures) {
+  if (!fs::exists(BinDir() + "/tolvek-bench")) GTEST_SKIP() << "the benchmark is not built";
+  TempDir home;
+  MakeProgramFolder(home.path());
+  WriteIntSett(home.path(), "Carol", "127.0.0.1:" + std::to_string(FreePort()));  // nobody there
+  WriteSettings(home.path() / "settings" / "alone.set", {{"Alga.txt", true, 3, 100, 100, 300}});
+  // No animals: every tick asks for an organism at once.
+  int status = -1;
+  const std::string out = RunCommand((home.path() / "tolvek-bench").string() + " --settings " +
+                                         (home.path() / "settings" / "alone.set").string() +
+                                         " --threads 1 --cycles 3 --tick 1",
+                                     &status);
+  ASSERT_EQ(status, 0) << out;
+  size_t failed = 0;
+  for (size_t at = 0; (at = out.find("Log: Download failed: cannot connect to the server", at)) != std::string::npos; ++at)
+    ++failed;
+  EXPECT_EQ(failed, 3u) << out;
+  EXPECT_NE(out.find("Log: Server unreachable: turning off internet sharing\n"), std::string::npos) << out;
 }
 
 }  // namespace

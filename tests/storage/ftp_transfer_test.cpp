@@ -1,14 +1,18 @@
 // The FTP layer against a real server on 127.0.0.1: sending, listing, fetching and
 // deleting in the exchange folder, what the server refuses, the address rules,
-// and servers that are gone or never answer.
+// and servers that are gone, never answer, or fail at one step (a time-out at any
+// step, QUIT included, or a cut is a failure within the step's limit, and the
+// window is served all the while).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 
 #include "storage/ftp_transfer.h"
 #include "storage/storage_fixture.h"
 #include "support/ftp_server.h"
+#include "support/hostile_ftp_server.h"
 #include "support/test_support.h"
 
 using namespace testsupport;
@@ -145,6 +149,106 @@ TEST(FtpSilentServer, FailsWithinTheTimeOutWhileTheWindowRuns) {
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_LT(waited, std::chrono::seconds(2 * t.connect + 5));
   EXPECT_GT(host.yields, 100);  // the user interface was served all along
+}
+
+// One step of a connection to a server that fails it.
+struct HostileStep {
+  const char* what;
+  FtpFaults faults;
+  // The steps up to the failing one; false when the failing one failed.
+  std::function<bool(FtpConnection&, const std::string& local)> run;
+  FtpFailure failure;
+  const char* says;  // in the reason given
+};
+
+void PrintTo(const HostileStep& s, std::ostream* os) { *os << s.what; }
+
+const char* const kOffered = "dt261221cn1mf100rc1.zmf";
+
+bool OpenList(FtpConnection& f) {
+  std::string listing;
+  return f.Open() && f.FtpListDir(listing);
+}
+
+const HostileStep kHostileSteps[] = {
+    {"login", FtpFaults::SilentAt("USER"), [](FtpConnection& f, auto&) { return f.Open(); }, FtpFailure::TimedOut,
+     "no answer to the login within 2 s"},
+    {"CD", FtpFaults::SilentAt("CWD"), [](FtpConnection& f, auto&) { return f.Open(); }, FtpFailure::TimedOut,
+     "no answer to CD within 2 s"},
+    {"LIST", FtpFaults::SilentAt("NLST"), [](FtpConnection& f, auto&) { return OpenList(f); }, FtpFailure::TimedOut,
+     "no answer to LIST within 1 s"},
+    {"LIST data", FtpFaults::StallData("NLST"), [](FtpConnection& f, auto&) { return OpenList(f); }, FtpFailure::TimedOut,
+     "the transfer of LIST stalled"},
+    {"STOR", FtpFaults::SilentAt("STOR"),
+     [](FtpConnection& f, auto& local) { return f.Open() && f.FtpPutFile(local, "dt261221cn1mf1rc2.zmf"); },
+     FtpFailure::TimedOut, "no answer to STOR within 1 s"},
+    {"STOR data", FtpFaults::StallData("STOR"),
+     [](FtpConnection& f, auto& local) { return f.Open() && f.FtpPutFile(local, "dt261221cn1mf1rc2.zmf"); },
+     FtpFailure::TimedOut, "the transfer of STOR stalled"},
+    {"RETR", FtpFaults::SilentAt("RETR"), [](FtpConnection& f, auto& local) { return f.Open() && f.FtpGetFile(kOffered, local); },
+     FtpFailure::TimedOut, "no answer to RETR within 1 s"},
+    {"RETR data", FtpFaults::StallData("RETR"),
+     [](FtpConnection& f, auto& local) { return f.Open() && f.FtpGetFile(kOffered, local); }, FtpFailure::TimedOut,
+     "the transfer of RETR stalled"},
+    {"RETR cut", FtpFaults::CutDownload(),
+     [](FtpConnection& f, auto& local) { return f.Open() && f.FtpGetFile(kOffered, local); }, FtpFailure::Cut,
+     "RETR"},
+    {"DELETE", FtpFaults::SilentAt("DELE"), [](FtpConnection& f, auto&) { return f.Open() && f.FtpDeleteFile(kOffered); },
+     FtpFailure::TimedOut, "no answer to DELETE within 1 s"},
+    {"QUIT", FtpFaults::SilentAt("QUIT"), [](FtpConnection& f, auto&) { return OpenList(f) && f.FtpClose(); },
+     FtpFailure::TimedOut, "no answer to QUIT within 1 s"},
+};
+
+struct FtpHostile : ::testing::TestWithParam<HostileStep> {};
+
+TEST_P(FtpHostile, FailsWithinTheStepsLimitWhileTheWindowRuns) {
+  const HostileStep& step = GetParam();
+  HostileFtpServer server(step.faults);
+  server.Offer(kOffered, std::string(200000, 'z'));
+  TempDir local;
+  local.write("out.zmf", std::string(3000, 'o'));
+  GapHost host;
+  const FtpTimeouts t{2, 1, 1, 1, 1, 1};
+  FtpConnection ftp(host, server.Address(), t);
+  host.Restart();
+  const bool local_is_download = std::string(step.what).rfind("RETR", 0) == 0;
+  EXPECT_FALSE(step.run(ftp, local_is_download ? local.file("got.zmf") : local.file("out.zmf")));
+  host.Mark();
+  EXPECT_EQ(ftp.Failure(), step.failure) << ftp.Error();
+  EXPECT_NE(ftp.Error().find(step.says), std::string::npos) << ftp.Error() << " / " << testing::PrintToString(server.Commands());
+  // The window was never kept waiting, however long the server kept silent.
+  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+  // A connection that failed so is given up: what follows fails at once and says why it broke.
+  EXPECT_TRUE(ftp.Broken());
+  std::string listing;
+  EXPECT_FALSE(ftp.FtpListDir(listing));
+  EXPECT_NE(ftp.Error().find(step.says), std::string::npos) << ftp.Error();
+  if (local_is_download) {
+    EXPECT_FALSE(std::filesystem::exists(local.file("got.zmf")));
+  }
+  host.Restart();
+  EXPECT_TRUE(ftp.FtpClose());  // nothing more is said to a connection given up
+  host.Mark();
+  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, FtpHostile, ::testing::ValuesIn(kHostileSteps),
+                         [](const auto& info) {
+                           std::string n = info.param.what;
+                           std::replace(n.begin(), n.end(), ' ', '_');
+                           return n;
+                         });
+
+TEST(FtpHostileListing, AListingThatDoesNotEndIsRefusedForItsSize) {
+  HostileFtpServer server(FtpFaults::LongListing(2 * kMaxFtpListingBytes));
+  GapHost host;
+  FtpConnection ftp(host, server.Address());
+  ASSERT_TRUE(ftp.Open()) << ftp.Error();
+  std::string listing;
+  EXPECT_FALSE(ftp.FtpListDir(listing));
+  EXPECT_EQ(ftp.Failure(), FtpFailure::TooLarge);
+  EXPECT_EQ(ftp.Error(), "the listing is longer than 1048576 bytes");
+  EXPECT_TRUE(listing.empty());
 }
 
 }  // namespace

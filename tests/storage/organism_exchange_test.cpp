@@ -1,7 +1,10 @@
 // The organism exchange against a real FTP server: what the outgoing portal sends
 // and removes, what a download places and where, the purge of old names, the
 // failure count, files and listings from strangers that are refused, and an
-// exchange asked for while another one waits.
+// exchange asked for while another one waits. Against a server that fails at one
+// step: the window is served all the while, each such exchange counts, three
+// switch sharing off and the portal stops trying, the log says what went wrong,
+// and the Transfers folder holds only what was sent or received.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -14,7 +17,9 @@
 #include "storage/storage_fixture.h"
 #include "storage/transfer_names.h"
 #include "support/ftp_server.h"
+#include "support/hostile_ftp_server.h"
 #include "support/test_support.h"
+#include "world/organisms.h"
 #include "world/ties.h"
 
 using namespace testsupport;
@@ -23,18 +28,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A host that runs something once while a transfer waits.
-class WaitingHost : public RecordingHost {
+// A host that runs something once while a transfer waits, and notes how long the
+// window went unserved.
+class WaitingHost : public GapHost {
  public:
   std::function<void()> duringWait;
   void YieldToUserInterface() override {
-    RecordingHost::YieldToUserInterface();
+    GapHost::YieldToUserInterface();
     if (duringWait) std::exchange(duringWait, nullptr)();
   }
 };
 
 std::vector<std::string> FolderNames(const fs::path& dir) {
   std::vector<std::string> names;
+  if (!fs::is_directory(dir)) return names;
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
@@ -93,6 +100,9 @@ struct Exchange : ::testing::Test {
   }
   // Offers the two-cell fixture organism on the server under name.
   void Offer(const std::string& name) { Copy(TestData("storage/two_cells.zmf"), server.Folder() / name); }
+  // Short limits, for servers that keep silent.
+  void QuickTimeouts() { ex.timeouts = FtpTimeouts{2, 1, 1, 1, 1, 1}; }
+  long Count(const std::string& line) const { return std::count(host.logs.begin(), host.logs.end(), line); }
 };
 
 TEST_F(Exchange, PortalSendsTheWholeOrganismAndRemovesIt) {
@@ -235,6 +245,160 @@ TEST_F(Exchange, AnExchangeAskedForWhileAnotherWaitsIsSkipped) {
   EXPECT_EQ(w->RobList.count(), 1);  // nothing arrived in the middle of the upload
   EXPECT_FALSE(ex.busy);
   EXPECT_TRUE(DownloadOrganism(*w, ex, 5640, 4640));  // and the next one runs
+}
+
+TEST_F(Exchange, AQuitNeverAnsweredCountsAndTheWindowRunsMeanwhile) {
+  HostileFtpServer hostile(FtpFaults::SilentAt("QUIT"));
+  ex.set.IntServer = hostile.Address();
+  QuickTimeouts();
+  // The upload itself goes through: the robot leaves and its file stays, the silence counts.
+  const int a = Live(1, 100, 100);
+  host.Restart();
+  ScanUploadPortal(*w, ex);
+  host.Mark();
+  EXPECT_FALSE(w->rob[a].inuse);
+  ASSERT_EQ(hostile.Files().size(), 1u);
+  EXPECT_EQ(FolderNames(TransfersDir(*w)), std::vector<std::string>{hostile.Files().begin()->first});
+  EXPECT_EQ(ex.NetFailures, 1);
+  EXPECT_EQ(host.logs, (std::vector<std::string>{"Organism saved on server", "Upload failed: no answer to QUIT within 1 s"}));
+  // Two downloads more (of nothing: too few cells), each closed by a silence:
+  // sharing goes off, said once.
+  ex.set.MinCells = 50;
+  EXPECT_FALSE(DownloadOrganism(*w, ex, 5640, 4640));
+  EXPECT_EQ(ex.NetFailures, 2);
+  EXPECT_NE(w->IntActive, 0);
+  EXPECT_FALSE(DownloadOrganism(*w, ex, 5640, 4640));
+  host.Mark();
+  EXPECT_EQ(w->IntActive, 0);
+  EXPECT_EQ(Count("Download failed: no answer to QUIT within 1 s"), 2);
+  EXPECT_EQ(Count("Server unreachable: turning off internet sharing"), 1);
+  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+}
+
+// A server that fails every upload the same way.
+struct SilentUploadCase {
+  const char* what;
+  FtpFaults faults;
+};
+void PrintTo(const SilentUploadCase& c, std::ostream* os) { *os << c.what; }
+
+struct ExchangeSilentUpload : Exchange, ::testing::WithParamInterface<SilentUploadCase> {};
+
+TEST_P(ExchangeSilentUpload, ThreeFailedUploadsSwitchSharingOffAndThePortalStopsTrying) {
+  HostileFtpServer hostile(GetParam().faults);
+  ex.set.IntServer = hostile.Address();
+  QuickTimeouts();
+  ex.NetFailures = 1;  // a failed upload never clears what came before
+  for (int i = 1; i <= 5; ++i) Live(i, 20 + 60 * i, 100 + 50 * i);
+  host.Restart();
+  ScanUploadPortal(*w, ex);
+  host.Mark();
+  EXPECT_EQ(hostile.Connections(), 2);
+  EXPECT_EQ(ex.NetFailures, 3);
+  EXPECT_EQ(w->IntActive, 0);
+  EXPECT_EQ(Count("Server unreachable: turning off internet sharing"), 1);
+  for (int i = 1; i <= 5; ++i) EXPECT_TRUE(w->rob[i].inuse) << i;
+  EXPECT_TRUE(FolderNames(TransfersDir(*w)).empty());
+  EXPECT_EQ(ex.UlBlockedSince, 777);
+  EXPECT_EQ(ex.UlWait, 5000);
+  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSilence, ExchangeSilentUpload,
+                         ::testing::Values(SilentUploadCase{"login", FtpFaults::SilentAt("USER")},
+                                           SilentUploadCase{"STOR", FtpFaults::SilentAt("STOR")},
+                                           SilentUploadCase{"STOR_data", FtpFaults::StallData("STOR")}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Exchange, ADownloadCutOrStalledIsLoggedAndCounted) {
+  const std::string name = "dt261221cn2mf100rc5.zmf";
+  const std::string bytes = ReadBytes(TestData("storage/two_cells.zmf"));
+  QuickTimeouts();
+  struct Case {
+    FtpFaults faults;
+    const char* says;
+  } cases[] = {
+      {FtpFaults::CutDownload(), "the connection was cut during RETR"},
+      {FtpFaults::StallData("RETR"), "the transfer of RETR stalled for 1 s"},
+      {FtpFaults::SilentAt("RETR"), "no answer to RETR within 1 s"},
+  };
+  host.Restart();
+  for (const Case& c : cases) {
+    HostileFtpServer hostile(c.faults);
+    hostile.Offer(name, bytes);
+    ex.set.IntServer = hostile.Address();
+    host.logs.clear();
+    EXPECT_FALSE(DownloadOrganism(*w, ex, 5640, 4640)) << c.says;
+    ASSERT_EQ(host.logs.size(), ex.NetFailures < 3 ? 1u : 2u) << c.says;
+    EXPECT_EQ(host.logs[0].rfind("Download of " + name + " failed: " + c.says, 0), 0u) << host.logs[0];
+  }
+  host.Mark();
+  EXPECT_EQ(ex.NetFailures, 3);
+  EXPECT_EQ(w->IntActive, 0);
+  EXPECT_EQ(host.logs.back(), "Server unreachable: turning off internet sharing");
+  EXPECT_EQ(w->RobList.count(), 0);
+  EXPECT_TRUE(FolderNames(TransfersDir(*w)).empty());
+  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+}
+
+TEST_F(Exchange, FailuresOfAnotherKindAreToldForWhatTheyAre) {
+  // A listing that does not end.
+  {
+    HostileFtpServer hostile(FtpFaults::LongListing(2 * kMaxFtpListingBytes));
+    ex.set.IntServer = hostile.Address();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(DownloadOrganism(*w, ex, 5640, 4640));
+  }
+  EXPECT_EQ(w->IntActive, 0);
+  EXPECT_EQ(Count("Download failed: the listing is longer than 1048576 bytes"), 3);
+  EXPECT_EQ(Count("The listing is longer than 1048576 bytes: turning off internet sharing"), 1);
+  EXPECT_EQ(Count("Server unreachable: turning off internet sharing"), 0);
+
+  // A Transfers folder that cannot be written (a file stands in its place).
+  host.logs.clear();
+  ex.NetFailures = 0;
+  w->IntActive = -1;
+  ex.set.IntServer = server.Address();
+  std::ofstream(TransfersDir(*w)) << "in the way";
+  Offer("dt261221cn2mf100rc5.zmf");
+  EXPECT_FALSE(DownloadOrganism(*w, ex, 5640, 4640));
+  ASSERT_EQ(host.logs.size(), 1u);
+  EXPECT_EQ(host.logs[0].rfind("Download of dt261221cn2mf100rc5.zmf failed: cannot keep the download: ", 0), 0u)
+      << host.logs[0];
+  const int a = Live(1, 100, 100);
+  EXPECT_FALSE(UploadOrganism(*w, ex, a));
+  EXPECT_FALSE(DownloadOrganism(*w, ex, 5640, 4640));
+  EXPECT_TRUE(w->rob[a].inuse);
+  EXPECT_EQ(w->IntActive, 0);
+  EXPECT_EQ(std::count_if(host.logs.begin(), host.logs.end(),
+                          [](const std::string& l) { return l.rfind("Upload failed: cannot write the organism file: ", 0) == 0; }),
+            1);
+  EXPECT_EQ(host.logs.back().rfind("Cannot keep the download: ", 0), 0u) << host.logs.back();
+  EXPECT_NE(host.logs.back().find(": turning off internet sharing"), std::string::npos) << host.logs.back();
+  EXPECT_EQ(Count("Server unreachable: turning off internet sharing"), 0);
+  EXPECT_EQ(FolderNames(server.Folder()), std::vector<std::string>{"dt261221cn2mf100rc5.zmf"});
+}
+
+TEST_F(Exchange, AFailedUploadLeavesNothingInTransfers) {
+  const int a = Live(1, 100, 100);
+  // Refused by a read-only server.
+  PyFtpServer readOnly(false);
+  ASSERT_TRUE(readOnly.Running());
+  ex.set.IntServer = readOnly.Address();
+  EXPECT_FALSE(UploadOrganism(*w, ex, a));
+  EXPECT_TRUE(FolderNames(TransfersDir(*w)).empty());
+  // No server at all.
+  ex.set.IntServer = server.Address();
+  server.Stop();
+  EXPECT_FALSE(UploadOrganism(*w, ex, a));
+  EXPECT_TRUE(FolderNames(TransfersDir(*w)).empty());
+  // The robot left while the connection was being made: nothing is sent.
+  PyFtpServer other;
+  ASSERT_TRUE(other.Running());
+  ex.set.IntServer = other.Address();
+  host.duringWait = [&] { RemoveOrganism(*w, a); };
+  EXPECT_FALSE(UploadOrganism(*w, ex, a));
+  EXPECT_TRUE(FolderNames(other.Folder()).empty());
+  EXPECT_TRUE(FolderNames(TransfersDir(*w)).empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // FTP servers for the exchange tests, on 127.0.0.1 at a free port: a real one
 // (Debian's pyftpdlib, anonymous and writable, serving a scratch root that holds
-// the exchange folder), and a silent one that takes connections and never answers.
+// the exchange folder), and a silent one that takes connections and never answers
+// (hostile_ftp_server.h has one that fails at a chosen step). And a host that
+// notes how long the window went unserved while a transfer waited.
 #pragma once
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +138,32 @@ class SilentServer {
  private:
   int fd_ = -1;
   int port_ = 0;
+};
+
+// A host that notes the longest time between two of its yields (and the marks
+// set around the operation watched): how long the window went without answering.
+class GapHost : public RecordingHost {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void YieldToUserInterface() override {
+    RecordingHost::YieldToUserInterface();
+    Mark();
+  }
+  void Mark() {
+    const auto now = Clock::now();
+    if (last_) longest = std::max(longest, now - *last_);
+    last_ = now;
+  }
+  // Starts watching afresh.
+  void Restart() {
+    longest = {};
+    last_.reset();
+    Mark();
+  }
+  Clock::duration longest{};
+
+ private:
+  std::optional<Clock::time_point> last_;
 };
 
 }  // namespace testsupport

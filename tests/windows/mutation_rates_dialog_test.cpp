@@ -3,12 +3,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "common/robot_rec.h"
+#include "common/settings_rec.h"
 #include "windows/main_window_fixture.h"
 #include "windows/qt_app.h"
 
@@ -183,6 +185,53 @@ TEST(MutationRatesWindow, MenuEntryEditsTheSelectedRobot) {
   EXPECT_EQ(w.rob[slot].mutrates[3], 77);
   EXPECT_EQ(w.rob[slot].mutrates[14], 1014);
   EXPECT_FALSE(rig.mw->Driver().Held());
+}
+
+// Both callers load the rates (which shows the switch the window holds) before they
+// set the switch: the label must show the caller's switch from the moment the window
+// is up, whatever the previous caller left in it.
+TEST(MutationRatesWindow, TheLabelShowsTheCallersSwitchOnEveryShowing) {
+  testsupport::MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  World& w = *rig.w;
+  int slot = 0;
+  for (int i = 1; i < kRobSlots && !slot; ++i)
+    if (w.rob[i].inuse) slot = i;
+  ASSERT_GT(slot, 0);
+  w.FocusRob = static_cast<int16_t>(slot);
+  OptionsForm* f = rig.mw->Options();
+  ASSERT_NE(f, nullptr);
+  f->ShowPage(OptionsForm::kSpecies, false);
+  f->SpecList->setCurrentRow(0);
+  f->SpecList->item(0)->setSelected(true);
+  SpeciesRec& species = rig.mw->session().DlgSett.Species[0];
+
+  MutationRatesDialog& dlg = MutationRatesDialog::Instance();
+  struct Case {
+    const char* caller;
+    int16_t on;
+  } cases[] = {{"species", -1}, {"species", 0}, {"robot", -1}, {"robot", 0}, {"species", -1}, {"robot", 0}};
+  for (const Case& c : cases) {
+    // The window last held the other state.
+    dlg.mut = c.on ? 0 : -1;
+    QString shown;
+    QTimer::singleShot(0, &dlg, [&dlg, &shown] {
+      shown = dlg.StateLabel()->text();
+      dlg.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    });
+    if (std::string(c.caller) == "species") {
+      species.MutEnabled = c.on;
+      f->MutRatesBut->click();
+      EXPECT_EQ(species.MutEnabled, c.on) << c.caller;
+    } else {
+      w.rob[slot].MutEnabled = c.on;
+      rig.mw->MenuAction(QStringLiteral("mutrat"))->trigger();
+      EXPECT_EQ(w.rob[slot].MutEnabled, c.on) << c.caller;
+    }
+    EXPECT_EQ(shown.toStdString(), c.on ? "Mutations Enabled" : "Mutations Disabled") << c.caller << " " << c.on;
+  }
+  f->Cancel->click();
 }
 
 }  // namespace

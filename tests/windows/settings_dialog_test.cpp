@@ -2,6 +2,7 @@
 // the handlers' consequences, the species editor and the settings file.
 #include "windows/settings_dialog.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -18,12 +19,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "common/numeric.h"
 #include "common/settings_rec.h"
+#include "common/string_table.h"
 #include "world/world_state.h"
 #include "settings/settings_file.h"
+#include "settings/type_list.h"
 #include "windows/main_window_fixture.h"
 #include "control/contests.h"
 #include "windows/contest_window.h"
@@ -316,7 +320,7 @@ TEST_F(DialogTest, TheF1PresetWinsAndStaysWhenUnticked) {
   EXPECT_EQ(f->FieldSizeSlide->value(), 1);
   EXPECT_EQ(S(f->FWidthLab->text()), "9237");
   EXPECT_EQ(d.WrapTopBottom, num::kTrue);  // the preset's Toroidal ticks both wraps
-  EXPECT_EQ(w.F1On, num::kTrue);
+  EXPECT_EQ(w.F1On, 0);  // the preset only: a contest mode comes with a start
   f->F1Check->setChecked(false);
   EXPECT_EQ(d.F1Rules, 0);
   EXPECT_EQ(d.FieldW, 9237);
@@ -650,9 +654,9 @@ TEST_F(DialogTest, ADamagedSettingsFileChangesNothing) {
   EXPECT_EQ(SpeciesListLength(dlg), f->SpecList->count());
 }
 
-// Ticking "Use F1 Contest Conditions" shows the preset in the working copy; Cancel takes
-// the contest mode back, so a world that is no contest does not start checking for one
-// (its contest window popped up every few cycles).
+// Ticking "Use F1 Contest Conditions" shows the preset in the working copy only: a
+// world that is no contest does not start checking for one after Cancel (its contest
+// window popped up every few cycles).
 TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
   rig.NewSim();
   ASSERT_EQ(w.F1On, 0);
@@ -766,6 +770,225 @@ TEST_F(DialogTest, TheMainWindowsEntriesOpenTheirPages) {
   EXPECT_TRUE(f->isVisible());
   EXPECT_FALSE(f->isModal());
   f->Cancel->click();
+}
+
+// The contest and league boxes prepare the next start. Ticking them over a running
+// world sets no contest going (its window came up with no contest in it), Cancel and
+// the close box take the league switch back, and the dialog shown again shows the
+// live record's boxes.
+TEST_F(DialogTest, ContestAndLeagueBoxesLeaveTheRunningWorldAsItIs) {
+  rig.NewSim();
+  ASSERT_EQ(w.F1On, 0);
+  ASSERT_EQ(w.LeagueOn, 0);
+  struct Case {
+    const char* name;
+    std::function<void()> tick;
+    bool closeBox;
+  } cases[] = {{"F1Check", [this] { f->F1Check->setChecked(true); }, false},
+               {"LeagueCheck", [this] { f->LeagueCheck->setChecked(true); }, false},
+               {"F1", [this] { f->LeagueF1Option->click(); }, false},
+               {"F2", [this] { f->LeagueF2Option->click(); }, false},
+               {"SB", [this] { f->LeageSBOption->click(); }, false},
+               {"MB", [this] { f->LeagueMBOption->click(); }, false},
+               {"F1Check", [this] { f->F1Check->setChecked(true); }, true},
+               {"LeagueCheck", [this] { f->LeagueCheck->setChecked(true); }, true}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.name) + (c.closeBox ? " closed" : " cancelled");
+    Open(OptionsForm::kRestart);
+    c.tick();
+    ASSERT_TRUE(f->F1Check->isChecked()) << what;
+    // Past the next contest check of the running world.
+    rig.Passes(w.ContestCheckCycles + 1);
+    auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
+    EXPECT_TRUE(contest == nullptr || !contest->isVisible()) << what;
+    EXPECT_EQ(w.F1On, 0) << what;
+    if (c.closeBox)
+      f->close();
+    else
+      f->Cancel->click();
+    EXPECT_FALSE(f->isVisible()) << what;
+    EXPECT_EQ(w.LeagueOn, 0) << what;
+    Open(OptionsForm::kRestart);
+    EXPECT_FALSE(f->LeagueCheck->isChecked()) << what;
+    EXPECT_FALSE(f->F1Check->isChecked()) << what;
+    f->Cancel->click();
+  }
+}
+
+// "Start new" starts what the league box says: no league when it is unticked, whatever
+// switch a ticked and cancelled box or the old world left behind.
+TEST_F(DialogTest, StartNewStartsALeagueOnlyWhenTheBoxIsTicked) {
+  rig.NewSim();
+  rig.host->answerYes = true;
+  auto leagueWindowShown = [this] {
+    auto* league = dynamic_cast<QWidget*>(w.host->LeagueDisplay());
+    return league != nullptr && league->isVisible();
+  };
+  Open(OptionsForm::kRestart);
+  f->LeagueCheck->setChecked(true);
+  f->Cancel->click();
+  Open(OptionsForm::kRestart);
+  ASSERT_FALSE(f->LeagueCheck->isChecked());
+  f->StartNew->click();
+  rig.mw->Driver().Stop();
+  EXPECT_EQ(w.LeagueOn, 0);
+  EXPECT_EQ(w.CurSett.LeagueStart, 0);
+  EXPECT_FALSE(leagueWindowShown());
+
+  // A switch the old world left on does not make the new one a league.
+  w.LeagueOn = num::kTrue;
+  Open(OptionsForm::kRestart);
+  f->StartNew->click();
+  rig.mw->Driver().Stop();
+  EXPECT_EQ(w.LeagueOn, 0);
+  EXPECT_FALSE(leagueWindowShown());
+}
+
+// The close box applies nothing and leaves Canc as the last button left it, so the
+// main window reads the answer of the showing before; a modal showing returns.
+TEST_F(DialogTest, TheCloseBoxLeavesCancAsItWas) {
+  for (const bool before : {false, true}) {
+    for (const bool modal : {false, true}) {
+      f->Canc = before;
+      if (modal) {
+        QTimer::singleShot(0, f, [this] { f->close(); });
+        f->ShowPage(OptionsForm::kGeneral, true);
+      } else {
+        Open(OptionsForm::kGeneral);
+        f->close();
+      }
+      EXPECT_FALSE(f->isVisible()) << before << modal;
+      EXPECT_EQ(f->Canc, before) << "modal " << modal;
+    }
+  }
+}
+
+// Loading a settings file rebuilds the list: no line stays selected, and the property
+// frame, which showed a slot of the old list, is disabled and writes nowhere.
+TEST_F(DialogTest, LoadingSettingsLeavesNoSpeciesSelected) {
+  TempDir dir;
+  SettRec one = dlg;
+  one.Species[1].dnafile.clear();
+  ASSERT_TRUE(savesett(w, one, dir.file("one.set")));
+  ASSERT_TRUE(savesett(w, dlg, dir.file("same.set")));
+  struct Case {
+    const char* file;
+    int selected;
+  } cases[] = {{"one.set", 2}, {"same.set", 0}, {"same.set", 2}};
+  for (const Case& c : cases) {
+    Open();
+    Select(c.selected);
+    ASSERT_TRUE(f->Frame1->isEnabled());
+    rig.host->fileReplies.push_back(dir.file(c.file));
+    f->LoadSettings->click();
+    EXPECT_EQ(f->SpecList->selectedItems().size(), 0) << c.file;
+    EXPECT_FALSE(f->Frame1->isEnabled()) << c.file;
+    EXPECT_EQ(S(f->Frame1->title()), "Species starting properties") << c.file;
+    // What would still reach a slot (a programmatic edit) goes nowhere.
+    const SettRec before = dlg;
+    f->SpecQty->setText(QStringLiteral("123"));
+    for (int k = 0; k < kSpeciesSlots; ++k) EXPECT_EQ(dlg.Species[k].Quantity, before.Species[k].Quantity) << k;
+    f->Cancel->click();
+  }
+}
+
+// Every text that the string table gives the settings dialog reaches its control when
+// the dialog loads, the notices and the frame captions included.
+TEST_F(DialogTest, EveryStringTableTextReachesItsControl) {
+  const struct Entry {
+    int number;
+    const char* control;
+  } entries[] = {
+      {2002, "Label1"},        {2003, "AddSpec"},       {2004, "DelSpec"},          {2005, "ClearSpec"},
+      {2006, "DuplicaButt"},   {2010, "Frame1"},        {2011, "Label2"},           {2012, "Label6"},
+      {2013, "SpecVeg"},       {2014, "Label4"},        {2015, "Label5"},           {2016, "MutRatesBut"},
+      {2020, "GenPropFrame"},  {2021, "FieldSizeLab"},  {2100, "Label36"},          {2120, "SkinChange"},
+      {2121, "Frame6"},        {2122, "BlockSpec"},     {2200, "VeggyControls"},    {2201, "Label27"},
+      {2204, "KillDistVegsCheck"}, {2300, "Label28"},   {2301, "Label32"},          {2302, "ToroidCheck"},
+      {2303, "DisableTiesCheck"}, {3002, "Label25"},    {3003, "Label24"},          {3004, "Label22"},
+      {3006, "Label20"},       {3007, "Label26"},       {3008, "Label43"},          {5003, "Label14"},
+      {5004, "Label15"},       {5005, "Label31"},       {5101, "MutOscill"},        {5102, "Label3"},
+      {5103, "Label9"},        {6002, "Label19"},       {6003, "Label18"},          {6004, "Label17"},
+      {6005, "Label16"},       {6006, "ExchangeProp"},  {6007, "ExchangeFix"},      {6009, "Label8"},
+      {30001, "StopDBRec"},    {30002, "DBEnable"},     {30004, "DBBrowse"},        {30005, "DBExcludeVegs"},
+      {31001, "Label33"},      {31002, "Label39"},      {31100, "Simulazione"},     {31101, "IntActiveCheck"},
+      {31102, "IntNoVegs"},    {31103, nullptr},        {31104, nullptr},           {31105, nullptr},
+      {31106, nullptr},        {31107, "IntWhenUpload"}, {31108, "Label45"},
+  };
+  auto textOf = [](const QWidget* c) -> std::string {
+    if (auto* l = qobject_cast<const QLabel*>(c)) return S(l->text());
+    if (auto* b = qobject_cast<const QAbstractButton*>(c)) return S(b->text());
+    if (auto* g = qobject_cast<const QGroupBox*>(c)) return S(g->title());
+    return "(no text)";
+  };
+  for (const Entry& e : entries) {
+    std::vector<QWidget*> tagged;
+    for (QWidget* c : f->findChildren<QWidget*>())
+      if (c->property("tag").toInt() == e.number) tagged.push_back(c);
+    ASSERT_EQ(tagged.size(), 1u) << e.number;
+    QWidget* c = tagged[0];
+    if (e.control) EXPECT_EQ(S(c->objectName()), e.control) << e.number;
+    EXPECT_EQ(textOf(c), TextOf(e.number)) << e.number;
+    // Shown on its page, not in a hidden frame.
+    QWidget* page = nullptr;
+    for (int i = 0; i < f->SSTab1->count(); ++i)
+      if (f->SSTab1->widget(i)->isAncestorOf(c)) page = f->SSTab1->widget(i);
+    ASSERT_NE(page, nullptr) << e.number;
+    EXPECT_TRUE(c->isVisibleTo(page)) << e.number;
+  }
+}
+
+// The colour list follows the selected species: a preset colour shows its preset,
+// a colour of the species' own shows Random when it was drawn so, else Custom.
+TEST_F(DialogTest, TheColourListShowsTheSelectedSpeciesColour) {
+  const int32_t red = SpecColourPreset(static_cast<int>(SpecColour::Red));
+  const int32_t cyan = SpecColourPreset(static_cast<int>(SpecColour::Cyan));
+  const struct Case {
+    int32_t colour;
+    int16_t pick;
+    SpecColour shown;
+  } cases[] = {{red, static_cast<int16_t>(SpecColour::Red), SpecColour::Red},
+               {cyan, static_cast<int16_t>(SpecColour::Custom), SpecColour::Cyan},
+               {0x123456, static_cast<int16_t>(SpecColour::Random), SpecColour::Random},
+               {0x123456, static_cast<int16_t>(SpecColour::Green), SpecColour::Custom}};
+  Open();
+  ASSERT_GE(f->SpecList->count(), 3);
+  for (const Case& c : cases) {
+    // Two species of other colours in turn, then this one.
+    dlg.Species[1].SpecColor = red;
+    dlg.Species[2].SpecColor = c.colour;
+    dlg.Species[2].ColourPick = c.pick;
+    Select(1);
+    Select(2);
+    EXPECT_EQ(f->SpecCol->currentIndex(), static_cast<int>(c.shown)) << c.colour << " " << c.pick;
+    EXPECT_EQ(dlg.Species[2].ColourPick, c.pick);  // showing records nothing
+  }
+  f->Cancel->click();
+}
+
+// The sharing box shows whether sharing is on when the dialog is shown: failures and
+// an opened console switch it off meanwhile. Ticking it and "Change" turn it on again.
+TEST_F(DialogTest, TheSharingBoxShowsTheLiveStateAndChangeTurnsItOnAgain) {
+  rig.NewSim();
+  Open(OptionsForm::kInternet);
+  f->IntName->setText(QStringLiteral("tester"));
+  f->IntActiveCheck->setChecked(true);
+  f->OKButton->click();
+  ASSERT_NE(w.IntActive, 0);
+  // Three failed connections.
+  rig.mw->session().Exchange.NetFailures = 3;
+  w.IntActive = 0;
+  Open(OptionsForm::kInternet);
+  EXPECT_FALSE(f->IntActiveCheck->isChecked());
+  f->IntActiveCheck->setChecked(true);
+  f->OKButton->click();
+  EXPECT_NE(w.IntActive, 0);
+  EXPECT_EQ(rig.mw->session().Exchange.NetFailures, 0);
+  // Off in the file too, when it is left unticked and applied.
+  w.IntActive = 0;
+  Open(OptionsForm::kInternet);
+  f->OKButton->click();
+  EXPECT_EQ(w.IntActive, 0);
 }
 
 }  // namespace
