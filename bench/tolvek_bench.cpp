@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   if (!league.empty() && !load.empty()) return Usage();
   auto w = std::make_unique<World>();
   w->MainDir = mainDir;
-  w->Threads = static_cast<int>(std::min(threads, 256L));
+  w->Cycle.Threads = static_cast<int>(std::min(threads, 256L));
   // The run around the world: restarts, contests and recording as the program has them.
   Session session(*w);
   BenchHost host(session);

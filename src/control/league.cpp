@@ -253,7 +253,7 @@ void LeagueStep(Session& run, const std::string& winner) {
   if (L.DefenderSlot < 0) ReachedTop(run);
   w.ContestRound = 0;
   w.RestartCount = 0;
-  ResetContestWins(w);
+  ResetContestWins(run);
   w.ContestRounds = 5;
   if (LeagueView* v = w.host->LeagueDisplay()) v->EraseHighlights();
   // Only a finished league stops here: a match decided while the user paused (the

@@ -249,10 +249,10 @@ TEST_F(LeagueRun, AMatchDecidedWhilePausedStartsTheNextOne) {
     SCOPED_TRACE(round);
     w->Active = false;
     int row = 0;
-    for (int k = 1; k <= w->ContestantCount; ++k)
-      if (w->Contestants[k].name == "Keeper2") row = k;
+    for (int k = 1; k <= run->Contest.Count; ++k)
+      if (run->Contest.Rows[k].name == "Keeper2") row = k;
     ASSERT_GT(row, 0);
-    InstaWin(*w, row);
+    InstaWin(*run, row);
   }
   EXPECT_EQ(run->League.LeagueTable[0].dnafile, "Keeper2.txt");
   EXPECT_EQ(w->LeagueOn, -1);

@@ -339,19 +339,19 @@ TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   r.specfile = "B.txt";
   w->RobList.addrobot(1, 100);
   w->TopSlot = 1;
-  w->ContestantCount = 2;
-  w->Contestants[1].name = "B";
-  w->Contestants[1].wins = 4;
-  w->Contestants[2].name = "A";
+  run.Contest.Count = 2;
+  run.Contest.Rows[1].name = "B";
+  run.Contest.Rows[1].wins = 4;
+  run.Contest.Rows[2].name = "A";
   w->ContestRound = 4;
   w->ContestRounds = 5;
   // The next match restarts the world: nothing of the old contest goes on after it.
   host.onStartSimulation = [this] {
     ++starts;
     ++w->RunNumber;
-    w->ContestDecided = 0;
+    run.Contest.Decided = 0;
   };
-  CheckContest(*w);
+  CheckContest(run);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(Table(0), "B");
   EXPECT_EQ(w->ContestRounds, 5);

@@ -50,7 +50,7 @@ TEST(WorldInvariants, HoldAfterEveryCycleOfALongSeededRun) {
   std::string error;
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 600, 5, &error)) << error;
   // On the threaded cycle whatever the machine: the sanitizers then watch the workers too.
-  w->Threads = 4;
+  w->Cycle.Threads = 4;
   StartSimul(run.session);
   int tied = 0;
 #if defined(TOLVEK_SANITIZED) || !defined(NDEBUG)

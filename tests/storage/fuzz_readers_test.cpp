@@ -232,7 +232,7 @@ TEST_F(FuzzReaders, OrganismFile) {
     w->RobList.addrobot(static_cast<int16_t>(s), 100 * s);
   }
   w->TopSlot = 3;
-  w->nopoff = -1;
+  w->NoDeathBurst = -1;
   int accepted = 0;
   for (int i = 0; i < kMutations; ++i) {
     SCOPED_TRACE(i);

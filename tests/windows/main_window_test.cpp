@@ -472,7 +472,7 @@ TEST(MainWindowSwitches, TogglesFlipTheirSwitches) {
   mw.ToolAction("fast")->trigger();
   EXPECT_EQ(mw.oneonten, 0);
   mw.ToolAction("nopoff")->trigger();
-  EXPECT_EQ(rig.w->nopoff, -1);
+  EXPECT_EQ(rig.w->NoDeathBurst, -1);
   mw.ToolAction("noskin")->trigger();
   EXPECT_FALSE(mw.Field().Options().dispskin);
   mw.ToolAction("smileymode")->trigger();
