@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
+#include <sstream>
 
 #include "control/contests.h"
 #include "control/league.h"
@@ -16,10 +18,12 @@ namespace {
 class LeagueTestHost : public testsupport::RecordingHost {
  public:
   std::vector<std::string> questions;  // titles
+  std::string lastQuestion;
   std::deque<bool> answers;
   int tickStops = 0;
-  bool AskYesNo(const std::string&, const std::string& title) override {
+  bool AskYesNo(const std::string& text, const std::string& title) override {
     questions.push_back(title);
+    lastQuestion = text;
     if (answers.empty()) return true;
     const bool a = answers.front();
     answers.pop_front();
@@ -327,6 +331,37 @@ TEST_F(League, RerunSendsTheMembersUpAnEmptiedLadderInTheirOrder) {
   EXPECT_EQ(Entry(0), "");
   EXPECT_EQ(Entry(1), "R");
   EXPECT_EQ(Pairing(), "Q.txt v P.txt");
+}
+
+// A table read only up to a bad line goes on with what was read, but only when the
+// user says so: saving it would lose the rows after that line.
+TEST_F(League, ATableReadOnlyInPartIsNotWrittenOverUnasked) {
+  const std::string damaged = "'h\r\n1 - A\r\n2 - B\x01\r\n3 - C\r\n";
+  const auto tableText = [&] {
+    std::ifstream f(dir.path() / "Leagues" / "Tleaguetable.txt", std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  };
+  dir.write("Leagues/Tleaguetable.txt", damaged);
+  Species({"X"});
+  host.answers = {false};
+  EXPECT_FALSE(StartNewLeague(run, "T"));
+  EXPECT_EQ(host.questions, std::vector<std::string>{"League File Damaged"});
+  EXPECT_NE(host.lastQuestion.find("Line 3 "), std::string::npos) << host.lastQuestion;
+  EXPECT_EQ(w->LeagueOn, 0);
+  WriteLeagueFile(*w, L->CurLeagueName, L->LeagueTable);  // the league window's Save
+  EXPECT_EQ(tableText(), damaged);
+
+  // Yes: the league runs with the row read, and the save at its end replaces the file.
+  host.questions.clear();
+  host.answers = {true};
+  Species({"X"});
+  ASSERT_TRUE(StartNewLeague(run, "T"));
+  EXPECT_EQ(Pairing(), "X.txt v A.txt");
+  LeagueStep(run, "A");
+  EXPECT_EQ(host.questions, (std::vector<std::string>{"League File Damaged", "League Finished."}));
+  EXPECT_EQ(tableText().substr(0, 29), "'h\r\n1 - A\r\n2 - X\r\n3 - EMPTY\r\n");
 }
 
 TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
