@@ -732,7 +732,12 @@ TEST(MainWindowStatus, APausedWorldIsShownAsItStands) {
   rig.Passes(3);
   rig.mw->cyccaption(3);  // a tick
   const std::string atTick = shownCycles();
-  rig.Passes(10);
+  // A pass starts a stopped tick a full second ahead, so no real tick can land
+  // between the two looks however slow the machine is.
+  for (int i = 0; i < 10; ++i) {
+    rig.mw->Host().StopSecTick();
+    rig.Passes(1);
+  }
   ASSERT_EQ(shownCycles(), atTick);  // running: the next tick shows the count
   for (const char* pause : {"menu", "key"}) {
     if (std::string(pause) == "menu")
