@@ -13,6 +13,7 @@
 #include "world/robot_update.h"
 #include "world/shots.h"
 #include "world/vegetables.h"
+#include "world/world_validate.h"
 
 namespace {
 
@@ -20,9 +21,8 @@ inline void Trace(Session& run, const char* phase) {
   if (run.PassTrace) run.PassTrace->push_back(phase);
 }
 
-}  // namespace
-
-bool SimCycle(Session& run) {
+// The cycle itself; false when a start cut it short.
+bool RunCycle(Session& run) {
   World& w = run.w;
   SettRec& s = w.CurSett;
   const uint64_t runNumber = w.RunNumber;
@@ -74,6 +74,15 @@ bool SimCycle(Session& run) {
     CullLonelyVegs(w, 3600);
   }
   return w.RunNumber == runNumber;
+}
+
+}  // namespace
+
+bool SimCycle(Session& run) {
+  const bool whole = RunCycle(run);
+  // A cycle cut short by a start leaves the new world, which must hold too.
+  ValidateAfterCycle(run.w);
+  return whole;
 }
 
 void SimLoopPass(Session& run) {

@@ -13,6 +13,7 @@
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
 #include "world/senses.h"
+#include "world/world_validate.h"
 #include "support/test_support.h"
 
 namespace {
@@ -177,8 +178,9 @@ TEST(SecTick, CyclesPerSecondAndMultiplierSwing) {
 }
 
 // The default world, long: it must neither crash nor die out, in the sanitizer run
-// too. Unoptimised builds make it a tenth as long.
-TEST(LongRun, DefaultWorldKeepsLiving) {
+// too, and its index, list and caches must agree with the records all along.
+// Unoptimised builds make it a tenth as long.
+TEST(LongRun, DefaultWorldKeepsLivingAndStaysWhole) {
 #if !defined(NDEBUG)
   const int cycles = 10000;
 #else
@@ -191,7 +193,12 @@ TEST(LongRun, DefaultWorldKeepsLiving) {
   // On the threaded cycle whatever the machine: the sanitizers then watch the workers too.
   w.Cycle.Threads = 4;
   StartSimul(run.session);
-  for (int i = 0; i < cycles; ++i) SimCycle(run.session);
+  for (int i = 1; i <= cycles; ++i) {
+    SimCycle(run.session);
+    if (i % 2000 == 0) {
+      ASSERT_EQ(Validate(w), "") << "after cycle " << i;
+    }
+  }
   EXPECT_GT(w.RobList.count(), 0);
   EXPECT_GT(w.AnimalCount + w.VegCount, 0);
   EXPECT_EQ(Workers(w).threads(), 4);
