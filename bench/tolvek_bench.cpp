@@ -17,8 +17,9 @@
 // --tick N runs the one-second tick once every N cycles, a clock of cycles, so that
 // uploads reopen and downloads come on the tick's schedule.
 // --league runs a league named NAME with the settings' species as challengers,
-// answering yes to its questions (a new table, saving at the end), until it has
-// finished or the cycles are spent; the table is then in Leagues/ beside the program.
+// answering yes to its questions (a new table, saving at the end; no to going on
+// with a table that could not be read whole), until it has finished or the cycles
+// are spent; the table is then in Leagues/ beside the program.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -53,7 +54,9 @@ class BenchHost : public RunHost {
   void AddLog(const std::string& line) override { std::fprintf(stderr, "Log: %s\n", line.c_str()); }
 };
 
-// With the user's answers of an unattended league: yes to every question.
+// With the user's answers of an unattended league: yes to every question but
+// running a league whose table could not be read whole, since its save would
+// replace the file and lose what was not read.
 class LeagueHost : public BenchHost {
  public:
   using BenchHost::BenchHost;
@@ -61,8 +64,9 @@ class LeagueHost : public BenchHost {
     std::fprintf(stderr, "tolvek-bench: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
   }
   bool AskYesNo(const std::string& text, const std::string& title) override {
-    std::fprintf(stderr, "tolvek-bench: %s: %s yes\n", title.c_str(), text.c_str());
-    return true;
+    const bool yes = title != "League File Damaged";
+    std::fprintf(stderr, "tolvek-bench: %s: %s %s\n", title.c_str(), text.c_str(), yes ? "yes" : "no");
+    return yes;
   }
 };
 
@@ -123,7 +127,7 @@ int main(int argc, char** argv) {
   if (!league.empty() && !load.empty()) return Usage();
   auto w = std::make_unique<World>();
   w->MainDir = mainDir;
-  w->Threads = static_cast<int>(std::min(threads, 256L));
+  w->Cycle.Threads = static_cast<int>(std::min(threads, 256L));
   // The run around the world: restarts, contests and recording as the program has them.
   Session session(*w);
   BenchHost host(session);

@@ -205,31 +205,30 @@ bool AtomicFileWriter::Commit(std::string* error) {
     errno_ = errno;
     return Fail("cannot be flushed to disk (" + ErrnoText(errno) + ")", error);
   }
-  // The temporary name must still be our own file, the one open here: swapped for a
+  // Looked at again: what is at the target may have changed while we wrote.
+  std::string why;
+  if (!SaveTargetAllowed(target_, &why)) return Fail(why, error);
+  // Last before the rename, the temporary name must still hold the very file open
+  // here (kept open, so its inode cannot be handed to another file): swapped for a
   // link or another file behind our back (the flush is the long wait that gives a
   // chance to), it is not renamed over the target.
   struct stat mine {}, there {};
   if (::fstat(fd_, &mine) != 0 || ::lstat(temp_.c_str(), &there) != 0 || !S_ISREG(there.st_mode) ||
       mine.st_ino != there.st_ino || mine.st_dev != there.st_dev) {
-    ::close(fd_);
-    fd_ = -1;
     temp_.clear();  // not ours any more: left alone
     return Fail("was changed by another program while being saved", error);
   }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    errno_ = errno;
+    return Fail("cannot be replaced (" + ErrnoText(errno) + ")", error);
+  }
+  temp_.clear();
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) {
     errno_ = errno;
     return Fail("cannot be written (" + ErrnoText(errno) + ")", error);
   }
-  // Looked at again: what is at the target may have changed while we wrote.
-  std::string why;
-  if (!SaveTargetAllowed(target_, &why)) return Fail(why, error);
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-    errno_ = errno;
-    return Fail("cannot be replaced (" + ErrnoText(errno) + ")", error);
-  }
-  temp_.clear();
   SyncFolder(FolderOf(target_));
   return true;
 }

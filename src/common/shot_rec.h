@@ -31,15 +31,3 @@ struct ShotRec {
   int16_t hitval = 0;
   Dna shotdna;
 };
-
-// What a shot pass worked out for one shot on all cores before the shot's turn:
-// its flight is done, and its hit is known unless a hit before its turn changed a
-// robot the test read (reads lists them; -1: more than fit, test again).
-struct ShotAhead {
-  static constexpr int kReads = 6;
-  int16_t hit = 0;
-  int8_t reads = 0;
-  bool spent = false;    // ends whatever it hits
-  bool expired = false;  // ends unless its hit ended it
-  int16_t read[kReads] = {};
-};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "control/session.h"
 #include "world/robot_removal.h"
 #include "world/world_state.h"
 
@@ -24,9 +25,9 @@ void ForEachListed(World& w, F&& f) {
   }
 }
 
-void ShowRows(World& w, ContestView& v) {
+void ShowRows(const ContestRoster& c, ContestView& v) {
   for (int k = 1; k <= kShownRows; ++k) {
-    const ContestEntry& e = w.Contestants[k];
+    const ContestEntry& e = c.Rows[k];
     if (e.name.empty())
       v.ClearRow(k);
     else
@@ -40,23 +41,27 @@ std::string ContestSpeciesName(const std::string& specfile) {
   return specfile.size() < 4 ? std::string() : specfile.substr(0, specfile.size() - 4);
 }
 
-void ResetContestWins(World& w) {
+void ResetContestWins(Session& s) {
+  World& w = s.w;
+  ContestRoster& c = s.Contest;
   w.ContestRound = 0;
   if (ContestView* v = w.host->ContestDisplay()) v->SetWinner("", "");
   for (int k = 1; k <= kRows; ++k) {
-    ContestEntry& e = w.Contestants[k];
+    ContestEntry& e = c.Rows[k];
     e.name.clear();
     e.pop = 0;
     e.wins = 0;
   }
 }
 
-void InitContest(World& w) {
-  w.ContestantCount = 0;
-  if (w.ContestRound == 0) ResetContestWins(w);
+void InitContest(Session& s) {
+  World& w = s.w;
+  ContestRoster& c = s.Contest;
+  c.Count = 0;
+  if (w.ContestRound == 0) ResetContestWins(s);
   for (int k = 1; k <= kRows; ++k) {
-    w.Contestants[k].name.clear();
-    w.Contestants[k].pop = 0;
+    c.Rows[k].name.clear();
+    c.Rows[k].pop = 0;
   }
   ContestView* v = w.host->ContestDisplay();
   if (v) {
@@ -68,11 +73,11 @@ void InitContest(World& w) {
     if (!IsAnimal(r)) return;
     const std::string n = ContestSpeciesName(r.specfile);
     for (int k = 1; k <= kRows; ++k) {
-      ContestEntry& e = w.Contestants[k];
+      ContestEntry& e = c.Rows[k];
       // A row counts as empty only when nothing took it this round: a species
       // whose name is itself empty still holds its row.
-      if (k > w.ContestantCount) {
-        w.ContestantCount = static_cast<int16_t>(k);
+      if (k > c.Count) {
+        c.Count = static_cast<int16_t>(k);
         e.name = n;
         e.pop = 1;
         if (v && k <= kShownRows) v->SetRowColour(k, r.robcol);
@@ -87,7 +92,7 @@ void InitContest(World& w) {
   // A league match with a single species on the field (the other side's DNA file is
   // gone, or both sides are the same robot) is played on: the lone side wins its
   // rounds and the match, where leaving contest mode would stall the league for good.
-  if (w.ContestantCount == 1 && !w.LeagueOn) {
+  if (c.Count == 1 && !w.LeagueOn) {
     w.F1On = 0;
     if (v) {
       v->HideContestPicture();
@@ -97,23 +102,25 @@ void InitContest(World& w) {
     return;
   }
   if (v) {
-    ShowRows(w, *v);
+    ShowRows(c, *v);
     if (w.F1On) v->Show();
   }
 }
 
-void CheckContest(World& w) {
+void CheckContest(Session& s) {
+  World& w = s.w;
+  ContestRoster& c = s.Contest;
   for (int k = 1; k <= kRows; ++k) {
-    w.Contestants[k].pop = 0;
-    w.Contestants[k].alive = 0;
+    c.Rows[k].pop = 0;
+    c.Rows[k].alive = 0;
   }
-  const int count = std::clamp<int>(w.ContestantCount, 0, kRows);
+  const int count = std::clamp<int>(c.Count, 0, kRows);
   ForEachListed(w, [&](int16_t slot) {
     const RobotRec& r = w.rob[slot];
     if (!IsAnimal(r)) return;
     const std::string n = ContestSpeciesName(r.specfile);
     for (int k = 1; k <= count; ++k) {
-      ContestEntry& e = w.Contestants[k];
+      ContestEntry& e = c.Rows[k];
       if (e.name == n) {
         e.pop = static_cast<int16_t>(std::min<int>(e.pop + 1, INT16_MAX));
         e.alive = 1;
@@ -128,29 +135,29 @@ void CheckContest(World& w) {
     v->Repaint();
   }
   int living = 0;
-  for (int k = 1; k <= count; ++k) living += w.Contestants[k].alive;
-  if (living == 1 && w.ContestRound + 1 <= w.ContestRounds && !w.ContestDecided) {
+  for (int k = 1; k <= count; ++k) living += c.Rows[k].alive;
+  if (living == 1 && w.ContestRound + 1 <= w.ContestRounds && !c.Decided) {
     for (int k = 1; k <= kRows; ++k) {
-      ContestEntry& e = w.Contestants[k];
+      ContestEntry& e = c.Rows[k];
       if (e.pop > 0 && e.wins < INT16_MAX) e.wins += 1;
     }
   }
   if (v) {
     v->Show();
-    ShowRows(w, *v);
+    ShowRows(c, *v);
     v->Repaint();
   }
   w.ContestTimer = 0;
   const float threshold =
       static_cast<float>(std::sqrt(static_cast<double>(w.ContestRounds)) + w.ContestRounds / 2.0);
   if (living != 1 || w.ContestRound + 1 > w.ContestRounds) return;
-  if (w.ContestRound + 1 == w.ContestRounds && !w.ContestDecided) {
+  if (w.ContestRound + 1 == w.ContestRounds && !c.Decided) {
     std::string result = "Statistical Draw. Extending contest.";
     for (int k = 1; k <= count; ++k) {
-      const ContestEntry& e = w.Contestants[k];
+      const ContestEntry& e = c.Rows[k];
       if (e.wins > threshold) {
         result = e.name;
-        w.ContestDecided = -1;
+        c.Decided = -1;
         if (w.LeagueOn) {
           const uint64_t run = w.RunNumber;
           w.host->LeagueMatchDecided(result);
@@ -159,24 +166,26 @@ void CheckContest(World& w) {
         break;
       }
     }
-    if (w.ContestDecided) {
+    if (c.Decided) {
       if (v) v->SetWinner("Winner", result);
     } else {
       if (v) v->SetWinner("No Winner", result);
       if (w.ContestRounds < INT16_MAX) w.ContestRounds += 1;
-      w.ContestDecided = 0;
+      c.Decided = 0;
     }
   }
   if (v) v->Repaint();
-  if (w.ContestRound + 1 <= w.ContestRounds && !w.ContestDecided) {
+  if (w.ContestRound + 1 <= w.ContestRounds && !c.Decided) {
     w.ContestRound += 1;
     if (w.host->StartsSimulations()) w.host->StartSimulation();  // the rest of the cycle belongs to the old world
   }
 }
 
-void InstaWin(World& w, int index) {
-  if (index < 1 || index > kShownRows || index > w.ContestantCount) return;
-  const std::string keep = w.Contestants[index].name;
+void InstaWin(Session& s, int index) {
+  World& w = s.w;
+  ContestRoster& c = s.Contest;
+  if (index < 1 || index > kShownRows || index > c.Count) return;
+  const std::string keep = c.Rows[index].name;
   std::vector<int16_t> doomed;
   ForEachListed(w, [&](int16_t slot) {
     const RobotRec& r = w.rob[slot];
@@ -184,5 +193,5 @@ void InstaWin(World& w, int index) {
   });
   for (int16_t slot : doomed) RemoveRobot(w, slot);
   if (ContestView* v = w.host->ContestDisplay()) v->ReleaseInstaWin();
-  CheckContest(w);
+  CheckContest(s);
 }

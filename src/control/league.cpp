@@ -90,6 +90,13 @@ Search FindPairing(World& w, LeagueState& L) {
   return Search::Found;
 }
 
+std::string PartlyReadQuestion(const std::string& path, const std::string& problem, const LeagueSlots& table) {
+  const auto robots = std::count_if(table.begin(), table.end(), [](const SpeciesRec& s) { return !IsEmptyLeagueSlot(s); });
+  return path + " could not be read whole.  " + problem + "\nRun the league with what was read (" +
+         std::to_string(robots) + (robots == 1 ? " robot" : " robots") +
+         ")?  Saving the league then replaces the file, and what could not be read is lost.";
+}
+
 // Nobody left to challenge: the world pauses and the table may be saved.
 void FinishLeague(World& w, LeagueState& L) {
   L.Finished = true;
@@ -135,6 +142,7 @@ bool SetupLeague(Session& run, const std::string& leagueName) {
   LeagueState& L = run.League;
   const auto abandon = [&] {
     w.LeagueOn = 0;  // a league that was never loaded takes no step
+    L.CurLeagueName.clear();  // and has no table file to be saved to
     return false;
   };
   if (leagueName.empty()) {
@@ -147,8 +155,14 @@ bool SetupLeague(Session& run, const std::string& leagueName) {
   }
   L.CurLeagueName = leagueName;
   L.Finished = false;
-  const int16_t got = ReadLeagueFile(w, leagueName, L.LeagueTable);
+  std::string problem;
+  const int16_t got = ReadLeagueFile(w, leagueName, L.LeagueTable, &problem);
   if (got == -1 && !w.host->AskYesNo("League file does not exist.  Make a new one?", "League Undetected"))
+    return abandon();
+  // The league can go on with what was read, but saving it would replace the file
+  // and lose what could not be read: only when the user says so.
+  if (got == -5 && !w.host->AskYesNo(PartlyReadQuestion(LeagueTablePath(w, leagueName), problem, L.LeagueTable),
+                                     "League File Damaged"))
     return abandon();
   if (LeagueView* v = w.host->LeagueDisplay()) {
     v->SetLeagueCaption(leagueName + " Challenge League");
@@ -253,7 +267,7 @@ void LeagueStep(Session& run, const std::string& winner) {
   if (L.DefenderSlot < 0) ReachedTop(run);
   w.ContestRound = 0;
   w.RestartCount = 0;
-  ResetContestWins(w);
+  ResetContestWins(run);
   w.ContestRounds = 5;
   if (LeagueView* v = w.host->LeagueDisplay()) v->EraseHighlights();
   // Only a finished league stops here: a match decided while the user paused (the

@@ -10,7 +10,7 @@
 
 void RunHost::RobotRemoved(int slot) { DbRecordRobot(s_.w, s_.Rec, slot); }
 
-void RunHost::ContestCheck() { CheckContest(s_.w); }
+void RunHost::ContestCheck() { CheckContest(s_); }
 
 void RunHost::LeagueMatchDecided(const std::string& winner) { LeagueStep(s_, winner); }
 

@@ -13,73 +13,82 @@
 #include "world/robot_update.h"
 #include "world/shots.h"
 #include "world/vegetables.h"
+#include "world/world_validate.h"
 
 namespace {
 
-inline void Trace(World& w, const char* phase) {
-  if (w.PassTrace) w.PassTrace->push_back(phase);
+inline void Trace(Session& run, const char* phase) {
+  if (run.PassTrace) run.PassTrace->push_back(phase);
 }
 
-}  // namespace
-
-bool SimCycle(Session& run) {
+// The cycle itself; false when a start cut it short.
+bool RunCycle(Session& run) {
   World& w = run.w;
   SettRec& s = w.CurSett;
   const uint64_t runNumber = w.RunNumber;
   if (!w.host->SecTickRunning()) w.host->StartTimers();
   s.CycleCount = num::CountUp(s.CycleCount);
-  w.MutCyc += 1;
+  run.SecTick.SwingCycles += 1;
   const int focus = w.FocusRob;
-  Trace(w, "RunAllDna");
+  Trace(run, "RunAllDna");
   // The shot pass's first steps read only places and the chain, which the DNA
   // leaves alone: this thread does them while the other cores begin the DNA.
   WorkerPool& pool = Workers(w);
   pool.SetCallerWork([&w] { PrepareShotPass(w); });
   RunAllDna(w, Workers(w));
   pool.RunCallerWork();
-  Trace(w, "StepShots");
+  Trace(run, "StepShots");
   StepShots(w);
-  Trace(w, "StepRobots");
+  Trace(run, "StepRobots");
   StepRobots(w);
   if (w.RunNumber != runNumber) return false;  // a restart from inside the update
   if (w.VegCount < s.VegMin) {
-    Trace(w, "RegrowVegs");
+    Trace(run, "RegrowVegs");
     RegrowVegs(w);
   }
   if (w.host->VideoOn()) {
     w.host->HideVideoOffNotice();
     if (!w.host->FastMode() || s.CycleCount % 10 == 0) {
-      Trace(w, "Redraw");
+      Trace(run, "Redraw");
       RefreshGridOnRedraw(w);  // the redraw carries the grid's slow spreading
       w.host->Redraw();
     }
   }
-  Trace(w, "LightFeedVegs");
+  Trace(run, "LightFeedVegs");
   LightFeedVegs(w, static_cast<int16_t>(s.VegFeed));
   if (w.host->DetailsVisible()) {
-    Trace(w, "InfoUpdate");
+    Trace(run, "InfoUpdate");
     w.host->InfoUpdate(focus);
   }
   if (s.CycleCount % 200 == 0) {
-    Trace(w, "UpdateGraphs");
+    Trace(run, "UpdateGraphs");
     UpdateGraphs(w);
   }
   if (w.IntActive && run.Exchange.UlBlockedSince == 0) {
-    Trace(w, "ScanUploadPortal");
+    Trace(run, "ScanUploadPortal");
     ScanUploadPortal(w, run.Exchange);
     if (w.RunNumber != runNumber) return false;  // a start while a transfer waited
   }
   if (s.CycleCount % 200 == 0 && s.CullFarVegs) {
-    Trace(w, "CullLonelyVegs");
+    Trace(run, "CullLonelyVegs");
     CullLonelyVegs(w, 3600);
   }
   return w.RunNumber == runNumber;
 }
 
+}  // namespace
+
+bool SimCycle(Session& run) {
+  const bool whole = RunCycle(run);
+  // A cycle cut short by a start leaves the new world, which must hold too.
+  ValidateAfterCycle(run.w);
+  return whole;
+}
+
 void SimLoopPass(Session& run) {
   World& w = run.w;
   if (w.Active) SimCycle(run);
-  Trace(w, "Yield");
+  Trace(run, "Yield");
   w.host->YieldToUserInterface();
   RunPendingWork(run.Pending, w);  // saves and snapshots asked for during the pass
 }
@@ -88,7 +97,7 @@ void SecTimerTick(Session& run) {
   World& w = run.w;
   ExchangeState& net = run.Exchange;
   SettRec& s = w.CurSett;
-  auto& t = w.SecTick;
+  SecTickState& t = run.SecTick;
   const int32_t c = s.CycleCount;
   s.SecondsRun = num::CountUp(s.SecondsRun);
   if (s.SecondsRun == 1) {
@@ -128,13 +137,13 @@ void SecTimerTick(Session& run) {
   }
   if (s.MutSwing) {
     if (t.SwingPhase == 0) {
-      if (w.MutCyc > s.SwingHighCycles) {
-        w.MutCyc = 0;
+      if (t.SwingCycles > s.SwingHighCycles) {
+        t.SwingCycles = 0;
         t.SwingPhase = 1;
         s.MutFactor = 1.0f / 16.0f;
       }
-    } else if (w.MutCyc > s.SwingLowCycles) {
-      w.MutCyc = 0;
+    } else if (t.SwingCycles > s.SwingLowCycles) {
+      t.SwingCycles = 0;
       t.SwingPhase = 0;
       s.MutFactor = 16;
     }

@@ -97,7 +97,6 @@ void StartSimul(World& w) {
   ++w.RunNumber;  // whatever pass or update was under way belongs to the old world
   ReseedForStart(w);
   w.JustStarted = -1;
-  w.ContestDecided = 0;
   w.RobList.deleteall();
   ReadSysvarFileAsking(w);
   w.host->ShowFieldWindow();
@@ -133,10 +132,7 @@ void StartSimul(World& w) {
   w.host->EnableSimMenus();
   PlacePortals(w);
   s.TieDrawMode = -1;
-  if (w.F1On) {
-    InitContest(w);
-    w.ContestTimer = 0;
-  }
+  if (w.F1On) w.ContestTimer = 0;
   InitGrid(w);
   DrawGrid(w, gridlayer::Waste);
   if (w.LeagueOn) w.host->ShowLeagueWindow();
@@ -155,7 +151,9 @@ void StartSimul(World& w) {
 
 void StartSimul(Session& s) {
   s.w.host->SetBackground(s.BackPic);
+  s.Contest.Decided = 0;
   StartSimul(s.w);
+  if (s.w.F1On) InitContest(s);  // the roster of the new round
   DbStartRecording(s.w, s.Rec);
   s.Exchange.NetFailures = 0;
 }

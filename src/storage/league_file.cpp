@@ -117,7 +117,7 @@ void FillLeagueSlot(World& w, LeagueSlots& table, const std::string& path, int s
   table[slot] = std::move(s);
 }
 
-int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
+int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table, std::string* problemOut) {
   if (!IsPlainFileName(name)) {
     w.host->ShowMessage(NotPlainNameMessage("The league name", name), "League Name Needed");
     return -1;
@@ -140,6 +140,7 @@ int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
     std::string message = "Error reading from " + path + ".  Abandoning attempt.";
     if (!problem.empty()) message += "\n" + problem;
     w.host->ShowMessage(message, "File Reading Error");
+    if (problemOut) *problemOut = problem.empty() ? "The file cannot be read." : problem;
     return -5;
   };
   if (got != TextReadResult::Ok) {
@@ -179,7 +180,7 @@ int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
       continue;
     }
     if (!IsPlainFileName(robot + ".txt")) {
-      problem = NotPlainNameMessage("The robot name", robot);
+      problem = "Line " + std::to_string(i + 1) + ": " + NotPlainNameMessage("the robot name", robot);
       return fail();
     }
     // A robot is a member once (one DNA file in the league folder): a later row of

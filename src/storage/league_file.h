@@ -42,8 +42,9 @@ void ClearLeagueSlot(LeagueSlots& table, int slot);
 
 // Reads the table of league name into table: 0 read, -1 no table file, -5 the
 // file could not be read soundly to its end (what was read stays, the rest is
-// cleared). The user is told what went wrong.
-int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table);
+// cleared). The user is told what went wrong; on -5 problem (when given) says
+// what, naming the line where there is one.
+int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table, std::string* problem = nullptr);
 
 // Saves the table of league name: the previous table becomes the backup, every
 // member's DNA file is copied into the league folder. 0 saved, -1 abandoned

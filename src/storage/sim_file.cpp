@@ -194,8 +194,8 @@ void Commit(World& w, Staged& robots, SettRec& sett) {
   w.Shots.clear();
   w.Shots.shrink_to_fit();
   w.TopShot = 0;
-  w.ReproList.clear();
-  w.KillList.clear();
+  w.Cycle.ReproList.clear();
+  w.Cycle.KillList.clear();
   w.HeldRob = 0;
   w.FocusRob = 0;
 

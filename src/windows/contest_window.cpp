@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "control/session.h"
 #include "windows/qt_host.h"
 #include "windows/window_place.h"
 #include "world/world_state.h"
@@ -25,7 +26,7 @@ QLabel* Bold(QLabel* l) {
 
 }  // namespace
 
-Contest_Form::Contest_Form(World& w, QWidget* parent) : QWidget(parent), w_(w) {
+Contest_Form::Contest_Form(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
   setObjectName("Contest_Form");
   setWindowTitle("Contest Results");
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -37,7 +38,7 @@ Contest_Form::Contest_Form(World& w, QWidget* parent) : QWidget(parent), w_(w) {
   Contests = new QLabel("0", this);
   Contests->setObjectName("Contests");
   auto* of = new QLabel("of", this);
-  Maxrounds = new QLabel(QString::number(w.ContestRounds), this);
+  Maxrounds = new QLabel(QString::number(s.w.ContestRounds), this);
   Maxrounds->setObjectName("Maxrounds");
   auto* roundRow = new QHBoxLayout;
   roundRow->setSpacing(5);
@@ -144,11 +145,11 @@ void Contest_Form::resizeEvent(QResizeEvent* event) {
 }
 
 void Contest_Form::OptionClicked(int index) {
-  if (index > 0 && index <= 5 && Option1[index]->isChecked()) InstaWin(w_, index);
+  if (index > 0 && index <= 5 && Option1[index]->isChecked()) InstaWin(s_, index);
 }
 
-std::shared_ptr<Contest_Form> InstallContestWindow(World& w, QtHost& host, QWidget* owner, const QWidget* field) {
-  auto form = std::make_shared<Contest_Form>(w);
+std::shared_ptr<Contest_Form> InstallContestWindow(Session& s, QtHost& host, QWidget* owner, const QWidget* field) {
+  auto form = std::make_shared<Contest_Form>(s);
   if (owner) form->setParent(owner, form->windowFlags() | Qt::Window);
   form->field_ = field;
   host.SetContestDisplay(form);

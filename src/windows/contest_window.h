@@ -14,14 +14,14 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QtHost;
-struct World;
+struct Session;
 
 class Contest_Form : public QWidget, public ContestView {
   Q_OBJECT
-  friend std::shared_ptr<Contest_Form> InstallContestWindow(World&, QtHost&, QWidget*, const QWidget*);
+  friend std::shared_ptr<Contest_Form> InstallContestWindow(Session&, QtHost&, QWidget*, const QWidget*);
 
  public:
-  explicit Contest_Form(World& w, QWidget* parent = nullptr);
+  explicit Contest_Form(Session& s, QWidget* parent = nullptr);
 
   // ContestView
   void Show() override;
@@ -55,12 +55,12 @@ class Contest_Form : public QWidget, public ContestView {
  private:
   void OptionClicked(int index);
 
-  World& w_;
+  Session& s_;
   QButtonGroup* group_ = nullptr;
   const QWidget* field_ = nullptr;
 };
 
 // Makes the contest window the host's contest display: a window of owner (kept in
 // front of it) that opens in the field's top-left corner.
-std::shared_ptr<Contest_Form> InstallContestWindow(World& w, QtHost& host, QWidget* owner = nullptr,
+std::shared_ptr<Contest_Form> InstallContestWindow(Session& s, QtHost& host, QWidget* owner = nullptr,
                                                    const QWidget* field = nullptr);

@@ -334,7 +334,7 @@ void MainWindow::BuildToolbar() {
     const char* key;
   };
   // The contest results window, shown by the contest code itself.
-  if (auto form = InstallContestWindow(w_, *host_, this, field_)) {
+  if (auto form = InstallContestWindow(session_, *host_, this, field_)) {
     form->HideContestPictureHook = [this] { ShowContestPicture(false); };
     ShareKeys(*form);
   }
@@ -608,7 +608,7 @@ void MainWindow::SyncToggles() {
   toolActions_[QStringLiteral("fast")]->setChecked(oneonten != 0);
   toolActions_[QStringLiteral("Flickermode")]->setChecked(field_->Flickermode);
   toolActions_[QStringLiteral("noskin")]->setChecked(!field_->Options().dispskin);
-  toolActions_[QStringLiteral("nopoff")]->setChecked(w_.nopoff != 0);
+  toolActions_[QStringLiteral("nopoff")]->setChecked(w_.NoDeathBurst != 0);
   toolActions_[QStringLiteral("Novideo")]->setChecked(visualize == 0);
   toolActions_[QStringLiteral("insert")]->setChecked(insrob != 0);
   toolActions_[QStringLiteral("smileymode")]->setChecked(field_->Options().Smileys);
@@ -789,7 +789,7 @@ void MainWindow::ToggleSkin() {
 }
 
 void MainWindow::ToggleNopoff() {
-  w_.nopoff = Toggle(w_.nopoff);
+  w_.NoDeathBurst = Toggle(w_.NoDeathBurst);
   SyncToggles();
 }
 

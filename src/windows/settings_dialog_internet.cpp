@@ -19,8 +19,9 @@ namespace {
 // from the file when the window loads; what the user changes here is saved by
 // "Change" and "Start new" and waits for that.
 constexpr const char* kReadAtLoading =
-    "Saved by Change and Start new; takes effect when the settings window is loaded again: at the next start "
-    "of the program, or at the next showing after the window was closed with its close box";
+    "Saved by Change and Start new.\n"
+    "Takes effect when the settings window is loaded again:\n"
+    "at the next start of the program, or after the window was closed with its close box.";
 }  // namespace
 
 QWidget* OptionsForm::BuildInternetTab() {

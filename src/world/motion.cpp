@@ -69,9 +69,6 @@ void MoveToPoint(World& w, int t, int32_t x, int32_t y) {
   MoveOrganism(w, t, x, y);
 }
 
-// The speed cap of a mass: 30 / (mass / 2).
-double SpeedCapOf(float mass) { return 30.0 / (mass / 2.0); }
-
 // r's mass from its body and shell, and that mass's speed cap, worked out again only
 // when body or shell differ (bit for bit) from the ones the memo was made for.
 const MassMemo& MassOf(RobotRec& r) {
@@ -100,6 +97,8 @@ float UsableMass(float m) {
   if (!std::isfinite(m)) return 1.0f;
   return m < kMinMass ? kMinMass : m;
 }
+
+double SpeedCapOf(float mass) { return 30.0 / (mass / 2.0); }
 
 float RobotMass(float body, float shell) {
   const double m = static_cast<double>(body) / 10000.0 + 1.0 + static_cast<double>(shell) / 200.0;

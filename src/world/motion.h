@@ -35,6 +35,8 @@ void CheckEdges(World& w, int t);
 // The mass a robot divides by: 1 + body/10000 + shell/200, never below 0.6 and
 // never NaN or infinite.
 float RobotMass(float body, float shell);
+// The speed cap of a mass: 30 / (mass / 2).
+double SpeedCapOf(float mass);
 // A stored mass made safe to divide by (not finite counts as 1, below 0.6 as 0.6).
 float UsableMass(float m);
 

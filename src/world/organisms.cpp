@@ -73,8 +73,8 @@ void SelectOrganism(World& w, int n) {
 
 void RemoveOrganism(World& w, int n) {
   const OrgList members = OrganismOf(w, n);
-  const int16_t before = w.nopoff;
-  w.nopoff = num::kTrue;
+  const int16_t before = w.NoDeathBurst;
+  w.NoDeathBurst = num::kTrue;
   for (int i = 0; i < kMaxOrgMembers && members[i] != 0; ++i) RemoveRobot(w, members[i]);
-  w.nopoff = before;
+  w.NoDeathBurst = before;
 }

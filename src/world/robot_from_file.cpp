@@ -30,7 +30,7 @@ int LoadAsking(World& w, std::string& path, bool species) {
     got = ReadRobotFile(w, path);
     if (!got.warning.empty()) w.host->ShowMessage(got.warning, "", MsgIcon::Warning);
     // A chosen file that cannot be read fails like a damaged one.
-    if (got.fault == DnaFault::Missing) got = {0, DnaFault::Invalid, path + TextOf(txt::MsgNotValidRobot), {}};
+    if (got.fault == DnaFault::Missing) got = {0, DnaFault::Invalid, path + TextOf(txt::MsgNotValidRobot), {}, {}};
   }
   if (got.fault == DnaFault::Invalid) w.host->ShowMessage(got.error, "", MsgIcon::None);
   return got.slot;

@@ -17,7 +17,7 @@ int16_t RemoveRobot(World& w, int n) {
   r.inuse = 0;
   ReleaseSlot(w, n);
   // An eye scan queued for it this cycle is not for whoever takes the slot next.
-  w.EyeQueued[n] = 0;
+  w.Cycle.EyeQueued[n] = 0;
   r.wall = 0;
   r.fixed = 0;
   r.isveg = 0;
@@ -31,7 +31,7 @@ int16_t RemoveRobot(World& w, int n) {
   r.dna.assign(101, DnaUnit{});  // keeps the array's capacity
 
   CutAllTies(w, n);
-  if (w.nopoff == 0) {
+  if (w.NoDeathBurst == 0) {
     DeathPoff(w, n);
   }
   // Energy, body, shell, the dead and corpse flags and the texts stay until a

@@ -54,8 +54,8 @@ void ClearCells(RobotRec& r, CellRange c) {
 // ---- before the loops ----
 
 void Prepare(World& w) {
-  w.ReproList.clear();
-  w.KillList.clear();
+  w.Cycle.ReproList.clear();
+  w.Cycle.KillList.clear();
   if (w.CurSett.NoMomentum == -1) StopMomentum(w);
   ResetForcesAndTiePhysics(w);
 }
@@ -249,7 +249,7 @@ void WasteAndStoreCells(World& w, int t) {
 
 void SplitRequest(World& w, int t) {
   RobotRec& r = w.rob[t];
-  if (M(r, cell::repro) > 0 || M(r, cell::mrepro) > 0) w.ReproList.push_back(static_cast<int16_t>(t));
+  if (M(r, cell::repro) > 0 || M(r, cell::mrepro) > 0) w.Cycle.ReproList.push_back(static_cast<int16_t>(t));
 }
 
 // An animal that lost more than half its energy since its last sense update loses all.
@@ -304,7 +304,7 @@ void Death(World& w, int t) {
   if (r.wall) r.body = 1;
   r.radius = r.body / 800;
   if (r.body < 1) r.dead = -1;
-  if (!w.JustLoaded && r.dead) w.KillList.push_back(static_cast<int16_t>(t));
+  if (!w.JustLoaded && r.dead) w.Cycle.KillList.push_back(static_cast<int16_t>(t));
 }
 
 // The chain visits the records in no order the hardware can guess, and at a
@@ -381,8 +381,8 @@ void MateRequest(World& w, int32_t nd, int t) {
   if (!r.useseyes) EyeScan(w, nd, kMateEyeRange);
   const int e = r.eyetarget;
   if (e > 0 && w.rob[e].mem[cell::sexrepro] > 0) {
-    w.ReproList.push_back(static_cast<int16_t>(-t));
-    w.ReproList.push_back(static_cast<int16_t>(-e));
+    w.Cycle.ReproList.push_back(static_cast<int16_t>(-t));
+    w.Cycle.ReproList.push_back(static_cast<int16_t>(-e));
   }
   M(r, cell::tie) = 0;
 }
@@ -404,9 +404,9 @@ bool SensePass(World& w, uint64_t run) {
 // ---- after the loops ----
 
 void Births(World& w) {
-  const size_t n = w.ReproList.size();
+  const size_t n = w.Cycle.ReproList.size();
   for (size_t i = 0; i < n;) {
-    const int entry = w.ReproList[i];
+    const int entry = w.Cycle.ReproList[i];
     if (entry > 0) {
       RobotRec& r = w.rob[entry];
       const int per = num::SatDna(static_cast<int32_t>(M(r, cell::repro)) + M(r, cell::mrepro));
@@ -416,7 +416,7 @@ void Births(World& w) {
       i += 1;
     } else {
       if (i + 1 >= n) break;
-      const int a = -entry, b = -w.ReproList[i + 1];
+      const int a = -entry, b = -w.Cycle.ReproList[i + 1];
       MateRobots(w, a, b);
       w.rob[a].mem[cell::sexrepro] = 0;
       w.rob[b].mem[cell::sexrepro] = 0;
@@ -426,7 +426,7 @@ void Births(World& w) {
 }
 
 void Removals(World& w) {
-  for (int16_t k : w.KillList) RemoveRobot(w, k);
+  for (int16_t k : w.Cycle.KillList) RemoveRobot(w, k);
 }
 
 // True when every animal died and a new simulation started in its place.

@@ -315,27 +315,27 @@ constexpr int kEyePartsPerThread = 16;
 void ScanEyesAhead(World& w) {
   WorkerPool& pool = Workers(w);
   pool.Finish();
-  ++w.EyeRound;
-  w.EyeJobs.clear();
+  ++w.Cycle.EyeRound;
+  w.Cycle.EyeJobs.clear();
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int n = w.RobList.robn(nd);
     if (!Live(w, n)) continue;
     const RobotRec& r = w.rob[n];
     if (r.corpse || r.wall || r.useseyes == 0) continue;
-    w.EyeJobs.push_back(static_cast<int16_t>(n));
-    w.EyeQueued[n] = w.EyeRound;
+    w.Cycle.EyeJobs.push_back(static_cast<int16_t>(n));
+    w.Cycle.EyeQueued[n] = w.Cycle.EyeRound;
   }
-  w.EyeScansLoop = [&w](int begin, int end) {
-    const uint32_t round = w.EyeRound;
+  w.Cycle.EyeScansLoop = [&w](int begin, int end) {
+    const uint32_t round = w.Cycle.EyeRound;
     for (int i = begin; i < end; ++i) {
-      const int n = w.EyeJobs[i];
-      EyeResult& res = w.EyeResults[n];
+      const int n = w.Cycle.EyeJobs[i];
+      EyeResult& res = w.Cycle.EyeResults[n];
       res.hasTarget = false;
       EyeScanInto(w, n, kEyeRange, {res.cells.data(), &res.target, &res.hasTarget, true});
-      std::atomic_ref<uint32_t>(w.EyeStamp[n]).store(round, std::memory_order_release);
+      std::atomic_ref<uint32_t>(w.Cycle.EyeStamp[n]).store(round, std::memory_order_release);
     }
   };
-  pool.Launch(static_cast<int>(w.EyeJobs.size()), w.EyeScansLoop, kEyePartsPerThread);
+  pool.Launch(static_cast<int>(w.Cycle.EyeJobs.size()), w.Cycle.EyeScansLoop, kEyePartsPerThread);
 }
 
 bool EyesAheadRunning(World& w) { return Workers(w).Launched(); }
@@ -344,29 +344,29 @@ void FinishEyesAhead(World& w) { Workers(w).Finish(); }
 
 void ForgetEyesAhead(World& w) {
   FinishEyesAhead(w);
-  ++w.EyeRound;
+  ++w.Cycle.EyeRound;
 }
 
 namespace {
 // Robot n's scan done ahead, once it has ended; the loop takes a part of the scans
 // itself rather than wait while one is left.
 const EyeResult& EyesAheadOf(World& w, int n) {
-  std::atomic_ref<uint32_t> stamp(w.EyeStamp[n]);
+  std::atomic_ref<uint32_t> stamp(w.Cycle.EyeStamp[n]);
   WorkerPool& pool = Workers(w);
-  while (stamp.load(std::memory_order_acquire) != w.EyeRound) {
+  while (stamp.load(std::memory_order_acquire) != w.Cycle.EyeRound) {
     if (!pool.RunOnePart()) {
 #if defined(__x86_64__) || defined(__i386__)
       __builtin_ia32_pause();
 #endif
     }
   }
-  return w.EyeResults[n];
+  return w.Cycle.EyeResults[n];
 }
 
 // The eye scan of the senses update: the one done ahead when there is one.
 void EyesOf(World& w, int32_t node, int n) {
   RobotRec& r = w.rob[n];
-  if (w.EyeQueued[n] != w.EyeRound) {
+  if (w.Cycle.EyeQueued[n] != w.Cycle.EyeRound) {
     EyeScan(w, node, kEyeRange);
     return;
   }
@@ -374,8 +374,8 @@ void EyesOf(World& w, int32_t node, int n) {
   std::copy(res.cells.begin(), res.cells.end(), &r.mem[kEyeCells.first]);
   // A robot taken out by the user during a yield of this loop is never a target.
   if (res.hasTarget && Live(w, res.target)) r.eyetarget = res.target;
-  w.EyeQueued[n] = 0;
-  w.EyeStamp[n] = 0;
+  w.Cycle.EyeQueued[n] = 0;
+  w.Cycle.EyeStamp[n] = 0;
 }
 
 // SeeRobot's work. The candidate's place comes from the packed positions, and its

@@ -1,6 +1,7 @@
 // Steps of x across the bands of the x chain (ChainBands) for the hit tests of one
 // shot pass: where in each band the entries pass each multiple of the step width.
-// Also the whole chain by rank, so that a shot finds its node in an array.
+// Also the whole chain by rank, so that a shot finds its node in an array, and
+// what the pass worked out ahead for each shot.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -28,4 +29,16 @@ struct ShotChainRanks {
   int cells = 0;
   double cellsEnd = 0;
   std::vector<int32_t> below;
+};
+
+// What a shot pass worked out for one shot on all cores before the shot's turn:
+// its flight is done, and its hit is known unless a hit before its turn changed a
+// robot the test read (reads lists them; -1: more than fit, test again).
+struct ShotAhead {
+  static constexpr int kReads = 6;
+  int16_t hit = 0;
+  int8_t reads = 0;
+  bool spent = false;    // ends whatever it hits
+  bool expired = false;  // ends unless its hit ended it
+  int16_t read[kReads] = {};
 };

@@ -158,7 +158,7 @@ int32_t NodeLeftOf(const list& l, int32_t from, double x) {
 // the xpos by rank. The walk ends there from any start, so a start that has left
 // the chain since (its rank is stale) only makes the way longer.
 int32_t NodeOf(const World& w, int32_t from, double x) {
-  const ShotChainRanks& cr = w.ShotRanks;
+  const ShotChainRanks& cr = w.Cycle.ShotRanks;
   if (!cr.valid || !(cr.headX < x && x <= cr.lastX)) return NodeLeftOf(w.RobList, from, x);
   const int count = cr.count;
   const float* xs = cr.xpos.data();
@@ -172,7 +172,7 @@ int32_t NodeOf(const World& w, int32_t from, double x) {
   if (from == list::last)
     r = count;
   else if (from >= 0 && from < list::head)
-    r = std::clamp(w.ShotBands.rankOf[from], -1, count);
+    r = std::clamp(w.Cycle.ShotBands.rankOf[from], -1, count);
   if (r < count && (r < 0 || xs[r] < x)) {
     while (r + 1 < count && xs[r + 1] < x) ++r;
   } else {
@@ -224,8 +224,8 @@ int ChainBandOf(const ChainBands& g, int64_t y) {
 constexpr int kMaxStepCells = 1 << 16;
 
 void BuildSteps(World& w) {
-  const ChainBands& g = w.ShotBands;
-  ShotBandSteps& st = w.ShotSteps;
+  const ChainBands& g = w.Cycle.ShotBands;
+  ShotBandSteps& st = w.Cycle.ShotSteps;
   const int64_t fw = std::max<int64_t>(w.CurSett.FieldW, 1);
   const int64_t most = std::max<int64_t>(2, kMaxStepCells / g.bands);
   int64_t width = 256;
@@ -265,7 +265,7 @@ void BuildSteps(World& w) {
 constexpr int kMaxRankCells = 1 << 16;
 
 void BuildCells(World& w) {
-  ShotChainRanks& cr = w.ShotRanks;
+  ShotChainRanks& cr = w.Cycle.ShotRanks;
   const int64_t fw = std::max<int64_t>(w.CurSett.FieldW, 1);
   int shift = 0;
   while (shift < 30 && ((int64_t{1} << shift) * std::max(cr.count, 1) < fw || fw / (int64_t{1} << shift) + 2 > kMaxRankCells))
@@ -291,8 +291,8 @@ void BuildCells(World& w) {
 // with sx - xpos < kBox; x grows along the band, so the test turns true once.
 const ChainBands::Entry* ReachStart(const World& w, int b, int32_t shotX) {
   const double sx = shotX;
-  const ChainBands& g = w.ShotBands;
-  const ShotBandSteps& st = w.ShotSteps;
+  const ChainBands& g = w.Cycle.ShotBands;
+  const ShotBandSteps& st = w.Cycle.ShotSteps;
   auto before = [sx](const ChainBands::Entry& en) { return !(sx - static_cast<double>(en.xpos) < kBox); };
   const ChainBands::Entry* e = g.entries.data() + g.start[b];
   const ChainBands::Entry* end = g.entries.data() + g.start[b + 1];
@@ -308,7 +308,7 @@ const ChainBands::Entry* ReachStart(const World& w, int b, int32_t shotX) {
 }  // namespace
 
 void BuildShotBands(World& w) {
-  ChainBands& g = w.ShotBands;
+  ChainBands& g = w.Cycle.ShotBands;
   g.valid = false;
   const list& l = w.RobList;
   const int64_t h = std::max<int64_t>(w.CurSett.FieldH, 1);
@@ -316,7 +316,7 @@ void BuildShotBands(World& w) {
       std::clamp<int64_t>(h / NeighbourBands::kBandHeight + 1, 1, kMaxChainBands));
   g.start.assign(g.bands + 1, 0);
   g.rankOf.resize(kRobSlots + 2);
-  ShotChainRanks& cr = w.ShotRanks;
+  ShotChainRanks& cr = w.Cycle.ShotRanks;
   cr.valid = false;
   cr.node.resize(kRobSlots);
   cr.xpos.resize(kRobSlots);
@@ -371,8 +371,8 @@ void BuildShotBands(World& w) {
 }
 
 void DropShotBands(World& w) {
-  w.ShotBands.valid = false;
-  w.ShotRanks.valid = false;
+  w.Cycle.ShotBands.valid = false;
+  w.Cycle.ShotRanks.valid = false;
 }
 
 namespace {
@@ -403,7 +403,7 @@ bool TakesShot(const World& w, const ShotRec& sh, int c, ShotAhead* ahead) {
 // each band is read forwards from the left end of the walk and the lowest rank wins.
 // Only robots with y in [sh.y - 160, sh.y + 40] can pass the y test.
 int BandedHit(const World& w, const ShotRec& sh, int32_t hiRank, ShotAhead* ahead) {
-  const ChainBands& g = w.ShotBands;
+  const ChainBands& g = w.Cycle.ShotBands;
   const int b0 = ChainBandOf(g, int64_t{sh.y} - 160);
   // y + 40 is less than a band below y - 160: in b0's band or the next.
   const int b1 = std::min(b0 + (int64_t{sh.y} + 40 >= int64_t{b0 + 1} * NeighbourBands::kBandHeight ? 1 : 0), g.bands - 1);
@@ -513,7 +513,7 @@ void FinishShot(World& w, int32_t s, int h) {
 
   if (h > 0) {
     EndShot(w, s);
-    w.ShotHitRound[h] = w.ShotRound;
+    w.Cycle.ShotHitRound[h] = w.Cycle.ShotRound;
     if (ShotFromParentOfNewborn(w, shooter, h)) return;
     ApplyHit(w, h, s, type, shooter);
     SenseShotHit(w, h, oldx, oldy, type);
@@ -528,7 +528,7 @@ void StepShot(World& w, int32_t s) {
   // Spent, but it still hits what it touches in this pass.
   if (FlyShot(w, s)) EndShot(w, s);
   ShotEdgeAndNode(w, s);
-  FinishShot(w, s, HitTest(w, w.Shots[s], nullptr, w.ShotBands.valid));
+  FinishShot(w, s, HitTest(w, w.Shots[s], nullptr, w.Cycle.ShotBands.valid));
 }
 
 }  // namespace
@@ -787,8 +787,8 @@ int HitTest(const World& w, ShotRec& sh, ShotAhead* ahead, bool placed) {
     const list& l = w.RobList;
     if (!placed) sh.stored = NodeOf(w, sh.stored, sh.x);
     if (sh.stored == list::head) return 0;
-    if (w.ShotBands.valid && sh.stored >= 0 && sh.stored < list::head && l.at(sh.stored).linked)
-      return BandedHit(w, sh, w.ShotBands.rankOf[sh.stored], ahead);
+    if (w.Cycle.ShotBands.valid && sh.stored >= 0 && sh.stored < list::head && l.at(sh.stored).linked)
+      return BandedHit(w, sh, w.Cycle.ShotBands.rankOf[sh.stored], ahead);
     int hit = 0;
     for (int32_t n = sh.stored; n != list::head && sh.x - static_cast<double>(l.xpos(n)) < kBox; n = l.prevorder(n)) {
       const int c = l.robn(n);
@@ -842,22 +842,22 @@ constexpr uint8_t kToFinish = 2;
 // then applied in slot order, where a hit before a shot's turn may have changed a
 // robot its test read.
 void StepShotsAhead(World& w, int32_t top) {
-  if (w.ShotAheads.size() < w.Shots.size()) w.ShotAheads.resize(w.Shots.size());
-  if (w.ShotAheadKind.size() < w.Shots.size()) w.ShotAheadKind.resize(w.Shots.size());
+  if (w.Cycle.ShotAheads.size() < w.Shots.size()) w.Cycle.ShotAheads.resize(w.Shots.size());
+  if (w.Cycle.ShotAheadKind.size() < w.Shots.size()) w.Cycle.ShotAheadKind.resize(w.Shots.size());
   const auto body = [&w](int begin, int end) {
     for (int32_t s = begin + 1; s <= end; ++s) {
       if (w.Shots[s].inuse == 0) {
-        w.ShotAheadKind[s] = kIdleAtStart;
+        w.Cycle.ShotAheadKind[s] = kIdleAtStart;
         continue;
       }
-      ShotAhead& a = w.ShotAheads[s];
+      ShotAhead& a = w.Cycle.ShotAheads[s];
       a.spent = FlyShot(w, s);
       ShotEdgeAndNode(w, s);
       a.reads = 0;
-      a.hit = static_cast<int16_t>(HitTest(w, w.Shots[s], &a, w.ShotBands.valid));
+      a.hit = static_cast<int16_t>(HitTest(w, w.Shots[s], &a, w.Cycle.ShotBands.valid));
       a.expired = w.Shots[s].ttl < 0;
       const bool quiet = a.hit == 0 && a.reads == 0 && !a.spent && !a.expired;
-      w.ShotAheadKind[s] = quiet ? kQuiet : kToFinish;
+      w.Cycle.ShotAheadKind[s] = quiet ? kQuiet : kToFinish;
     }
   };
   Workers(w).ParallelFor(top, body);
@@ -869,8 +869,8 @@ void StepShotAhead(World& w, int32_t s, const ShotAhead& a) {
   if (a.spent) EndShot(w, s);
   int h = a.hit;
   bool again = a.reads < 0;
-  for (int i = 0; i < a.reads && !again; ++i) again = w.ShotHitRound[a.read[i]] == w.ShotRound;
-  if (again) h = HitTest(w, w.Shots[s], nullptr, w.ShotBands.valid);
+  for (int i = 0; i < a.reads && !again; ++i) again = w.Cycle.ShotHitRound[a.read[i]] == w.Cycle.ShotRound;
+  if (again) h = HitTest(w, w.Shots[s], nullptr, w.Cycle.ShotBands.valid);
   if (h != 0)
     FinishShot(w, s, h);
   else if (a.expired)
@@ -888,25 +888,25 @@ void PrepareShotPass(World& w) {
     SyncPos(w, w.RobList.robn(nd));
   // Hits move no robot and leave the chain as it is, so the bands hold for the pass.
   BuildShotBands(w);
-  w.ShotPassReady = true;
+  w.Cycle.ShotPassReady = true;
 }
 
 void StepShots(World& w) {
   if (!ShotsAllocated(w)) return;
-  if (!w.ShotPassReady) PrepareShotPass(w);
-  w.ShotPassReady = false;
+  if (!w.Cycle.ShotPassReady) PrepareShotPass(w);
+  w.Cycle.ShotPassReady = false;
   // Shots made during the pass above the starting TopShot wait for the next cycle.
   const int32_t top = std::min(w.TopShot, ShotsDim(w));
-  ++w.ShotRound;
+  ++w.Cycle.ShotRound;
   const bool ahead = top >= kMinAhead && Workers(w).threads() > 1;
   if (ahead) StepShotsAhead(w, top);
   for (int32_t s = 1; s <= top; ++s) {
     // A slot in use when the pass began stays so until its own turn. (A slot taken
     // during the pass has no flight done ahead.)
-    const uint8_t kind = ahead ? w.ShotAheadKind[s] : kIdleAtStart;
+    const uint8_t kind = ahead ? w.Cycle.ShotAheadKind[s] : kIdleAtStart;
     if (kind != kIdleAtStart) {
       if (IsFree(w, s)) MarkSlot(w, s, false);
-      if (kind == kToFinish) StepShotAhead(w, s, w.ShotAheads[s]);
+      if (kind == kToFinish) StepShotAhead(w, s, w.Cycle.ShotAheads[s]);
       continue;
     }
     // SyncSlot, then the step of a slot in use; most slots are idle and agree.

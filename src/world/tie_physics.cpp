@@ -160,15 +160,15 @@ namespace {
 // robot left out stays untied through all three steps; one that loses its ties on
 // the way is passed over by the same tests as before.
 void GatherTied(World& w) {
-  w.TiedJobs.clear();
+  w.Cycle.TiedJobs.clear();
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int n = w.RobList.robn(nd);
-    if (Live(w, n) && TiedRobot(w.rob[n])) w.TiedJobs.push_back(static_cast<int16_t>(n));
+    if (Live(w, n) && TiedRobot(w.rob[n])) w.Cycle.TiedJobs.push_back(static_cast<int16_t>(n));
   }
 }
 
 void SpringsOfTied(World& w) {
-  for (const int n : w.TiedJobs) {
+  for (const int n : w.Cycle.TiedJobs) {
     if (!Live(w, n) || !TiedRobot(w.rob[n])) continue;
     for (int k = 1; k <= kMaxTies && TieInUse(w.rob[n], k);)
       if (!SpringEnd(w, n, k)) ++k;
@@ -183,14 +183,14 @@ void ClearSpareAngles(World& w) {
 }
 
 void BendingOfTied(World& w) {
-  for (const int n : w.TiedJobs) {
+  for (const int n : w.Cycle.TiedJobs) {
     if (!Live(w, n) || !TiedRobot(w.rob[n]) || !TieInUse(w.rob[n], 1)) continue;
     BendRobot(w, n);
   }
 }
 
 void SwimOfTied(World& w) {
-  for (const int n : w.TiedJobs) {
+  for (const int n : w.Cycle.TiedJobs) {
     if (!Live(w, n) || !TiedRobot(w.rob[n])) continue;
     for (int k = 1; k <= kMaxTies && TieInUse(w.rob[n], k); ++k) SwimEnd(w, n, k);
   }
@@ -234,7 +234,7 @@ void ScoutForForces(const World& w, int32_t& scout) {
 void ResetForcesAndTiePhysics(World& w) {
   // None of the three steps reads what another writes, and the in-portal's push
   // after them touches forces only.
-  w.TiedJobs.clear();
+  w.Cycle.TiedJobs.clear();
   int32_t scout = w.RobList.firstnode();
   for (int i = 0; i < 4; ++i) ScoutForForces(w, scout);
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
@@ -245,7 +245,7 @@ void ResetForcesAndTiePhysics(World& w) {
     r.spareang = 0;
     if (r.inuse == 0) continue;
     ResetForce(w, r);
-    if (TiedRobot(r)) w.TiedJobs.push_back(static_cast<int16_t>(n));
+    if (TiedRobot(r)) w.Cycle.TiedJobs.push_back(static_cast<int16_t>(n));
   }
   RepelFromInPortal(w);
   SpringsOfTied(w);

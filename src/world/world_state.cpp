@@ -1,15 +1,17 @@
 #include "world/world_state.h"
 
-World::World() {
-  XIndex.fill(-1);
+CycleContext::CycleContext() {
   // A robot queues at most one split and one mating pair a cycle, so these never
   // grow during a run.
   ReproList.reserve(3 * kRobSlots);
   KillList.reserve(kRobSlots);
 }
 
+World::World() { XIndex.fill(-1); }
+
 WorkerPool& Workers(World& w) {
-  const int want = w.Threads < 1 ? WorkerPool::AllCores() : w.Threads;
-  if (!w.Pool || w.Pool->threads() != want) w.Pool = std::make_unique<WorkerPool>(want);
-  return *w.Pool;
+  CycleContext& c = w.Cycle;
+  const int want = c.Threads < 1 ? WorkerPool::AllCores() : c.Threads;
+  if (!c.Pool || c.Pool->threads() != want) c.Pool = std::make_unique<WorkerPool>(want);
+  return *c.Pool;
 }

@@ -1,7 +1,10 @@
-// The one world object: every table the simulation works on. Functions take the
-// world they work on; two worlds never share state. What belongs to the run of
-// the program rather than to the simulation (the dialog's settings, the recording,
-// pending file work, the displays) is the control layer's Session.
+// The world's state: what a cycle reads and writes, and what a save and the
+// checksum cover. Its base is the part the DNA code works on (DnaState: the robot
+// table, cell names, settings, generator, host); beside the state, the world owns
+// the scratch and threads of a cycle (CycleContext). Functions take the world they
+// work on; two worlds never share state. What belongs to the run of the program
+// rather than to the simulation (the dialog's settings, the recording, pending file
+// work, the contest's roster, the displays) is the control layer's Session.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -13,25 +16,16 @@
 #include "common/robot_rec.h"
 #include "common/script_entry.h"
 #include "common/shot_rec.h"
-#include "common/worker_pool.h"
 #include "dna/dna_reader.h"
 #include "dna/dna_state.h"
+#include "world/cycle_context.h"
 #include "world/env_grid_data.h"
 #include "world/neighbour_bands.h"
 #include "world/robot_list.h"
-#include "world/shot_steps.h"
 #include "world/x_rows.h"
 
 struct World;
 inline void SyncPos(World& w, int n);
-
-// One contest row: a species, its animals at the last census and its round wins.
-struct ContestEntry {
-  std::string name;
-  int16_t pop = 0;
-  int16_t wins = 0;
-  int16_t alive = 0;
-};
 
 struct World : DnaState {
   World();
@@ -61,21 +55,6 @@ struct World : DnaState {
   XRows Rows;
   // The bands of the x-index that the eye scans read (world/neighbour_grid.h).
   NeighbourBands Bands;
-  // The bands of the x chain that shot hit tests read during a shot pass (world/shots.cpp).
-  ChainBands ShotBands;
-  ShotBandSteps ShotSteps;  // built with ShotBands
-  ShotChainRanks ShotRanks;  // built with ShotBands
-  // Eye scans done on the other cores while the senses loop runs: slot n has one
-  // coming while EyeQueued[n] equals EyeRound, and it is there once EyeStamp[n]
-  // does too (written last by the scan, read with acquire).
-  std::vector<EyeResult> EyeResults = std::vector<EyeResult>(kRobSlots);
-  std::vector<uint32_t> EyeStamp = std::vector<uint32_t>(kRobSlots, 0);
-  std::vector<uint32_t> EyeQueued = std::vector<uint32_t>(kRobSlots, 0);
-  uint32_t EyeRound = 1;
-  std::vector<int16_t> EyeJobs;
-  std::function<void(int, int)> EyeScansLoop;  // the launched loop, alive until it ends
-  // The tied robots of the main chain, in its order, for the tie physics (scratch).
-  std::vector<int16_t> TiedJobs;
   // cos and sin of each robot's aim (world/aim_trig.h).
   std::vector<AimTrig> AimTrigs = std::vector<AimTrig>(kRobSlots);
 
@@ -95,34 +74,21 @@ struct World : DnaState {
   // Free shot slots as a bit tree kept by the shot code: level 0 has a bit per slot
   // (set: free), each level above a bit per word of the one below (set: not all 0).
   std::vector<std::vector<uint64_t>> ShotFree;
-  // Flights and hit tests of a shot pass done ahead on all cores, by slot, with what
-  // each slot's turn has left to do (world/shots.cpp). ShotHitRound: by robot, the
-  // last pass (ShotRound) in which a shot hit it.
-  std::vector<ShotAhead> ShotAheads;
-  std::vector<uint8_t> ShotAheadKind;
-  std::vector<uint32_t> ShotHitRound = std::vector<uint32_t>(kRobSlots, 0);
-  uint32_t ShotRound = 0;
-  bool ShotPassReady = false;  // PrepareShotPass ran since the last shot pass
 
   // ---- robot update ----
-  std::vector<int16_t> ReproList;  // births asked for this cycle (a pair of negatives is a mating)
-  std::vector<int16_t> KillList;   // robots to remove at the end of the cycle
   int16_t WasteThreshold = 0;      // 0: not set yet (400 at first use); -1: no scramble
   int16_t JustLoaded = 0;
   int16_t JustStarted = 0;
 
-  // ---- contests ----
+  // ---- the contest's clock and the automatic restart (the roster is the run's) ----
   int16_t F1On = 0;
   int16_t ContestRound = 0;
   int16_t ContestRounds = 5;
-  int16_t ContestantCount = 0;
   int16_t ContestCheckCycles = 10;
   float ContestTimer = 0;
-  int16_t ContestDecided = 0;
   int32_t RestartCount = 0;
   bool NothingPlaced = false;  // the last start placed no robot: no automatic restart
   int16_t AutoRestart = 0;
-  std::array<ContestEntry, 21> Contestants;  // rows 1..20; row 0 unused
 
   // ---- field ----
   bool Daytime = true;    // day or night; the senses show it, the vegetable feeding toggles it
@@ -130,15 +96,8 @@ struct World : DnaState {
 
   // ---- field window: view, tick, portals ----
   int32_t visiblew = 0, visibleh = 0;  // the part of the field shown
-  int32_t MutCyc = 0;                  // cycles since the multiplier last switched phase
   int16_t BoxSize = 120;
   float TieSpringK = 0.01f;
-  struct SecTickState {
-    int32_t LastCycleSample = 0;
-    int32_t PrevCycleSample = 0;
-    int32_t DlBase = 0;
-    int16_t SwingPhase = 0;
-  } SecTick;
   float OutPortX = 0, OutPortY = 0, InPortX = 0, InPortY = 0, PortSize = 480;
   int16_t IntActive = 0;  // the organism exchange is on: the portals take part in the cycle
   int16_t LeagueOn = 0;
@@ -157,14 +116,10 @@ struct World : DnaState {
 
   // ---- run ----
   bool Active = true;        // the loop advances the world only while set; pausing clears it
-  int16_t nopoff = 0;        // no death burst on removal (main window option)
+  int16_t NoDeathBurst = 0;  // a removed robot leaves without its burst of shots (main window option)
 
-  // Threads for the work of a cycle that no order decides (0: every core); the
-  // pool is made on first use (Workers). No count changes a result.
-  int Threads = 0;
-  std::unique_ptr<WorkerPool> Pool;
-  // When set, one pass of the main loop writes the name of each step it takes.
-  std::vector<const char*>* PassTrace = nullptr;
+  // ---- not state: the scratch and the threads of a cycle ----
+  CycleContext Cycle;
 };
 
 // Robot n's place into the packed copy, and into its row while the movement loop

@@ -50,6 +50,7 @@ struct ContestHost : testsupport::RecordingHost {
 
 struct Contests : ::testing::Test {
   std::unique_ptr<World> w = testsupport::MakeWorld();
+  std::unique_ptr<Session> run = std::make_unique<Session>(*w);
   ContestHost host;
   std::shared_ptr<FakeView> view = std::make_shared<FakeView>();
   int next = 0;
@@ -83,7 +84,7 @@ struct Contests : ::testing::Test {
     w->RobList.deleteall();
     next = 0;
     Add(specfile);
-    CheckContest(*w);
+    CheckContest(*run);
   }
 };
 
@@ -96,15 +97,15 @@ TEST_F(Contests, RosterTakesSpeciesInListOrderAndSkipsNonAnimals) {
   Add("Brick.txt", 0, 0, -1);
   Add("ab");  // shorter than the extension: its own, empty-named species
   w->ContestRound = 0;
-  w->Contestants[1].wins = 3;  // a new contest clears old results
-  InitContest(*w);
-  EXPECT_EQ(w->ContestantCount, 3);
-  EXPECT_EQ(w->Contestants[1].name, "Alpha");
-  EXPECT_EQ(w->Contestants[1].pop, 2);
-  EXPECT_EQ(w->Contestants[1].wins, 0);
-  EXPECT_EQ(w->Contestants[2].name, "Beta");
-  EXPECT_EQ(w->Contestants[3].name, "");
-  EXPECT_EQ(w->Contestants[3].pop, 1);
+  run->Contest.Rows[1].wins = 3;  // a new contest clears old results
+  InitContest(*run);
+  EXPECT_EQ(run->Contest.Count, 3);
+  EXPECT_EQ(run->Contest.Rows[1].name, "Alpha");
+  EXPECT_EQ(run->Contest.Rows[1].pop, 2);
+  EXPECT_EQ(run->Contest.Rows[1].wins, 0);
+  EXPECT_EQ(run->Contest.Rows[2].name, "Beta");
+  EXPECT_EQ(run->Contest.Rows[3].name, "");
+  EXPECT_EQ(run->Contest.Rows[3].pop, 1);
   EXPECT_EQ(view->colours[1], 0xff);
   EXPECT_EQ(view->colours[2], 0xff00);
   EXPECT_EQ(view->rows[1], "Alpha 0 2");
@@ -116,11 +117,11 @@ TEST_F(Contests, RosterTakesSpeciesInListOrderAndSkipsNonAnimals) {
 TEST_F(Contests, LaterRoundKeepsWinsAndMoreThanTwentySpeciesAreCut) {
   for (int i = 1; i <= 22; ++i) Add("S" + std::to_string(i) + ".txt");
   w->ContestRound = 2;
-  w->Contestants[1].wins = 2;
-  InitContest(*w);
-  EXPECT_EQ(w->ContestantCount, 20);
-  EXPECT_EQ(w->Contestants[20].name, "S20");
-  EXPECT_EQ(w->Contestants[1].wins, 2);
+  run->Contest.Rows[1].wins = 2;
+  InitContest(*run);
+  EXPECT_EQ(run->Contest.Count, 20);
+  EXPECT_EQ(run->Contest.Rows[20].name, "S20");
+  EXPECT_EQ(run->Contest.Rows[1].wins, 2);
   EXPECT_EQ(view->round, 2);
 }
 
@@ -128,7 +129,7 @@ TEST_F(Contests, OneSpeciesDisablesContestMode) {
   Add("Solo.txt");
   Add("Solo.txt");
   Add("Veg.txt", -1);
-  InitContest(*w);
+  InitContest(*run);
   EXPECT_FALSE(w->F1On);
   EXPECT_FALSE(view->visible);
   EXPECT_EQ(view->pictureHidden, 1);
@@ -142,14 +143,14 @@ TEST_F(Contests, CensusWithTwoAliveAwardsNothing) {
   const int b = Add("Beta.txt");
   Add("Beta.txt");
   Add("Other.txt");  // no row: not counted
-  InitContest(*w);
+  InitContest(*run);
   Kill(b);
   w->ContestTimer = 10;
-  CheckContest(*w);
-  EXPECT_EQ(w->Contestants[1].pop, 1);
-  EXPECT_EQ(w->Contestants[2].pop, 1);
-  EXPECT_EQ(w->Contestants[2].alive, 1);
-  EXPECT_EQ(w->Contestants[1].wins + w->Contestants[2].wins, 0);
+  CheckContest(*run);
+  EXPECT_EQ(run->Contest.Rows[1].pop, 1);
+  EXPECT_EQ(run->Contest.Rows[2].pop, 1);
+  EXPECT_EQ(run->Contest.Rows[2].alive, 1);
+  EXPECT_EQ(run->Contest.Rows[1].wins + run->Contest.Rows[2].wins, 0);
   EXPECT_EQ(w->ContestTimer, 0);
   EXPECT_EQ(w->ContestRound, 0);
   EXPECT_EQ(host.restarts, 0);
@@ -160,22 +161,22 @@ TEST_F(Contests, CensusWithTwoAliveAwardsNothing) {
 TEST_F(Contests, AllDeadAwardsNothing) {
   const int a = Add("Alpha.txt");
   const int b = Add("Beta.txt");
-  InitContest(*w);
+  InitContest(*run);
   Kill(a);
   Kill(b);
-  CheckContest(*w);
-  EXPECT_EQ(w->Contestants[1].wins + w->Contestants[2].wins, 0);
+  CheckContest(*run);
+  EXPECT_EQ(run->Contest.Rows[1].wins + run->Contest.Rows[2].wins, 0);
   EXPECT_EQ(host.restarts, 0);
 }
 
 TEST_F(Contests, LastSpeciesAliveWinsTheRoundAndTheNextStarts) {
   Add("Alpha.txt");
   const int b = Add("Beta.txt");
-  InitContest(*w);
+  InitContest(*run);
   Kill(b);
-  CheckContest(*w);
-  EXPECT_EQ(w->Contestants[1].wins, 1);
-  EXPECT_EQ(w->Contestants[2].wins, 0);
+  CheckContest(*run);
+  EXPECT_EQ(run->Contest.Rows[1].wins, 1);
+  EXPECT_EQ(run->Contest.Rows[2].wins, 0);
   EXPECT_EQ(w->ContestRound, 1);
   EXPECT_EQ(host.restarts, 1);
   EXPECT_EQ(view->rows[1], "Alpha 1 1");
@@ -198,17 +199,19 @@ TEST_F(Contests, WinnerAfterPlannedRoundsOrExtension) {
            Case{"AAAABAA", 8, false, "No Winner", "Statistical Draw. Extending contest.", 7},
            Case{"AAAABAAA", 8, true, "Winner", "Alpha", 7},
        }) {
+    run.reset();
     w = testsupport::MakeWorld();
+    run = std::make_unique<Session>(*w);
     view = std::make_shared<FakeView>();
     next = 0;
     SetUp();
     host.restarts = 0;
     Add("Alpha.txt");
     Add("Beta.txt");
-    InitContest(*w);
+    InitContest(*run);
     for (char ch : c.wins) PlayRoundWonBy(ch == 'A' ? "Alpha.txt" : "Beta.txt");
     EXPECT_EQ(w->ContestRounds, c.rounds) << c.wins;
-    EXPECT_EQ(static_cast<bool>(w->ContestDecided), c.decided) << c.wins;
+    EXPECT_EQ(static_cast<bool>(run->Contest.Decided), c.decided) << c.wins;
     EXPECT_EQ(view->heading, c.heading) << c.wins;
     EXPECT_EQ(view->result, c.result) << c.wins;
     EXPECT_EQ(w->ContestRound, c.finished) << c.wins;
@@ -219,21 +222,21 @@ TEST_F(Contests, WinnerAfterPlannedRoundsOrExtension) {
 TEST_F(Contests, AfterTheWinnerNothingMoreIsAwarded) {
   Add("Alpha.txt");
   Add("Beta.txt");
-  InitContest(*w);
+  InitContest(*run);
   for (int i = 0; i < 5; ++i) PlayRoundWonBy("Alpha.txt");
-  ASSERT_TRUE(w->ContestDecided);
+  ASSERT_TRUE(run->Contest.Decided);
   PlayRoundWonBy("Beta.txt");
-  EXPECT_EQ(w->Contestants[2].wins, 0);
+  EXPECT_EQ(run->Contest.Rows[2].wins, 0);
   EXPECT_EQ(host.restarts, 4);
 }
 
 TEST_F(Contests, SixthRowTakesPartInTheWinnerTest) {
   for (int i = 1; i <= 6; ++i) Add("S" + std::to_string(i) + ".txt");
-  InitContest(*w);
+  InitContest(*run);
   EXPECT_EQ(view->rows[5], "S5 0 1");
   for (int i = 0; i < 5; ++i) PlayRoundWonBy("S6.txt");
   EXPECT_EQ(view->result, "S6");
-  EXPECT_EQ(w->Contestants[6].wins, 5);
+  EXPECT_EQ(run->Contest.Rows[6].wins, 5);
 }
 
 TEST_F(Contests, InstaWinRemovesTheOtherSpeciesAndAwardsTheRound) {
@@ -241,16 +244,16 @@ TEST_F(Contests, InstaWinRemovesTheOtherSpeciesAndAwardsTheRound) {
   Add("Beta.txt");
   Add("Beta.txt");
   const int veg = Add("Veg.txt", -1);
-  InitContest(*w);
-  InstaWin(*w, 2);
+  InitContest(*run);
+  InstaWin(*run, 2);
   EXPECT_EQ(w->rob[1].inuse, 0);
   EXPECT_NE(w->rob[2].inuse, 0);
   EXPECT_NE(w->rob[veg].inuse, 0);
-  EXPECT_EQ(w->Contestants[2].wins, 1);
+  EXPECT_EQ(run->Contest.Rows[2].wins, 1);
   EXPECT_EQ(view->releases, 1);
   EXPECT_EQ(host.restarts, 1);
   // Indexes without a row do nothing.
-  for (int bad : {0, -1, 3, 6}) InstaWin(*w, bad);
+  for (int bad : {0, -1, 3, 6}) InstaWin(*run, bad);
   EXPECT_EQ(view->releases, 1);
   EXPECT_EQ(host.restarts, 1);
 }
@@ -259,10 +262,10 @@ TEST_F(Contests, WorksWithoutADisplay) {
   host.view.reset();
   Add("Alpha.txt");
   const int b = Add("Beta.txt");
-  InitContest(*w);
+  InitContest(*run);
   Kill(b);
-  CheckContest(*w);
-  EXPECT_EQ(w->Contestants[1].wins, 1);
+  CheckContest(*run);
+  EXPECT_EQ(run->Contest.Rows[1].wins, 1);
 }
 
 }  // namespace
@@ -279,17 +282,17 @@ TEST(ContestRun, CensusOnTheClockAwardsAndRestarts) {
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 80, 3, &error)) << error;
   w->F1On = -1;
   w->ContestCheckCycles = 1;
-  StartSimul(*w);
-  if (w->ContestantCount < 2) GTEST_SKIP() << "the standard settings hold fewer than two animal species";
-  const std::string keep = w->Contestants[1].name;
+  StartSimul(session);
+  if (session.Contest.Count < 2) GTEST_SKIP() << "the standard settings hold fewer than two animal species";
+  const std::string keep = session.Contest.Rows[1].name;
   for (int n = 1; n <= w->TopSlot; ++n) {
     const RobotRec& r = w->rob[n];
     if (r.inuse && !r.isveg && ContestSpeciesName(r.specfile) != keep) RemoveRobot(*w, n);
   }
   const uint64_t run = w->RunNumber;
   SimLoopPass(session);
-  EXPECT_EQ(w->Contestants[1].wins, 1);
+  EXPECT_EQ(session.Contest.Rows[1].wins, 1);
   EXPECT_EQ(w->ContestRound, 1);
   EXPECT_GT(w->RunNumber, run);
-  EXPECT_GE(w->ContestantCount, 2);  // the new round's roster
+  EXPECT_GE(session.Contest.Count, 2);  // the new round's roster
 }

@@ -170,6 +170,17 @@ TEST_F(LeagueRun, TheBenchmarkRunsALeagueToItsEndInItsProgramFolder) {
   while (std::getline(out, line)) last = line;
   EXPECT_NE(last.find(" league=finished"), std::string::npos) << last;
   EXPECT_NE(TableFile("Bench").find("#F1\r\n1 - Keeper\r\n2 - Burner\r\n3 - FastBurner\r\n"), std::string::npos);
+
+  // Unattended, a table that cannot be read whole is left as it is: no league.
+  const std::string damaged = "1 - Keeper\r\n2 - Burner\r\n3 - \x01\r\n4 - FastBurner\r\n";
+  dir.write("Leagues/Brokenleaguetable.txt", damaged);
+  dir.write("Leagues/Brokenleague/Keeper.txt", Burning(0));
+  dir.write("Leagues/Brokenleague/Burner.txt", Burning(40));
+  std::string broken = cmd;
+  broken.replace(broken.find("--league Bench"), 14, "--league Broken");
+  EXPECT_NE(std::system(broken.c_str()), 0);
+  EXPECT_EQ(TableFile("Broken"), damaged);
+  EXPECT_NE(FileText("err.txt").find("Line 3 is not text of a league table."), std::string::npos) << FileText("err.txt");
 }
 
 // A match with only one species on the field (the member's DNA file is gone from the
@@ -249,10 +260,10 @@ TEST_F(LeagueRun, AMatchDecidedWhilePausedStartsTheNextOne) {
     SCOPED_TRACE(round);
     w->Active = false;
     int row = 0;
-    for (int k = 1; k <= w->ContestantCount; ++k)
-      if (w->Contestants[k].name == "Keeper2") row = k;
+    for (int k = 1; k <= run->Contest.Count; ++k)
+      if (run->Contest.Rows[k].name == "Keeper2") row = k;
     ASSERT_GT(row, 0);
-    InstaWin(*w, row);
+    InstaWin(*run, row);
   }
   EXPECT_EQ(run->League.LeagueTable[0].dnafile, "Keeper2.txt");
   EXPECT_EQ(w->LeagueOn, -1);

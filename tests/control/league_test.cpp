@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
+#include <sstream>
 
 #include "control/contests.h"
 #include "control/league.h"
@@ -16,10 +18,12 @@ namespace {
 class LeagueTestHost : public testsupport::RecordingHost {
  public:
   std::vector<std::string> questions;  // titles
+  std::string lastQuestion;
   std::deque<bool> answers;
   int tickStops = 0;
-  bool AskYesNo(const std::string&, const std::string& title) override {
+  bool AskYesNo(const std::string& text, const std::string& title) override {
     questions.push_back(title);
+    lastQuestion = text;
     if (answers.empty()) return true;
     const bool a = answers.front();
     answers.pop_front();
@@ -329,6 +333,37 @@ TEST_F(League, RerunSendsTheMembersUpAnEmptiedLadderInTheirOrder) {
   EXPECT_EQ(Pairing(), "Q.txt v P.txt");
 }
 
+// A table read only up to a bad line goes on with what was read, but only when the
+// user says so: saving it would lose the rows after that line.
+TEST_F(League, ATableReadOnlyInPartIsNotWrittenOverUnasked) {
+  const std::string damaged = "'h\r\n1 - A\r\n2 - B\x01\r\n3 - C\r\n";
+  const auto tableText = [&] {
+    std::ifstream f(dir.path() / "Leagues" / "Tleaguetable.txt", std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  };
+  dir.write("Leagues/Tleaguetable.txt", damaged);
+  Species({"X"});
+  host.answers = {false};
+  EXPECT_FALSE(StartNewLeague(run, "T"));
+  EXPECT_EQ(host.questions, std::vector<std::string>{"League File Damaged"});
+  EXPECT_NE(host.lastQuestion.find("Line 3 "), std::string::npos) << host.lastQuestion;
+  EXPECT_EQ(w->LeagueOn, 0);
+  WriteLeagueFile(*w, L->CurLeagueName, L->LeagueTable);  // the league window's Save
+  EXPECT_EQ(tableText(), damaged);
+
+  // Yes: the league runs with the row read, and the save at its end replaces the file.
+  host.questions.clear();
+  host.answers = {true};
+  Species({"X"});
+  ASSERT_TRUE(StartNewLeague(run, "T"));
+  EXPECT_EQ(Pairing(), "X.txt v A.txt");
+  LeagueStep(run, "A");
+  EXPECT_EQ(host.questions, (std::vector<std::string>{"League File Damaged", "League Finished."}));
+  EXPECT_EQ(tableText().substr(0, 29), "'h\r\n1 - A\r\n2 - X\r\n3 - EMPTY\r\n");
+}
+
 TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   Species({"A", "B", "C"});
   ASSERT_TRUE(StartNewLeague(run, "T"));
@@ -339,19 +374,19 @@ TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   r.specfile = "B.txt";
   w->RobList.addrobot(1, 100);
   w->TopSlot = 1;
-  w->ContestantCount = 2;
-  w->Contestants[1].name = "B";
-  w->Contestants[1].wins = 4;
-  w->Contestants[2].name = "A";
+  run.Contest.Count = 2;
+  run.Contest.Rows[1].name = "B";
+  run.Contest.Rows[1].wins = 4;
+  run.Contest.Rows[2].name = "A";
   w->ContestRound = 4;
   w->ContestRounds = 5;
   // The next match restarts the world: nothing of the old contest goes on after it.
   host.onStartSimulation = [this] {
     ++starts;
     ++w->RunNumber;
-    w->ContestDecided = 0;
+    run.Contest.Decided = 0;
   };
-  CheckContest(*w);
+  CheckContest(run);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(Table(0), "B");
   EXPECT_EQ(w->ContestRounds, 5);

@@ -24,7 +24,7 @@ struct PopulationCap : ::testing::Test {
       ++w->ObjCount;
     }
     w->TopSlot = static_cast<int16_t>(n);
-    w->nopoff = 1;
+    w->NoDeathBurst = 1;
   }
   std::set<int> Live() const {
     std::set<int> s;
@@ -67,7 +67,7 @@ TEST_F(PopulationCap, ThirtyOldestOfOneHundredThirty) {
   }
   w->TopSlot = 130;
   w->ObjCount = 130;
-  w->nopoff = 1;
+  w->NoDeathBurst = 1;
   w->CurSett.VegPopCap = 100;
   w->CurSett.CullMethod = 2;
   // Expected: repeatedly the oldest remaining, lowest slot on ties.

@@ -13,6 +13,7 @@
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
 #include "world/senses.h"
+#include "world/world_validate.h"
 #include "support/test_support.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(SimLoop, PassRunsItsStepsInOrder) {
   StartSimul(*w);
   w->CurSett.VegMin = 30000;  // below the minimum: vegetables are regrown
   std::vector<const char*> trace;
-  w->PassTrace = &trace;
+  run.PassTrace = &trace;
   SimLoopPass(run);  // cycle 0: the graphs are sampled and the lonely vegetables culled
   const std::vector<std::string> want = {"RunAllDna",     "StepShots",  "StepRobots",   "RegrowVegs",
                                          "Redraw",        "LightFeedVegs", "InfoUpdate", "UpdateGraphs",
@@ -70,7 +71,7 @@ TEST(SimLoop, PassRunsItsStepsInOrder) {
   EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.end()),
             (std::vector<std::string>{"RunAllDna", "StepShots", "StepRobots", "RegrowVegs", "Redraw",
                                       "LightFeedVegs", "InfoUpdate", "Yield"}));
-  w->PassTrace = nullptr;
+  run.PassTrace = nullptr;
 }
 
 TEST(SimLoop, PausedPassOnlyYields) {
@@ -164,21 +165,22 @@ TEST(SecTick, CyclesPerSecondAndMultiplierSwing) {
   w->CurSett.CycleCount = 0;
   for (int sec = 0; sec < 3; ++sec) {
     w->CurSett.CycleCount += 100;
-    w->MutCyc += 2;
+    run.SecTick.SwingCycles += 2;
     SecTimerTick(run);
   }
   ASSERT_EQ(host.speeds.size(), 3u);
   EXPECT_FLOAT_EQ(host.speeds[2], 100.0f);  // (300 - 100) / 2
-  EXPECT_FLOAT_EQ(w->CurSett.MutFactor, 1.0f / 16.0f);  // MutCyc 6 > 5: the low phase
-  w->MutCyc = 4;
+  EXPECT_FLOAT_EQ(w->CurSett.MutFactor, 1.0f / 16.0f);  // 6 cycles > 5: the low phase
+  run.SecTick.SwingCycles = 4;
   SecTimerTick(run);
   EXPECT_FLOAT_EQ(w->CurSett.MutFactor, 16.0f);
   EXPECT_EQ(w->CurSett.SecondsRun, 4);
 }
 
 // The default world, long: it must neither crash nor die out, in the sanitizer run
-// too. Unoptimised builds make it a tenth as long.
-TEST(LongRun, DefaultWorldKeepsLiving) {
+// too, and its index, list and caches must agree with the records all along.
+// Unoptimised builds make it a tenth as long.
+TEST(LongRun, DefaultWorldKeepsLivingAndStaysWhole) {
 #if !defined(NDEBUG)
   const int cycles = 10000;
 #else
@@ -189,9 +191,14 @@ TEST(LongRun, DefaultWorldKeepsLiving) {
   std::string error;
   ASSERT_TRUE(PrepareWorld(w, DefaultSettings(), 0, 7, &error)) << error;
   // On the threaded cycle whatever the machine: the sanitizers then watch the workers too.
-  w.Threads = 4;
+  w.Cycle.Threads = 4;
   StartSimul(run.session);
-  for (int i = 0; i < cycles; ++i) SimCycle(run.session);
+  for (int i = 1; i <= cycles; ++i) {
+    SimCycle(run.session);
+    if (i % 2000 == 0) {
+      ASSERT_EQ(Validate(w), "") << "after cycle " << i;
+    }
+  }
   EXPECT_GT(w.RobList.count(), 0);
   EXPECT_GT(w.AnimalCount + w.VegCount, 0);
   EXPECT_EQ(Workers(w).threads(), 4);
@@ -204,7 +211,7 @@ TEST(SimLoop, SameWorldAtEveryThreadCount) {
     uint64_t first = 0;
     for (int threads : {1, 2, 4, 8}) {
       auto w = StandardWorld(400, seed);
-      w->Threads = threads;
+      w->Cycle.Threads = threads;
       Session run(*w);
       StartSimul(*w);
       for (int i = 0; i < 300; ++i) SimCycle(run);
@@ -238,11 +245,11 @@ class YieldingHost : public Host {
 
 TEST(SimLoop, EyeScansRunAcrossQuietYieldsOnly) {
   auto quiet = StandardWorld(400, 9);
-  quiet->Threads = 1;
+  quiet->Cycle.Threads = 1;
   Session quietRun(*quiet);
   StartSimul(*quiet);
   auto w = StandardWorld(400, 9);
-  w->Threads = 4;
+  w->Cycle.Threads = 4;
   YieldingHost host;
   host.w = w.get();
   w->host = &host;

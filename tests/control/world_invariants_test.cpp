@@ -4,39 +4,24 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "support/test_support.h"
 #include "world/world_state.h"
-#include "world/x_index.h"
+#include "world/world_validate.h"
 
 namespace {
 
-// Empty when the world is sound, else the first thing found wrong.
+// Empty when the world is sound, else the first thing found wrong: the index, the
+// list and the caches (Validate), then each robot's values and ties.
 std::string CheckWorld(const World& w) {
-  std::vector<int> inList(kRobSlots, 0), inIndex(kRobSlots, 0);
-  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
-    const int r = w.RobList.robn(nd);
-    if (r < 1 || r > kMaxRobs) return "list node with slot " + std::to_string(r);
-    ++inList[r];
-  }
-  for (int i = 0; i < w.XIndexCount; ++i) {
-    const int r = w.XIndex[i];
-    if (r < 1 || r > kMaxRobs) return "index entry " + std::to_string(i) + " holds " + std::to_string(r);
-    ++inIndex[r];
-  }
+  if (std::string why = Validate(w); !why.empty()) return why;
   for (int r = 1; r <= kMaxRobs; ++r) {
     const RobotRec& rob = w.rob[r];
-    if (!rob.inuse) {
-      if (inList[r]) return "free slot " + std::to_string(r) + " is in the list";
-      continue;
-    }
+    if (!rob.inuse) continue;
     const std::string who = "robot " + std::to_string(r);
-    if (inList[r] != 1) return who + " is in the list " + std::to_string(inList[r]) + " times";
-    if (inIndex[r] > 1) return who + " is in the index more than once";
     if (!std::isfinite(rob.nrg) || !std::isfinite(rob.body) || !std::isfinite(rob.vx) || !std::isfinite(rob.vy) ||
         !std::isfinite(rob.aim) || !std::isfinite(rob.mass))
       return who + " has a value that is not a number";
@@ -54,9 +39,6 @@ std::string CheckWorld(const World& w) {
         return who + " tie end " + std::to_string(k) + " does not match its twin";
     }
   }
-  // Every robot that was live when the index was rebuilt is in it: nothing is
-  // invisible to the eyes and collisions.
-  if (w.XIndexCount > kMaxRobs) return "index longer than the table";
   return {};
 }
 
@@ -68,7 +50,7 @@ TEST(WorldInvariants, HoldAfterEveryCycleOfALongSeededRun) {
   std::string error;
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 600, 5, &error)) << error;
   // On the threaded cycle whatever the machine: the sanitizers then watch the workers too.
-  w->Threads = 4;
+  w->Cycle.Threads = 4;
   StartSimul(run.session);
   int tied = 0;
 #if defined(TOLVEK_SANITIZED) || !defined(NDEBUG)

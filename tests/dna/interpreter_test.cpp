@@ -530,7 +530,7 @@ TEST(InterpThreads, TurnsWithDrawsEndAsOnOneThread) {
   };
   const auto run = [&dnas](int threads) {
     auto w = testsupport::MakeWorld();
-    w->Threads = threads;
+    w->Cycle.Threads = threads;
     for (int t = 1; t <= 300; ++t) {
       RobotRec& r = w->rob[t];
       r.inuse = 1;

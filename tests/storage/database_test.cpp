@@ -58,7 +58,7 @@ struct Db : ::testing::Test {
   void SetUp() override {
     w->host = &host;
     w->MainDir = dir.path().string();
-    w->nopoff = 1;
+    w->NoDeathBurst = 1;
     fs::create_directories(dir.path() / "database");
     w->sysvars.Set(1, {"up", 1});
     w->sysvars.Set(2, {"eye5", 505});

@@ -1,11 +1,17 @@
-// The three readers over a few thousand damaged copies of small valid files: no
-// crash, no read outside the data (the sanitizer build checks that), a refused
-// file leaves the world exactly as it was, and an accepted one leaves a sound
-// world that runs a few cycles.
+// The readers over a few thousand damaged copies of small valid inputs: no crash,
+// no read outside the data (the sanitizer build checks that). A refused simulation,
+// organism or robot record leaves the world exactly as it was, and an accepted one
+// leaves a sound world that runs a few cycles; a league table only ever names DNA
+// files in its league's folder; the internet settings read back as they were saved;
+// a server listing gives only names of ours; a server address gives an FTP folder
+// URL or nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cmath>
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -13,11 +19,16 @@
 #include "control/sim_loop.h"
 #include "control/sim_start.h"
 #include "dna/dna_bookkeeping.h"
+#include "common/stored_paths.h"
 #include "dna/sysvar_table.h"
 #include "storage/binary_io.h"
+#include "storage/ftp_transfer.h"
+#include "storage/internet_settings.h"
+#include "storage/league_file.h"
 #include "storage/organism_file.h"
 #include "storage/robot_record.h"
 #include "storage/sim_file.h"
+#include "storage/transfer_names.h"
 #include "storage/storage_fixture.h"
 #include "support/test_support.h"
 #include "world/robot_removal.h"
@@ -221,7 +232,7 @@ TEST_F(FuzzReaders, OrganismFile) {
     w->RobList.addrobot(static_cast<int16_t>(s), 100 * s);
   }
   w->TopSlot = 3;
-  w->nopoff = -1;
+  w->NoDeathBurst = -1;
   int accepted = 0;
   for (int i = 0; i < kMutations; ++i) {
     SCOPED_TRACE(i);
@@ -273,6 +284,122 @@ TEST_F(FuzzReaders, RobotRecord) {
     ASSERT_TRUE(r->defcount >= 0 && r->defcount <= kMaxDefs);
   }
   EXPECT_GT(accepted, 0);
+}
+
+// A few damaged copies of each of a few texts.
+template <class Check>
+void OverTexts(std::initializer_list<std::string> bases, uint64_t seed, int each, Check check) {
+  Mutator mutate(seed, {});
+  for (const std::string& base : bases) {
+    check(base);
+    for (int i = 0; i < each; ++i) {
+      const std::string bad = mutate(base);
+      SCOPED_TRACE(::testing::PrintToString(bad));
+      check(bad);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(FuzzTexts, LeagueTable) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "Leagues");
+  auto w = MakeWorld();
+  RecordingHost host;
+  w->host = &host;
+  w->MainDir = dir.path().string();
+  std::string folder = StoredSeparators(LeagueFolderPath(*w, "Fuzz"));
+  MakeRelPath(w->MainDir, folder);
+  int read = 0;
+  OverTexts({"'New league created by program.\r\n#F1\r\n1 - Alpha 'the champion\r\n2 - EMPTY\r\n3 - Beta\r\n"
+             "10- Gamma '\r\n",
+             "' a comment\r\n\r\n#other\r\n1 -Alpha\r\n2 - Beta 'x'y\r\n3 - \r\n4 - EMPTY 'kept\r\n"},
+            31, 600, [&](const std::string& text) {
+              // A new file each time: emptying one in place waits for the disk.
+              std::filesystem::remove(dir.path() / "Leagues/Fuzzleaguetable.txt");
+              dir.write("Leagues/Fuzzleaguetable.txt", text);
+              LeagueSlots table{};
+              const int16_t got = ReadLeagueFile(*w, "Fuzz", table);
+              ASSERT_TRUE(got == 0 || got == -5) << got;
+              read += got == 0;
+              for (const SpeciesRec& slot : table) {
+                if (slot.dnafile.empty()) continue;
+                ASSERT_TRUE(IsPlainFileName(slot.dnafile)) << slot.dnafile;
+                ASSERT_EQ(slot.dnadir, folder);
+              }
+              host.messages.clear();
+            });
+  EXPECT_GT(read, 0);
+}
+
+TEST(FuzzTexts, InternetSettingsReadBackAsSaved) {
+  TempDir dir, saved;
+  OverTexts({"bob\r\nftp://127.0.0.1:2121/x\r\nPwdbox\r\nProxybox\r\nproxyn\r\n50000\r\n 1 \r\n4\r\n 1 \r\n 0 \r\n",
+             "a,b\nServer\n"},
+            47, 120, [&](const std::string& text) {
+              std::filesystem::remove(dir.path() / "intsett.ini");
+              dir.write("intsett.ini", text);
+              const IntSettText t = IntSettLoad(dir.path().string());
+              ASSERT_EQ(IntSettSave(saved.path().string(), t), "");
+              const IntSettText back = IntSettLoad(saved.path().string());
+              ASSERT_EQ(back.Nick, t.Nick);
+              ASSERT_EQ(back.Server, t.Server);
+              ASSERT_EQ(back.CyclesText, t.CyclesText);
+              ASSERT_EQ(back.MinCellsText, t.MinCellsText);
+              ASSERT_EQ(back.WhenUpload, t.WhenUpload);
+              ASSERT_EQ(back.ActiveCheck, t.ActiveCheck);
+              ASSERT_EQ(back.NoVegs, t.NoVegs);
+              ExchangeSettings e;
+              ApplyIntSett(t, e);
+              ASSERT_GE(e.IntDlInterval, 5000);
+              ASSERT_GE(e.MinCells, 0);
+            });
+}
+
+TEST(FuzzTexts, ServerListing) {
+  size_t found = 0;
+  for (int minCells : {0, 4}) {
+    OverTexts({"dt240601cn3mf1.5fr0.1gr0bm0sf0ac0sc0ce0et0tt1rc12345.zmf\r\n"
+               "dt231224cn12mf2fr0gr0bm0sf0ac0sc0ce0et0tt2rc9.zmf\r\nreadme.txt\r\n../dt240601cn3.zmf\r\n",
+               "dt240101cn40mf1fr1gr1bm1sf1ac1sc1ce1et1tt1rc1.zmf\ndt240102cn5mf1fr1gr1bm1sf1ac1sc1ce1et1tt1rc2.zmf\n\n"
+               "dt240103cn50.zmf\n"},
+              53 + minCells, 1000, [&](const std::string& listing) {
+                const std::vector<std::string> names = ParseTransferList(listing, minCells);
+                ASSERT_LE(names.size(), kMaxTransferList);
+                found += names.size();
+                for (const std::string& n : names) {
+                  ASSERT_TRUE(IsTransferName(n)) << n;
+                  ASSERT_NE(listing.find(n), std::string::npos) << n;
+                  long cells = 0;
+                  for (size_t i = 10; i < n.size() && std::isdigit(static_cast<unsigned char>(n[i])) && cells < 100; ++i)
+                    cells = cells * 10 + (n[i] - '0');
+                  ASSERT_GE(cells, minCells) << n;
+                }
+                const std::vector<std::string> purge = OldestTransfers(names);
+                ASSERT_EQ(static_cast<long>(purge.size()), std::lrint(static_cast<double>(names.size()) / 4));
+                for (const std::string& p : purge) ASSERT_NE(std::find(names.begin(), names.end(), p), names.end());
+              });
+  }
+  EXPECT_GT(found, 0u);
+}
+
+TEST(FuzzTexts, ServerAddress) {
+  const std::string folder = std::string("/") + kFtpFolder + "/";
+  int urls = 0;
+  OverTexts({"ftp://127.0.0.1:2121/exchange", "host.example", " FTPS://user@host.example:990// "}, 59, 1000,
+            [&](const std::string& server) {
+              const std::string url = FtpFolderUrl(server);
+              if (url.empty()) return;
+              ++urls;
+              std::string scheme = url.substr(0, url.find(':'));
+              std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+              ASSERT_TRUE(scheme == "ftp" || scheme == "ftps") << url;
+              ASSERT_EQ(url.compare(scheme.size(), 2, ":/"), 0) << url;
+              ASSERT_GE(url.size(), folder.size());
+              ASSERT_EQ(url.substr(url.size() - folder.size()), folder) << url;
+              for (unsigned char c : url) ASSERT_TRUE(c > 32 && c != 127) << url;
+            });
+  EXPECT_GT(urls, 0);
 }
 
 }  // namespace

@@ -158,17 +158,22 @@ TEST_F(LeagueFile, DamagedFilesAreReadAsFarAsTheyAreSound) {
   struct Case {
     std::string file;
     const char* first;  // slot 0 after reading
+    const char* problem;
   };
   const Case cases[] = {
-      {"1 - A\r\n2 - " + std::string(5000, 'x') + "\r\n", "A.txt"},
-      {"1 - A\r\n2 - B\x01\x02\r\n3 - C\r\n", "A.txt"},
-      {std::string("1 - A\r\n2 - B\0C\r\n", 16), "A.txt"},
-      {"\x7f\x45LF\r\n1 - A\r\n", ""},
+      {"1 - A\r\n2 - " + std::string(5000, 'x') + "\r\n", "A.txt", "Line 2 is not text"},
+      {"1 - A\r\n2 - B\x01\x02\r\n3 - C\r\n", "A.txt", "Line 2 is not text"},
+      {std::string("1 - A\r\n2 - B\0C\r\n", 16), "A.txt", "Line 2 is not text"},
+      {"\x7f\x45LF\r\n1 - A\r\n", "", "Line 1 is not text"},
+      {"' h\r\n1 - A\r\n2 - ../../etc/passwd\r\n3 - C\r\n", "A.txt", "Line 3: the robot name"},
   };
   for (const Case& c : cases) {
     dir.write("Leagues/Dleaguetable.txt", c.file);
     host.messages.clear();
-    EXPECT_EQ(ReadLeagueFile(*w, "D", table), -5);
+    std::string problem;
+    EXPECT_EQ(ReadLeagueFile(*w, "D", table, &problem), -5);
+    EXPECT_EQ(problem.substr(0, std::string(c.problem).size()), c.problem);
+    EXPECT_NE(Message().find(problem), std::string::npos);
     EXPECT_EQ(table[0].dnafile, c.first);
     for (int s = 1; s < kLeagueSlots; ++s) EXPECT_TRUE(table[s].dnafile.empty()) << s;
     EXPECT_EQ(Message().substr(0, 18), "File Reading Error");

@@ -179,7 +179,7 @@ TEST_F(SimFile, LoadReplacesTheWholeOldWorld) {
   l->Shots.resize(101);
   l->TopShot = 50;
   l->HeldRob = 33;
-  l->KillList.push_back(12);
+  l->Cycle.KillList.push_back(12);
   ASSERT_TRUE(ReadSimFile(*l, path));
   for (int s = 1; s <= 40; ++s) {
     SCOPED_TRACE(s);
@@ -193,7 +193,7 @@ TEST_F(SimFile, LoadReplacesTheWholeOldWorld) {
   EXPECT_TRUE(l->Shots.empty());
   EXPECT_EQ(l->TopShot, 0);
   EXPECT_EQ(l->HeldRob, 0);
-  EXPECT_TRUE(l->KillList.empty());
+  EXPECT_TRUE(l->Cycle.KillList.empty());
   EXPECT_EQ(l->RobList.count(), 3);
 }
 

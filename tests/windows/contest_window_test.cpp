@@ -23,6 +23,7 @@ struct FormHost : Host {
 
 struct ContestWindow : ::testing::Test {
   std::unique_ptr<World> w;
+  std::unique_ptr<Session> run;
   FormHost host;
   std::shared_ptr<Contest_Form> form;
   int& restarts = host.restarts;
@@ -32,7 +33,8 @@ struct ContestWindow : ::testing::Test {
     w = testsupport::MakeWorld();
     w->host = &host;
     w->F1On = -1;
-    form = std::make_shared<Contest_Form>(*w);
+    run = std::make_unique<Session>(*w);
+    form = std::make_shared<Contest_Form>(*run);
     host.view = form;
   }
   void TearDown() override {
@@ -54,7 +56,7 @@ TEST_F(ContestWindow, RosterFillsRowsAndStaysOnTop) {
   Add(1, "Alpha.txt", 0x0000ff);
   Add(2, "Beta.txt");
   Add(3, "Beta.txt");
-  InitContest(*w);
+  InitContest(*run);
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(form->Robname[1]->text(), "Alpha");
@@ -70,10 +72,10 @@ TEST_F(ContestWindow, RosterFillsRowsAndStaysOnTop) {
 TEST_F(ContestWindow, InstaWinButtonAwardsTheRoundAndPopsOut) {
   Add(1, "Alpha.txt");
   Add(2, "Beta.txt");
-  InitContest(*w);
+  InitContest(*run);
   form->Option1[2]->click();
   EXPECT_EQ(w->rob[1].inuse, 0);
-  EXPECT_EQ(w->Contestants[2].wins, 1);
+  EXPECT_EQ(run->Contest.Rows[2].wins, 1);
   EXPECT_EQ(form->Wins[2]->text(), "1");
   EXPECT_EQ(restarts, 1);
   EXPECT_FALSE(form->Option1[2]->isChecked());
@@ -81,7 +83,7 @@ TEST_F(ContestWindow, InstaWinButtonAwardsTheRoundAndPopsOut) {
   // The same row can be given the next round too.
   Add(3, "Alpha.txt");
   form->Option1[2]->click();
-  EXPECT_EQ(w->Contestants[2].wins, 2);
+  EXPECT_EQ(run->Contest.Rows[2].wins, 2);
   EXPECT_EQ(form->Contests->text(), "2");
 }
 
@@ -99,19 +101,19 @@ TEST_F(ContestWindow, SpeciesNamesAreShownAsWritten) {
 TEST_F(ContestWindow, WinnerAndDrawLabels) {
   Add(1, "Alpha.txt");
   Add(2, "Beta.txt");
-  InitContest(*w);
+  InitContest(*run);
   w->ContestRound = 4;  // the last of five rounds, four of them won already
-  w->Contestants[1].wins = 4;
+  run->Contest.Rows[1].wins = 4;
   form->Option1[1]->click();
   EXPECT_EQ(form->Winner1->text(), "Winner");
   EXPECT_EQ(form->Winner->text(), "Alpha");
-  ResetContestWins(*w);
+  ResetContestWins(*run);
   EXPECT_EQ(form->Winner->text(), "");
-  w->ContestDecided = 0;
+  run->Contest.Decided = 0;
   w->ContestRounds = 2;
   w->ContestRound = 1;
   Add(2, "Beta.txt");
-  InitContest(*w);
+  InitContest(*run);
   form->Option1[2]->click();  // 1 win of 2 rounds: no clear winner
   EXPECT_EQ(form->Winner1->text(), "No Winner");
   EXPECT_EQ(form->Winner->text(), "Statistical Draw. Extending contest.");

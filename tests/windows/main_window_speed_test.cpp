@@ -128,7 +128,7 @@ TEST(MainWindowSpeed, CyclesPerSecondWithVideoOnInFastMode) {
   mw.resize(1280, 860);
   mw.oneonten = fast ? -1 : 0;
   if (mode == "novideo") mw.ToggleVideo();
-  rig.w->Threads = envInt("TOLVEK_THREADS", 0);
+  rig.w->Cycle.Threads = envInt("TOLVEK_THREADS", 0);
 
   // The "user": events posted to an object of its own, so that the world never sees them.
   using Clock = std::chrono::steady_clock;
@@ -164,7 +164,7 @@ TEST(MainWindowSpeed, CyclesPerSecondWithVideoOnInFastMode) {
   // The cycles run by the driver's timer; the world pauses in the yield that ends
   // the pass of the last one, so that it runs exactly the benchmark's cycles.
   std::vector<const char*> trace;
-  rig.w->PassTrace = &trace;
+  rig.mw->session().PassTrace = &trace;
   rig.host->onYield = [&] {
     if (!trace.empty() && std::string(trace.back()) == "Yield" && ran() >= cycles)
       rig.w->Active = false;
@@ -174,7 +174,7 @@ TEST(MainWindowSpeed, CyclesPerSecondWithVideoOnInFastMode) {
   while (rig.w->Active && clock.elapsed() < 600000) testsupport::RunEventsFor(2);
   const double secs = clock.nsecsElapsed() / 1e9;
   const double cpu = ThreadCpuSeconds() - cpu0;
-  rig.w->PassTrace = nullptr;
+  rig.mw->session().PassTrace = nullptr;
   rig.host->onYield = nullptr;
   done = true;
   user.join();

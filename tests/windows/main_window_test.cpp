@@ -472,7 +472,7 @@ TEST(MainWindowSwitches, TogglesFlipTheirSwitches) {
   mw.ToolAction("fast")->trigger();
   EXPECT_EQ(mw.oneonten, 0);
   mw.ToolAction("nopoff")->trigger();
-  EXPECT_EQ(rig.w->nopoff, -1);
+  EXPECT_EQ(rig.w->NoDeathBurst, -1);
   mw.ToolAction("noskin")->trigger();
   EXPECT_FALSE(mw.Field().Options().dispskin);
   mw.ToolAction("smileymode")->trigger();
@@ -732,7 +732,12 @@ TEST(MainWindowStatus, APausedWorldIsShownAsItStands) {
   rig.Passes(3);
   rig.mw->cyccaption(3);  // a tick
   const std::string atTick = shownCycles();
-  rig.Passes(10);
+  // A pass starts a stopped tick a full second ahead, so no real tick can land
+  // between the two looks however slow the machine is.
+  for (int i = 0; i < 10; ++i) {
+    rig.mw->Host().StopSecTick();
+    rig.Passes(1);
+  }
   ASSERT_EQ(shownCycles(), atTick);  // running: the next tick shows the count
   for (const char* pause : {"menu", "key"}) {
     if (std::string(pause) == "menu")

@@ -1,6 +1,6 @@
 // A picture of each tab of the settings dialog in the working folder (the build's
 // tests folder), settings_tab_<n>.png, with the controls' texts whole and no two
-// controls on top of each other.
+// controls on top of each other; and one of the rates window opened from the species tab.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -9,9 +9,13 @@
 #include <QPushButton>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "common/settings_rec.h"
+#include "control/session.h"
 #include "windows/main_window_fixture.h"
+#include "windows/mutation_rates_dialog.h"
 #include "windows/settings_dialog.h"
 
 using testsupport::MainWindowRig;
@@ -63,6 +67,34 @@ TEST(SettingsDialogScreenshot, EveryTabReadableWithoutOverlaps) {
     const QString name = QStringLiteral("settings_tab_%1.png").arg(tab);
     EXPECT_TRUE(shot.save(name)) << name.toStdString();
   }
+  f->Cancel->click();
+}
+
+// The rates window as the species tab shows it for a species whose mutations are on:
+// mutation_rates_species.png in the working folder.
+TEST(SettingsDialogScreenshot, TheRatesOfASpeciesWithMutationsOn) {
+  MainWindowRig rig;
+  rig.Start();
+  OptionsForm* f = rig.mw->Options();
+  ASSERT_NE(f, nullptr);
+  f->ShowPage(OptionsForm::kSpecies, false);
+  SpeciesRec& sp = rig.mw->session().DlgSett.Species[1];
+  sp.MutEnabled = -1;
+  for (int i = 0; i < 15; ++i) sp.Rates[static_cast<size_t>(i)] = 4000 + 100 * i;
+  MutationRatesDialog& rates = MutationRatesDialog::Instance();
+  rates.mut = 0;  // as the last caller left it
+  f->SpecList->setCurrentRow(1);
+  f->SpecList->item(1)->setSelected(true);
+  QString label;
+  QTimer::singleShot(0, &rates, [&] {
+    testsupport::RunEventsFor(30);
+    label = rates.StateLabel()->text();
+    EXPECT_TRUE(rates.grab().save(QStringLiteral("mutation_rates_species.png")));
+    rates.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+  });
+  f->MutRatesBut->click();
+  EXPECT_EQ(label.toStdString(), "Mutations Enabled");
+  EXPECT_EQ(sp.MutEnabled, -1);
   f->Cancel->click();
 }
 

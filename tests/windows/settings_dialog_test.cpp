@@ -722,7 +722,7 @@ TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
   auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
   ASSERT_NE(contest, nullptr);
   EXPECT_TRUE(contest->isVisible());
-  EXPECT_GE(w.ContestantCount, 2);
+  EXPECT_GE(rig.mw->session().Contest.Count, 2);
   rig.Passes(300);
   EXPECT_GE(w.ContestRound, 0);
   EXPECT_GT(w.CurSett.CycleCount, 250);

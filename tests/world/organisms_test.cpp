@@ -94,7 +94,7 @@ TEST_F(Organisms, SelectHighlightsEveryMember) {
 TEST_F(Organisms, RemoveTakesEveryMemberAndRestoresTheBurstSwitch) {
   for (int16_t nopoff : {int16_t{0}, int16_t{-1}}) {
     SCOPED_TRACE(nopoff);
-    w.nopoff = nopoff;
+    w.NoDeathBurst = nopoff;
     const int a = Add(1000, 1000), b = Add(1100, 1000), c = Add(1000, 1100), loner = Add(3000, 3000);
     Tie(a, b);
     Tie(b, c);
@@ -104,7 +104,7 @@ TEST_F(Organisms, RemoveTakesEveryMemberAndRestoresTheBurstSwitch) {
       EXPECT_EQ(w.RobList.searchrob(static_cast<int16_t>(n)), list::last) << n;
     }
     EXPECT_NE(R(loner).inuse, 0);
-    EXPECT_EQ(w.nopoff, nopoff);
+    EXPECT_EQ(w.NoDeathBurst, nopoff);
     EXPECT_TRUE(TwinsHold());
     RemoveOrganism(w, loner);
   }

@@ -330,7 +330,7 @@ TEST_F(Shots, TheNodeOfAPassIsTheNodeOfTheWalk) {
       ShotEdgeAndNode(w, s);
       const int32_t walked = S(s).stored;
       BuildShotBands(w);
-      ASSERT_TRUE(w.ShotBands.valid);
+      ASSERT_TRUE(w.Cycle.ShotBands.valid);
       S(s).stored = start;
       ShotEdgeAndNode(w, s);
       EXPECT_EQ(S(s).stored, walked);
@@ -368,7 +368,7 @@ TEST_F(Shots, TheNodeOfAPassIsTheNodeOfTheWalkInACrowd) {
       DropShotBands(w);
       const int32_t walked = NodeAt(x, starts[k]);
       BuildShotBands(w);
-      ASSERT_TRUE(w.ShotBands.valid);
+      ASSERT_TRUE(w.Cycle.ShotBands.valid);
       EXPECT_EQ(NodeAt(x, starts[k]), walked);
     }
   }
@@ -421,7 +421,7 @@ void HitByWalkAndBands(World& w, int s, int& walked) {
   DropShotBands(w);
   walked = ShotHitTest(w, s);
   BuildShotBands(w);
-  ASSERT_TRUE(w.ShotBands.valid);
+  ASSERT_TRUE(w.Cycle.ShotBands.valid);
   EXPECT_EQ(ShotHitTest(w, s), walked);
   DropShotBands(w);
   EndShot(w, s);
@@ -509,7 +509,7 @@ TEST_F(Shots, ASpentShotStillHitsInItsLastCycle) {
 }
 
 TEST_F(Shots, RemovedOrReloadedRobotsAreNeverReachedThroughAShot) {
-  w.nopoff = -1;
+  w.NoDeathBurst = -1;
   const int a = Robot(5000, 5000);
   const int s = Shot(5050, 5060, -2, 0, 100, 100000);
   ASSERT_EQ(S(s).stored, w.RobList.searchrob(static_cast<int16_t>(a)));
@@ -593,7 +593,7 @@ TEST_F(Shots, AHitEarlierInThePassDecidesWhetherALaterShotHits) {
   for (const Case& c : cases) {
     for (int threads : {1, 4}) {
       SCOPED_TRACE(::testing::Message() << c.firstType << " threads " << threads);
-      w.Threads = threads;
+      w.Cycle.Threads = threads;
       w.Shots.clear();
       const int t = Robot(5000, 5000, c.body);
       R(t).nrg = 32000;
@@ -634,7 +634,7 @@ TEST_F(Shots, RemovingARobotFiresTheDeathBurstUnlessSwitchedOff) {
   const int a = Robot(1000, 1000);
   RemoveRobot(w, a);
   EXPECT_EQ(InUse(), 20);
-  w.nopoff = -1;
+  w.NoDeathBurst = -1;
   const int b = Robot(3000, 1000);
   RemoveRobot(w, b);
   EXPECT_EQ(InUse(), 20);
