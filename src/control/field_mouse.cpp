@@ -124,7 +124,7 @@ void FieldMouse::Press(World& w, FieldMouseUi& ui, const FieldMouseContext& ctx,
 
 void FieldMouse::Move(World& w, FieldMouseUi& ui, const FieldMouseContext& ctx, FieldView& view,
                       unsigned buttons, double x, double y) {
-  w.visibleh = num::FloorLong(view.ScaleHeight);
+  view.VisibleHeight = num::FloorLong(view.ScaleHeight);
   if (buttons == kNoButton) {
     PanAnchorX = Whole(x);
     PanAnchorY = Whole(y);
@@ -141,8 +141,8 @@ void FieldMouse::Move(World& w, FieldMouseUi& ui, const FieldMouseContext& ctx, 
       PanAnchorX = Whole(x);
       lft = 0;
     }
-    view.ScaleTop = static_cast<double>(std::min<int64_t>(int64_t{w.CurSett.FieldH} - w.visibleh, top));
-    view.ScaleLeft = static_cast<double>(std::min<int64_t>(int64_t{w.CurSett.FieldW} - w.visiblew, lft));
+    view.ScaleTop = static_cast<double>(std::min<int64_t>(int64_t{w.CurSett.FieldH} - view.VisibleHeight, top));
+    view.ScaleLeft = static_cast<double>(std::min<int64_t>(int64_t{w.CurSett.FieldW} - view.VisibleWidth, lft));
     ui.ViewChanged();
     ui.Refresh();
     ui.Redraw();

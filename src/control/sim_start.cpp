@@ -61,13 +61,10 @@ void ReseedForStart(World& w) {
 }
 
 void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
-  w.BoxSize = 120;
   // later: window texts, the console relay and the script choice lists.
   ReadSysvarFileAsking(w);
   w.CurSett.FieldW = fieldW;
   w.CurSett.FieldH = fieldH;
-  w.visiblew = fieldW;
-  w.visibleh = fieldH;
   w.Active = true;
   w.Daytime = true;
   w.MemTop = kMemTop;
@@ -101,8 +98,6 @@ void StartSimul(World& w) {
   ReadSysvarFileAsking(w);
   w.host->ShowFieldWindow();
   ShowField(w);
-  w.visiblew = s.FieldW;
-  w.visibleh = s.FieldH;
   s.MutFactor = 1;
   s.CycleCount = -1;
   s.BirthsTotal = 0;

@@ -239,7 +239,7 @@ void OptionsForm::SpecCol_Click(int index) {
 void OptionsForm::SkinChange_Click() {
   const int k = SpecList->currentRow();
   if (k < 0 || !SpecList->currentItem()->isSelected()) return;
-  RandomSkin(s_.DlgSett.Species[k], w_.rng, w_.BoxSize);
+  RandomSkin(s_.DlgSett.Species[k], w_.rng, kRobotBox);
   DrawSkin(k);
 }
 

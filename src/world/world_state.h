@@ -94,9 +94,7 @@ struct World : DnaState {
   bool Daytime = true;    // day or night; the senses show it, the vegetable feeding toggles it
   int16_t HeldRob = 0;   // the robot the mouse is dragging (0 none): it keeps its velocity
 
-  // ---- field window: view, tick, portals ----
-  int32_t visiblew = 0, visibleh = 0;  // the part of the field shown
-  int16_t BoxSize = 120;
+  // ---- ties, portals, exchange and league ----
   float TieSpringK = 0.01f;
   float OutPortX = 0, OutPortY = 0, InPortX = 0, InPortY = 0, PortSize = 480;
   int16_t IntActive = 0;  // the organism exchange is on: the portals take part in the cycle

@@ -40,13 +40,9 @@ class FieldMouseTest : public ::testing::Test {
   RecordingUi ui;
   FieldMouse mouse;
   FieldMouseContext ctx;
-  FieldView view{0, 0, 16000, 12000};
+  FieldView view{0, 0, 16000, 12000, 16000, 12000};
 
-  void SetUp() override {
-    w.host = &host;
-    w.visiblew = 16000;
-    w.visibleh = 12000;
-  }
+  void SetUp() override { w.host = &host; }
 
   // A live robot with its box's top-left at (x, y).
   int Add(int32_t x, int32_t y, float body = 1000) {
@@ -233,9 +229,7 @@ TEST_F(FieldMouseTest, AFocusedRobotThatIsGoneIsNotDragged) {
 // ---- panning ----
 
 TEST_F(FieldMouseTest, PanningKeepsTheGrabbedPointUnderThePointerWithinTheField) {
-  w.visiblew = 4000;
-  w.visibleh = 3000;
-  view = {2000, 2000, 4000, 3000};
+  view = {2000, 2000, 4000, 3000, 4000, 3000};
   struct Case {
     double fromX, fromY, toX, toY;  // pointer in field units before and after the move
     double left, top;               // the view's origin after it
@@ -257,13 +251,11 @@ TEST_F(FieldMouseTest, PanningKeepsTheGrabbedPointUnderThePointerWithinTheField)
     mouse.Release(w, ui, kLeftButton);
     EXPECT_FALSE(mouse.Panning);
   }
-  EXPECT_EQ(w.visibleh, 3000);
+  EXPECT_EQ(view.VisibleHeight, 3000);
 }
 
 TEST_F(FieldMouseTest, PanningPastTheEdgeMovesTheGrip) {
-  w.visiblew = 4000;
-  w.visibleh = 3000;
-  view = {0, 0, 4000, 3000};
+  view = {0, 0, 4000, 3000, 4000, 3000};
   mouse.Move(w, ui, ctx, view, kNoButton, 1000, 1000);
   mouse.Press(w, ui, ctx, kLeftButton, 1000, 1000);
   mouse.Move(w, ui, ctx, view, kLeftButton, 1500, 1200);  // beyond the top-left: the grip follows
@@ -286,9 +278,7 @@ TEST_F(FieldMouseTest, InsertionModeDoesNotPan) {
 TEST_F(FieldMouseTest, ALeftDragOnEmptyGroundPansAndDragsTheFocusedRobotThenClearsTheFocus) {
   const int a = Add(1000, 1000);
   w.FocusRob = static_cast<int16_t>(a);
-  w.visiblew = 4000;
-  w.visibleh = 3000;
-  view = {2000, 2000, 4000, 3000};
+  view = {2000, 2000, 4000, 3000, 4000, 3000};
   mouse.Move(w, ui, ctx, view, kNoButton, 4000, 4000);
   mouse.Press(w, ui, ctx, kLeftButton, 4000, 4000);
   EXPECT_TRUE(mouse.Panning);

@@ -21,6 +21,7 @@
 #include "common/robot_rec.h"
 #include "control/console_commands.h"
 #include "control/sim_loop.h"
+#include "control/sim_start.h"
 #include "storage/sim_file.h"
 #include "windows/details_window.h"
 #include "windows/family_window.h"
@@ -87,7 +88,7 @@ TEST(MainWindowStartUp, RunsItsStepsInOrderAndLoadsTheFieldWindow) {
   // The field window's loading: its size in twips is the field, video on, the names read.
   EXPECT_EQ(rig.w->CurSett.FieldW, mw.Field().width() * 15);
   EXPECT_EQ(rig.w->CurSett.FieldH, mw.Field().height() * 15);
-  EXPECT_EQ(rig.w->visiblew, rig.w->CurSett.FieldW);
+  EXPECT_EQ(mw.Field().View().VisibleWidth, rig.w->CurSett.FieldW);
   EXPECT_EQ(rig.w->EndSentinelX, 2 * rig.w->CurSett.FieldW);
   EXPECT_FLOAT_EQ(rig.w->CurSett.CostStore, 0.2f);
   EXPECT_EQ(mw.visualize, -1);
@@ -574,34 +575,57 @@ TEST(MainWindowZoom, HeldButtonsStepUntilReleasedAndTheWorldWaits) {
   rig.Start();
   rig.NewSim();
   World& w = *rig.w;
+  const FieldView& view = rig.mw->Field().View();
   w.FocusRob = 0;
-  const int32_t full = w.visiblew;
+  const int32_t full = view.VisibleWidth;
   rig.mw->ZoomInButton()->setDown(true);
   emit rig.mw->ZoomInButton()->pressed();
   EXPECT_TRUE(rig.mw->Zoom().zoomhold());
   EXPECT_TRUE(rig.mw->Driver().Held());
-  EXPECT_LT(w.visiblew, full);  // the first step comes with the press
+  EXPECT_LT(view.VisibleWidth, full);  // the first step comes with the press
   const int32_t cycles = w.CurSett.CycleCount;
   rig.Passes(3);
   EXPECT_EQ(w.CurSett.CycleCount, cycles);  // no pass while the button is held
-  testsupport::RunEventsUntil([&] { return w.visiblew < num::ToLong(full / 1.02 / 1.02); }, 10 * ZoomHold::kRepeatMs);
-  const int32_t held = w.visiblew;
+  testsupport::RunEventsUntil([&] { return view.VisibleWidth < num::ToLong(full / 1.02 / 1.02); }, 10 * ZoomHold::kRepeatMs);
+  const int32_t held = view.VisibleWidth;
   EXPECT_LT(held, num::ToLong(full / 1.02 / 1.02));  // the repeat went on
   emit rig.mw->ZoomInButton()->released();
   EXPECT_FALSE(rig.mw->Zoom().zoomhold());
   EXPECT_FALSE(rig.mw->Driver().Held());
   testsupport::RunEventsFor(5 * ZoomHold::kRepeatMs);
-  EXPECT_EQ(w.visiblew, held);
+  EXPECT_EQ(view.VisibleWidth, held);
   EXPECT_DOUBLE_EQ(rig.mw->Field().View().ScaleWidth, held);
   rig.Passes(1);
   EXPECT_EQ(w.CurSett.CycleCount, cycles + 1);
 
   // Out again, all the way: the whole field.
   emit rig.mw->ZoomOutButton()->pressed();
-  for (int i = 0; i < 200 && w.visiblew < w.CurSett.FieldW; ++i) rig.mw->Zoom().Step();
+  for (int i = 0; i < 200 && view.VisibleWidth < w.CurSett.FieldW; ++i) rig.mw->Zoom().Step();
   emit rig.mw->ZoomOutButton()->released();
-  EXPECT_EQ(w.visiblew, w.CurSett.FieldW);
-  EXPECT_EQ(w.visibleh, w.CurSett.FieldH);
+  EXPECT_EQ(view.VisibleWidth, w.CurSett.FieldW);
+  EXPECT_EQ(view.VisibleHeight, w.CurSett.FieldH);
+}
+
+// A simulation loaded while zoomed in shows the whole field, drawn at the whole
+// field's scale: the visible size is the view's, so the two cannot disagree.
+TEST(MainWindowZoom, ALoadedSimulationIsDrawnAtTheWholeFieldsScale) {
+  MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  World& w = *rig.w;
+  w.FocusRob = 0;
+  testsupport::TempDir dir;
+  const std::string file = dir.file("zoomed.sim");
+  ASSERT_TRUE(WriteSimFile(w, file));
+  emit rig.mw->ZoomInButton()->pressed();
+  emit rig.mw->ZoomInButton()->released();
+  const FieldView& view = rig.mw->Field().View();
+  ASSERT_LT(view.VisibleWidth, w.CurSett.FieldW);
+  std::string error;
+  ASSERT_TRUE(LoadSimulation(rig.mw->session(), file, &error)) << error;
+  EXPECT_DOUBLE_EQ(view.ScaleWidth, w.CurSett.FieldW);
+  EXPECT_EQ(view.VisibleWidth, w.CurSett.FieldW);
+  EXPECT_FLOAT_EQ(rig.mw->Field().GetTwipWidth(), static_cast<float>(rig.mw->Field().width()) / w.CurSett.FieldW);
 }
 
 TEST(MainWindowMenus, ShortcutKeysReachTheirCommands) {
