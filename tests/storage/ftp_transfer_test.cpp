@@ -217,7 +217,7 @@ TEST_P(FtpHostile, FailsWithinTheStepsLimitWhileTheWindowRuns) {
   EXPECT_EQ(ftp.Failure(), step.failure) << ftp.Error();
   EXPECT_NE(ftp.Error().find(step.says), std::string::npos) << ftp.Error() << " / " << testing::PrintToString(server.Commands());
   // The window was never kept waiting, however long the server kept silent.
-  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+  EXPECT_LT(host.longest, kLongestWindowWait);
   // A connection that failed so is given up: what follows fails at once and says why it broke.
   EXPECT_TRUE(ftp.Broken());
   std::string listing;
@@ -229,7 +229,7 @@ TEST_P(FtpHostile, FailsWithinTheStepsLimitWhileTheWindowRuns) {
   host.Restart();
   EXPECT_TRUE(ftp.FtpClose());  // nothing more is said to a connection given up
   host.Mark();
-  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+  EXPECT_LT(host.longest, kLongestWindowWait);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, FtpHostile, ::testing::ValuesIn(kHostileSteps),

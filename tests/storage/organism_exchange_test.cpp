@@ -272,7 +272,7 @@ TEST_F(Exchange, AQuitNeverAnsweredCountsAndTheWindowRunsMeanwhile) {
   EXPECT_EQ(w->IntActive, 0);
   EXPECT_EQ(Count("Download failed: no answer to QUIT within 1 s"), 2);
   EXPECT_EQ(Count("Server unreachable: turning off internet sharing"), 1);
-  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+  EXPECT_LT(host.longest, kLongestWindowWait);
 }
 
 // A server that fails every upload the same way.
@@ -301,7 +301,7 @@ TEST_P(ExchangeSilentUpload, ThreeFailedUploadsSwitchSharingOffAndThePortalStops
   EXPECT_TRUE(FolderNames(TransfersDir(*w)).empty());
   EXPECT_EQ(ex.UlBlockedSince, 777);
   EXPECT_EQ(ex.UlWait, 5000);
-  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+  EXPECT_LT(host.longest, kLongestWindowWait);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSilence, ExchangeSilentUpload,
@@ -338,7 +338,7 @@ TEST_F(Exchange, ADownloadCutOrStalledIsLoggedAndCounted) {
   EXPECT_EQ(host.logs.back(), "Server unreachable: turning off internet sharing");
   EXPECT_EQ(w->RobList.count(), 0);
   EXPECT_TRUE(FolderNames(TransfersDir(*w)).empty());
-  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+  EXPECT_LT(host.longest, kLongestWindowWait);
 }
 
 TEST_F(Exchange, FailuresOfAnotherKindAreToldForWhatTheyAre) {
