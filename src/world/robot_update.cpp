@@ -10,6 +10,7 @@
 #include "world/births.h"
 #include "world/body_stores.h"
 #include "world/corpses.h"
+#include "world/league_tag.h"
 #include "world/motion.h"
 #include "world/neighbour_grid.h"
 #include "world/robot_removal.h"
@@ -141,7 +142,7 @@ void VirusTimerAndGenes(World& w, int t) {
 void GeneCut(World& w, int t) {
   RobotRec& r = w.rob[t];
   if (M(r, cell::genecut) > 0) {
-    DelGene(w, t, M(r, cell::genecut));
+    CutGene(w, t, M(r, cell::genecut));
     M(r, cell::genecut) = 0;
   }
 }
@@ -468,6 +469,18 @@ void StepRobots(World& w) {
   Removals(w);
   if (RestartIfExtinct(w)) return;  // the rest of the cycle belongs to the old world
   w.JustStarted = 0;
+}
+
+bool CutGene(World& w, int slot, int n) {
+  RobotRec& r = w.rob[slot];
+  if (n <= 0 || n > CountGenes(r.dna)) return false;
+  RemoveGene(r.dna, n);
+  MakeGeneTable(w, slot);
+  CountDnaCommandsAndTag(w, slot);
+  CountDnaConds(w, slot);
+  // The array shrank: the interpreter's bound must follow it.
+  r.dnasize = static_cast<int16_t>(DnaLength(r.dna));
+  return true;
 }
 
 void WasteScramble(World& w, int n) {

@@ -14,3 +14,6 @@ struct World;
 void StepRobots(World& w);
 // Robot n's memory scrambled in proportion to its waste.
 void WasteScramble(World& w, int n);
+// The gene cut a robot asks for: gene n of robot slot deleted and its tables
+// rebuilt, the command counts with the league's tag; false when it has no gene n.
+bool CutGene(World& w, int slot, int n);

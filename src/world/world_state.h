@@ -15,19 +15,20 @@
 
 #include "common/robot_rec.h"
 #include "common/script_entry.h"
-#include "common/shot_rec.h"
 #include "dna/dna_reader.h"
 #include "dna/dna_state.h"
 #include "world/cycle_context.h"
 #include "world/env_grid_data.h"
 #include "world/neighbour_bands.h"
 #include "world/robot_list.h"
+#include "world/shot_table.h"
 #include "world/x_rows.h"
 
 struct World;
 inline void SyncPos(World& w, int n);
 
-struct World : DnaState {
+// The shots are a base of their own (ShotTable) for the functions that keep them.
+struct World : DnaState, ShotTable {
   World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -67,13 +68,6 @@ struct World : DnaState {
     DnaHeader head;
   };
   std::vector<ParsedDna> DnaCache;
-
-  // ---- shots ----
-  std::vector<ShotRec> Shots;  // ShotTable, slot 0 unused
-  int32_t TopShot = 0;
-  // Free shot slots as a bit tree kept by the shot code: level 0 has a bit per slot
-  // (set: free), each level above a bit per word of the one below (set: not all 0).
-  std::vector<std::vector<uint64_t>> ShotFree;
 
   // ---- robot update ----
   int16_t WasteThreshold = 0;      // 0: not set yet (400 at first use); -1: no scramble
