@@ -94,6 +94,23 @@ bool IsTransferCommand(const std::string& command) {
 
 }  // namespace
 
+namespace {
+
+// Whether the part of an address after "scheme://" names a host: "ftp:///x" or
+// "ftp://user@:21/" would leave the choice of server to the library.
+bool NamesAHost(const std::string& rest) {
+  std::string authority = rest.substr(0, rest.find('/'));
+  const auto at = authority.rfind('@');
+  if (at != std::string::npos) authority.erase(0, at + 1);
+  if (!authority.empty() && authority.front() == '[') {
+    const auto close = authority.find(']');
+    return close != std::string::npos && close > 1;
+  }
+  return !authority.empty() && authority.front() != ':';
+}
+
+}  // namespace
+
 std::string FtpFolderUrl(const std::string& server) {
   const auto first = server.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
@@ -109,7 +126,7 @@ std::string FtpFolderUrl(const std::string& server) {
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower != "ftp" && lower != "ftps") return {};
   }
-  if (s.size() <= s.find("://") + 3) return {};
+  if (!NamesAHost(s.substr(s.find("://") + 3))) return {};
   while (s.back() == '/') s.pop_back();
   return s + "/" + kFtpFolder + "/";
 }

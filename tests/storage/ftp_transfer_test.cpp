@@ -128,6 +128,14 @@ TEST(FtpAddress, OnlyFtpAddressesAreUsed) {
       {"file:///etc/passwd", ""},
       {"gopher://host", ""},
       {"ftp://", ""},
+      {"ftp:///", ""},
+      {"ftp:///x", ""},
+      {"//", ""},
+      {"ftp://:21/", ""},
+      {"ftp://user@/", ""},
+      {"ftp://[]/", ""},
+      {"ftp://user@host:21/", "ftp://user@host:21/Tolvekftp/"},
+      {"ftp://[::1]:2121", "ftp://[::1]:2121/Tolvekftp/"},
       {"ftp://host/a b", ""},
       {"ftp://host\r\nQUIT", ""},
       {"", ""},
@@ -233,8 +241,8 @@ TEST_P(FtpHostile, FailsWithinTheStepsLimitWhileTheWindowRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, FtpHostile, ::testing::ValuesIn(kHostileSteps),
-                         [](const auto& info) {
-                           std::string n = info.param.what;
+                         [](const auto& step) {
+                           std::string n = step.param.what;
                            std::replace(n.begin(), n.end(), ' ', '_');
                            return n;
                          });

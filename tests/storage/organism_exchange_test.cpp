@@ -53,8 +53,8 @@ std::string Today() {
   const std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d%02d%02d", t.tm_year % 100, t.tm_mon + 1, t.tm_mday);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d%02d%02d", (t.tm_year % 100 + 100) % 100, (t.tm_mon + 1) % 100, t.tm_mday % 100);
   return buf;
 }
 
@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(EachSilence, ExchangeSilentUpload,
                          ::testing::Values(SilentUploadCase{"login", FtpFaults::SilentAt("USER")},
                                            SilentUploadCase{"STOR", FtpFaults::SilentAt("STOR")},
                                            SilentUploadCase{"STOR_data", FtpFaults::StallData("STOR")}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& step) { return std::string(step.param.what); });
 
 TEST_F(Exchange, ADownloadCutOrStalledIsLoggedAndCounted) {
   const std::string name = "dt261221cn2mf100rc5.zmf";

@@ -188,7 +188,9 @@ TEST_F(SimFile, LoadReplacesTheWholeOldWorld) {
     EXPECT_EQ(r.highlighted, 0);
     EXPECT_EQ(r.console, nullptr);
     EXPECT_EQ(r.shell, 0);
-    if (r.inuse) EXPECT_NEAR(r.mass, r.body / 10000 + 1, 1e-5);
+    if (r.inuse) {
+      EXPECT_NEAR(r.mass, r.body / 10000 + 1, 1e-5);
+    }
   }
   EXPECT_TRUE(l->Shots.empty());
   EXPECT_EQ(l->TopShot, 0);

@@ -927,7 +927,9 @@ TEST_F(DialogTest, EveryStringTableTextReachesItsControl) {
       if (c->property("tag").toInt() == e.number) tagged.push_back(c);
     ASSERT_EQ(tagged.size(), 1u) << e.number;
     QWidget* c = tagged[0];
-    if (e.control) EXPECT_EQ(S(c->objectName()), e.control) << e.number;
+    if (e.control) {
+      EXPECT_EQ(S(c->objectName()), e.control) << e.number;
+    }
     EXPECT_EQ(textOf(c), TextOf(e.number)) << e.number;
     // Shown on its page, not in a hidden frame.
     QWidget* page = nullptr;
