@@ -159,9 +159,9 @@ void CheckContest(Session& s) {
         result = e.name;
         c.Decided = -1;
         if (w.LeagueOn) {
-          const uint64_t run = w.RunNumber;
+          const RestartWatch watch(w.Starts);
           w.host->LeagueMatchDecided(result);
-          if (w.RunNumber != run) return;  // the next match has started
+          if (watch.Restarted()) return;  // the next match has started
         }
         break;
       }

@@ -91,7 +91,7 @@ void FieldWindowLoad(Session& s, int32_t fieldW, int32_t fieldH) {
 
 void StartSimul(World& w) {
   SettRec& s = w.CurSett;
-  ++w.RunNumber;  // whatever pass or update was under way belongs to the old world
+  w.Starts.Count();  // whatever pass or update was under way belongs to the old world
   ReseedForStart(w);
   w.JustStarted = -1;
   w.RobList.deleteall();
@@ -197,7 +197,7 @@ void PlaceSpecies(World& w) {
 
 void startloaded(World& w) {
   SettRec& s = w.CurSett;
-  ++w.RunNumber;
+  w.Starts.Count();
   ReseedForStart(w);
   ShowField(w);
   w.Active = true;

@@ -289,10 +289,10 @@ TEST(ContestRun, CensusOnTheClockAwardsAndRestarts) {
     const RobotRec& r = w->rob[n];
     if (r.inuse && !r.isveg && ContestSpeciesName(r.specfile) != keep) RemoveRobot(*w, n);
   }
-  const uint64_t run = w->RunNumber;
+  const RestartWatch watch(w->Starts);
   SimLoopPass(session);
   EXPECT_EQ(session.Contest.Rows[1].wins, 1);
   EXPECT_EQ(w->ContestRound, 1);
-  EXPECT_GT(w->RunNumber, run);
+  EXPECT_TRUE(watch.Restarted());
   EXPECT_GE(session.Contest.Count, 2);  // the new round's roster
 }

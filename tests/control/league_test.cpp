@@ -383,7 +383,7 @@ TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   // The next match restarts the world: nothing of the old contest goes on after it.
   host.onStartSimulation = [this] {
     ++starts;
-    ++w->RunNumber;
+    w->Starts.Count();
     run.Contest.Decided = 0;
   };
   CheckContest(run);

@@ -154,18 +154,18 @@ TEST_F(DialogTest, ChangeAppliesTheCopyButNotInTheMiddleOfAContest) {
 
 TEST_F(DialogTest, StartNewAsksBeforeReplacingARunningWorld) {
   rig.NewSim();
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   Open();
   rig.host->answerYes = false;
   f->StartNew->click();
-  EXPECT_EQ(w.RunNumber, run);
+  EXPECT_FALSE(watch.Restarted());
   ASSERT_FALSE(rig.host->questions.empty());
   EXPECT_EQ(rig.host->questions.back(), "About to start a new simulation|Are you sure?");
   rig.host->answerYes = true;
   f->RestartSimCheck->setChecked(true);
   f->StartNew->click();
   rig.mw->Driver().Stop();
-  EXPECT_GT(w.RunNumber, run);
+  EXPECT_TRUE(watch.Restarted());
   EXPECT_EQ(w.AutoRestart, num::kTrue);
   EXPECT_EQ(w.CurSett.RestartOnDeath, num::kTrue);
 }
