@@ -71,7 +71,7 @@ int16_t CreaMuro(World& w, int32_t x, int32_t y) {
   for (int i = 0; i <= 10; ++i) r.cmdcounts[i] = 0;
   for (int i = 0; i <= 12; ++i) r.Skin[i] = 0;
   w.RobList.addrobot(n, x);
-  SyncPos(w, n);
+  w.Index.Sync(n);
   return n;
 }
 
@@ -89,7 +89,7 @@ void PlaceRobot(World& w, int n, int32_t x, int32_t y) {
   RobotRec& r = w.rob[n];
   r.x = x;
   r.y = y;
-  SyncPos(w, n);
+  w.Index.Sync(n);
   w.RobList.stay(w.RobList.searchrob(static_cast<int16_t>(n)), x);
 }
 

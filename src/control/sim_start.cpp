@@ -20,7 +20,6 @@
 #include "storage/database.h"
 #include "storage/sim_file.h"
 #include "world/env_grid.h"
-#include "world/x_index.h"
 
 namespace {
 
@@ -116,11 +115,10 @@ void StartSimul(World& w) {
   });
   w.Shots.clear();
   w.Shots.shrink_to_fit();
-  w.XIndexCount = 0;
+  w.Index.Clear();
   w.DnaCache.clear();  // each species' file is read again, once, for the new world
   PlaceSpecies(w);
-  w.XIndex.fill(-1);
-  SortRobIndex(w);
+  w.Index.Rebuild(w.RobList);
   w.host->StartTimers();
   s.SecondsRun = 0;
   w.host->DrawAllRobs();
@@ -189,7 +187,6 @@ void PlaceSpecies(World& w) {
       // Nothing reads the list until every species is placed: they join it together.
       placed.push_back(static_cast<int16_t>(n));
       placedX.push_back(r.x);
-      ++w.XIndexCount;
     }
   }
   w.RobList.addrobots(placed.data(), placedX.data(), static_cast<int>(placed.size()));
@@ -206,10 +203,9 @@ void startloaded(World& w) {
   w.FocusRob = 0;
   s.MutFactor = 1;
   w.TieSpringK = 0.01f;
-  w.XIndexCount = 0;
+  w.Index.Clear();
   w.DnaCache.clear();
-  w.XIndex.fill(-1);
-  SortRobIndex(w);
+  w.Index.Rebuild(w.RobList);
   w.host->StartTimers();
   w.host->DrawAllRobs();
   w.host->EnableSimMenus();

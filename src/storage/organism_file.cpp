@@ -187,7 +187,7 @@ bool ReadOrganismData(World& w, std::string_view data, float x, float y, std::st
     RobotRec& r = w.rob[newSlots[i]];
     r.multibot = num::Flag(HasHardenedTie(r));
     w.RobList.addrobot(newSlots[i], r.x);
-    SyncPos(w, newSlots[i]);
+    w.Index.Sync(newSlots[i]);
   }
   if (loaded) *loaded = newSlots;
   return true;

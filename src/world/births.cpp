@@ -135,18 +135,18 @@ bool SpotOccupied(const World& w, int32_t x, int32_t y, int n) {
     // Births run after the x-index was rebuilt and before anything moved again, so
     // the robots near x are a window of the index (binary search on the packed
     // positions); the robots added since the rebuild are looked at one by one.
-    const int count = std::clamp<int>(w.XIndexCount, 0, kRobSlots);
+    const int count = std::clamp<int>(w.Index.Count(), 0, kRobSlots);
     int lo = 0, hi = count;
     while (lo < hi) {
       const int mid = (lo + hi) / 2;
-      const int k = w.XIndex[mid];
-      if (k >= 1 && k <= kMaxRobs && w.Pos[k].x <= int64_t{x} - kSpotClearance) lo = mid + 1;
+      const int k = w.Index.SlotAt(mid);
+      if (k >= 1 && k <= kMaxRobs && w.Index.Pos(k).x <= int64_t{x} - kSpotClearance) lo = mid + 1;
       else hi = mid;
     }
     for (int i = lo; i < count; ++i) {
-      const int k = w.XIndex[i];
+      const int k = w.Index.SlotAt(i);
       if (k < 1 || k > kMaxRobs) break;
-      if (w.Pos[k].x >= int64_t{x} + kSpotClearance) break;
+      if (w.Index.Pos(k).x >= int64_t{x} + kSpotClearance) break;
       if (takes(k, w.rob[k].x, w.rob[k].y)) return true;
     }
     for (int i = 0; i < w.RobList.recentCount(); ++i) {

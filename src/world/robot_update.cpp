@@ -6,13 +6,11 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "dna/dna_bookkeeping.h"
-#include "world/aim_trig.h"
 #include "world/births.h"
 #include "world/body_stores.h"
 #include "world/corpses.h"
 #include "world/league_tag.h"
 #include "world/motion.h"
-#include "world/neighbour_grid.h"
 #include "world/robot_removal.h"
 #include "world/senses.h"
 #include "world/shot_effects.h"
@@ -22,7 +20,6 @@
 #include "world/vegetables.h"
 #include "world/viruses.h"
 #include "world/world_state.h"
-#include "world/x_index.h"
 
 namespace {
 
@@ -209,7 +206,7 @@ void AimAndBuoyancy(World& w, int t) {
   // The aim is clamped here, not wrapped; the turning already folded it.
   if (!(r.aim <= 6.28f)) r.aim = std::isnan(r.aim) ? 0.0f : 6.28f;
   if (r.aim < 0) r.aim = 0;
-  const TrigPairF trig = TrigOfF(w, t, r.aim);
+  const TrigPairF trig = w.Index.TrigF(t, r.aim);
   r.aimx = trig.c;
   r.aimy = trig.s;
   M(r, cell::aim) = num::ToShort(r.aim * 200.0);
@@ -330,7 +327,7 @@ void AskForLinesAhead(World& w, int32_t& scout) {
     __builtin_prefetch(p);
   for (const int c : {cell::up, cell::vel, cell::repro, cell::genecut, cell::tienum, cell::mkslime, cell::paraleft})
     __builtin_prefetch(&r.mem[c]);
-  __builtin_prefetch(&w.AimTrigs[t]);
+  __builtin_prefetch(&w.Index.KeptTrig(t));
 }
 
 // No yield: the positions and the census must be whole when the senses run.
@@ -340,8 +337,8 @@ void LifePass(World& w) {
   Census census;
   // The collision scans read positions from the packed copy; start it true.
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd))
-    SyncPos(w, w.RobList.robn(nd));
-  OpenRows(w);
+    w.Index.Sync(w.RobList.robn(nd));
+  w.Index.OpenRows();
   int32_t scout = w.RobList.firstnode();
   if (scout != list::last) scout = w.RobList.nextnode(scout);
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
@@ -359,7 +356,7 @@ void LifePass(World& w) {
     if (!r.corpse && !r.wall) Metabolism(w, t);
     Death(w, t);
   }
-  CloseRows(w);
+  w.Index.CloseRows();
   w.VegNrgSum = num::ToLong(census.vegNrg);
 }
 
@@ -451,8 +448,8 @@ void StepRobots(World& w) {
   if (!TiePass(w, watch)) return;
   LifePass(w);
   w.JustLoaded = 0;
-  SortRobIndex(w);
-  BuildBands(w);
+  w.Index.Rebuild(w.RobList);
+  w.Index.BuildBands(w.CurSett.FieldH);
   bool sensed;
   {
     // On the other cores while the sense pass runs; each robot takes its result there.
@@ -463,7 +460,7 @@ void StepRobots(World& w) {
     } endScans{w};
     sensed = SensePass(w, watch);
   }
-  DropBands(w);
+  w.Index.DropBands();
   if (!sensed) return;
   Births(w);
   Removals(w);

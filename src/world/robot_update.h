@@ -6,7 +6,7 @@
 struct World;
 
 // One cycle of every robot, as a flat list of phases: Prepare, ContestClock,
-// TiePass, LifePass, SortRobIndex, SensePass, Births, Removals, RestartIfExtinct.
+// TiePass, LifePass, the index rebuild, SensePass, Births, Removals, RestartIfExtinct.
 // Yields to the user interface after every robot of the tie pass and the sense
 // pass; when a start happens during a yield or from inside the update (the
 // automatic restart), the update's RestartWatch sees it and the update returns at

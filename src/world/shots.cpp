@@ -189,11 +189,11 @@ int32_t StartNode(const World& w, int near, double x) {
   const list& l = w.RobList;
   if (ValidRobot(near) && l.at(near).linked) return near;
   int lo = 0;
-  int hi = std::min<int>(w.XIndexCount, kRobSlots) - 1;
+  int hi = std::min<int>(w.Index.Count(), kRobSlots) - 1;
   int best = 0;
   while (lo <= hi) {
     const int mid = (lo + hi) / 2;
-    const int slot = w.XIndex[mid];
+    const int slot = w.Index.SlotAt(mid);
     if (!ValidRobot(slot)) {
       hi = mid - 1;
     } else if (w.rob[slot].x < x) {
@@ -346,7 +346,7 @@ void BuildShotBands(World& w) {
       band[rank++] = -1;  // the walk passes over these
       continue;
     }
-    const int b = ChainBandOf(g, w.Pos[c].y);
+    const int b = ChainBandOf(g, w.Index.Pos(c).y);
     band[rank++] = static_cast<int16_t>(b);
     start[b + 1] += 1;
     ++m;
@@ -391,7 +391,7 @@ void NoteRead(ShotAhead& a, int c) {
 bool TakesShot(const World& w, const ShotRec& sh, int c, ShotAhead* ahead) {
   // A radius is at most that of a body at its cap of 32000 (40): a robot far off
   // in y is passed over without fetching its record.
-  if (std::fabs(static_cast<double>(sh.y) - w.Pos[c].y - kHalfBox) > kHalfBox + 40.0) return false;
+  if (std::fabs(static_cast<double>(sh.y) - w.Index.Pos(c).y - kHalfBox) > kHalfBox + 40.0) return false;
   const RobotRec& r = w.rob[c];
   if (r.inuse == 0 || c == sh.shooter) return false;
   if (ahead) NoteRead(*ahead, c);
@@ -885,7 +885,7 @@ void PrepareShotPass(World& w) {
   // The hit tests read positions from the packed copy; robots made or moved since
   // the last index rebuild (births, regrowth, the mouse) are brought into it here.
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd))
-    SyncPos(w, w.RobList.robn(nd));
+    w.Index.Sync(w.RobList.robn(nd));
   // Hits move no robot and leave the chain as it is, so the bands hold for the pass.
   BuildShotBands(w);
   w.Cycle.ShotPassReady = true;

@@ -19,13 +19,9 @@
 #include "dna/dna_state.h"
 #include "world/cycle_context.h"
 #include "world/env_grid_data.h"
-#include "world/neighbour_bands.h"
+#include "world/neighbour_index.h"
 #include "world/robot_list.h"
 #include "world/shot_table.h"
-#include "world/x_rows.h"
-
-struct World;
-inline void SyncPos(World& w, int n);
 
 // The shots are a base of their own (ShotTable) for the functions that keep them.
 struct World : DnaState, ShotTable {
@@ -40,24 +36,11 @@ struct World : DnaState, ShotTable {
   int16_t CorpseCount = 0;
   int32_t VegNrgSum = 0;
 
-  // ---- robot list and x-index ----
+  // ---- robot list and neighbour index ----
   list RobList;
-  // Positions of the robots by slot, packed so that the scans of neighbours (eyes,
-  // collisions) do not fetch a whole robot record per candidate. Kept equal to the
-  // records' x and y wherever a scan reads them: refreshed by SortRobIndex and at the
-  // start of the update's movement loop, and by every move within that loop (SyncPos).
-  struct XY {
-    int32_t x, y;
-  };
-  std::array<XY, kRobSlots> Pos{};
-  std::array<int16_t, kRobSlots> XIndex{};
-  int16_t XIndexCount = 0;
-  // The index's positions by rank while the movement loop runs (world/x_index.h).
-  XRows Rows;
-  // The bands of the x-index that the eye scans read (world/neighbour_grid.h).
-  NeighbourBands Bands;
-  // cos and sin of each robot's aim (world/aim_trig.h).
-  std::vector<AimTrig> AimTrigs = std::vector<AimTrig>(kRobSlots);
+  // Every copy of the robots' places and the aims' cosines and sines
+  // (world/neighbour_index.h): a robot moves through it alone.
+  NeighbourIndex Index{rob};
 
   // ---- robots from DNA files ----
   // Species' DNA files as read once for this world, by path (RobotFromSpeciesFile):
@@ -113,19 +96,6 @@ struct World : DnaState, ShotTable {
   // ---- not state: the scratch and the threads of a cycle ----
   CycleContext Cycle;
 };
-
-// Robot n's place into the packed copy, and into its row while the movement loop
-// has the rows open: every move reaches the collision scans by this one path.
-inline void SyncPos(World& w, int n) {
-  const World::XY p{w.rob[n].x, w.rob[n].y};
-  w.Pos[n] = p;
-  XRows& rows = w.Rows;
-  if (!rows.valid) return;
-  const int i = rows.rankOf[n];
-  if (i < 0) return;
-  rows.x[i] = p.x;
-  rows.y[i] = p.y;
-}
 
 // The world's worker threads, made on first use with its thread count.
 WorkerPool& Workers(World& w);

@@ -53,7 +53,7 @@ class FieldMouseTest : public ::testing::Test {
     r.y = y;
     r.body = body;
     w.RobList.addrobot(static_cast<int16_t>(n), x);
-    SyncPos(w, n);
+    w.Index.Sync(n);
     return n;
   }
 
@@ -194,8 +194,8 @@ TEST_F(FieldMouseTest, DraggingMovesTheFocusedRobotAndKeepsItsPositionsTrue) {
   mouse.Move(w, ui, ctx, view, kLeftButton, 5000.4, 2000.6);
   EXPECT_EQ(w.rob[a].x, 4940);
   EXPECT_EQ(w.rob[a].y, 1941);
-  EXPECT_EQ(w.Pos[a].x, 4940);
-  EXPECT_EQ(w.Pos[a].y, 1941);
+  EXPECT_EQ(w.Index.Pos(a).x, 4940);
+  EXPECT_EQ(w.Index.Pos(a).y, 1941);
   EXPECT_EQ(XOrder(), (std::vector<int>{b, a}));
   EXPECT_EQ(w.HeldRob, a);
   EXPECT_FLOAT_EQ(w.rob[a].vx, 7);  // the robot keeps its velocity
@@ -370,7 +370,7 @@ TEST_F(FieldMouseTest, CreaMuroMakesAFixedWhiteBlockWithAnEmptyDna) {
   ASSERT_EQ(r.dna.size(), 11u);
   EXPECT_EQ(r.dna[0], (DnaUnit{dk::number, 0}));
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(r.dna[i], kEndUnit);
-  EXPECT_EQ(w.Pos[n].x, 700);
+  EXPECT_EQ(w.Index.Pos(n).x, 700);
   EXPECT_EQ(w.RobList.searchrob(static_cast<int16_t>(n)), n);
   EXPECT_EQ(RobAtPoint(w, 760, 960), n);
 

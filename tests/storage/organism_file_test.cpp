@@ -122,7 +122,7 @@ TEST_F(OrganismFile, PairSavedFromSlots2And1LoadsIntoSlots1And2) {
   EXPECT_EQ(a.y, 200);
   EXPECT_EQ(b.x, 300);
   EXPECT_EQ(w->RobList.count(), 2);
-  EXPECT_EQ(w->Pos[2].x, 300);
+  EXPECT_EQ(w->Index.Pos(2).x, 300);
   EXPECT_EQ(a.multibot, -1);  // its end is hardened
   EXPECT_EQ(b.multibot, 0);
   ExpectTiesSound(*w);

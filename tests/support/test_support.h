@@ -1,6 +1,7 @@
 // Small helpers shared by the tests: fresh worlds, a host that records what was
 // asked of it, and scratch folders.
 #pragma once
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,6 +12,15 @@
 #include "control/run_host.h"
 #include "control/session.h"
 #include "world/world_state.h"
+
+// The neighbour index's own tables, for tests that lay out or spoil an index on purpose.
+struct NeighbourIndexAccess {
+  static std::array<int16_t, kRobSlots>& Order(World& w) { return w.Index.order_; }
+  static int16_t& Count(World& w) { return w.Index.count_; }
+  static NeighbourIndex::XY& Pos(World& w, int n) { return w.Index.pos_[n]; }
+  static XRows& Rows(World& w) { return w.Index.rows_; }
+  static AimTrig& Trig(World& w, int n) { return w.Index.trig_[n]; }
+};
 
 namespace testsupport {
 

@@ -59,7 +59,7 @@ class FieldRendererTest : public ::testing::Test {
     r.shape = 4;
     r.robcol = color;
     w.RobList.addrobot(static_cast<int16_t>(n), x);
-    SyncPos(w, n);
+    w.Index.Sync(n);
     return n;
   }
 
