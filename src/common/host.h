@@ -70,10 +70,6 @@ class Host {
   // The status bar's figures, once a second.
   virtual void CycCaption(float /*cyclesPerSecond*/) {}
 
-  // The mutation-rates window's three weights (out of 99) of the operand kinds of an
-  // inserted condition: a named-cell read, a numbered-cell read, a plain number.
-  virtual std::array<int16_t, 3> InsCondSliders() { return {34, 33, 33}; }
-
   // The main window's light picture: the day picture by day, the night picture by night.
   virtual void ShowDayNight(bool /*day*/) {}
 

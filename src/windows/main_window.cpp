@@ -101,6 +101,8 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
   host_ = makeHost ? makeHost(session_, *this, *field_, *driver_)
                    : std::make_unique<QtHost>(session_, *this, *field_, *driver_);
   w_.host = host_.get();
+  // The mutation-rates window's sliders are settings of this run.
+  MutationRatesDialog::Instance().SetRun(&session_);
   zoom_ = std::make_unique<ZoomHold>(w_, *field_);
   // The world waits while a zoom button is held, as it waits for any handler.
   connect(zoom_.get(), &ZoomHold::holdChanged, this, [this](bool held) {
@@ -156,6 +158,7 @@ MainWindow::~MainWindow() {
   driver_->Stop();
   // The world outlives the window: it must not keep asking a host that is gone.
   if (w_.host == host_.get()) w_.host = &HeadlessHost();
+  if (MutationRatesDialog::Instance().Run() == &session_) MutationRatesDialog::Instance().SetRun(nullptr);
   delete startWindow_;
 }
 

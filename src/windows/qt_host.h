@@ -89,8 +89,6 @@ class QtHost : public RunHost {
   bool GeneActivityVisible() override;
   void GeneActivityDraw(const std::vector<bool>& ran) override;
   void ConsoleTextOut(void* console, const std::string& line) override;
-  // The mutation-rates window's three sliders, as they stand now.
-  std::array<int16_t, 3> InsCondSliders() override;
 
   int64_t EventRuns() const { return eventRuns_; }  // times a yield let the event loop run
 
