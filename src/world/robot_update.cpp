@@ -62,7 +62,7 @@ void Prepare(World& w) {
 }
 
 void ContestClock(World& w) {
-  if (!w.F1On) return;
+  if (!w.ContestOn) return;
   w.ContestTimer += 1;
   if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host->ContestCheck();
 }
