@@ -86,13 +86,13 @@ bool SlotInRange(int n) { return n >= 1 && n <= kMaxRobs; }
 ConsoleRobot ConsoleRobotOf(const World& w, int16_t slot) {
   ConsoleRobot r;
   r.slot = slot;
-  r.run = w.RunNumber;
+  r.run = RestartWatch(w.Starts);
   if (SlotInRange(slot)) r.serial = w.rob[slot].serial;
   return r;
 }
 
 bool ConsoleRobotLive(const World& w, const ConsoleRobot& r) {
-  return SlotInRange(r.slot) && r.run == w.RunNumber && w.rob[r.slot].inuse != 0 && w.rob[r.slot].serial == r.serial;
+  return SlotInRange(r.slot) && !r.run.Restarted() && w.rob[r.slot].inuse != 0 && w.rob[r.slot].serial == r.serial;
 }
 
 std::string ConsoleGoneText(const ConsoleRobot& r) {
@@ -123,14 +123,14 @@ float SecondsSinceMidnight() {
 // One console cycle; false when the world restarted under it.
 bool ConsoleCycleOnce(World& w, ConsoleStepper& st) {
   SettRec& s = w.CurSett;
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   st.cyc += 1;
   const int focus = w.FocusRob;
   s.CycleCount += 1;
   RunAllDna(w, Workers(w));
   StepShots(w);
   StepRobots(w);
-  if (w.RunNumber != run) return false;
+  if (watch.Restarted()) return false;
   // Drawn always, also while video is off.
   RefreshGridOnRedraw(w);
   w.host->Redraw();
@@ -145,7 +145,7 @@ bool ConsoleCycleOnce(World& w, ConsoleStepper& st) {
   }
   if ((s.CullMethod == 1 || s.CullMethod == 2) && w.ObjCount > s.VegPopCap) popcontrol(w);
   w.host->YieldToUserInterface();
-  return w.RunNumber == run;
+  return !watch.Restarted();
 }
 
 }  // namespace

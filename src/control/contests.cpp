@@ -93,7 +93,7 @@ void InitContest(Session& s) {
   // gone, or both sides are the same robot) is played on: the lone side wins its
   // rounds and the match, where leaving contest mode would stall the league for good.
   if (c.Count == 1 && !w.LeagueOn) {
-    w.F1On = 0;
+    w.ContestOn = 0;
     if (v) {
       v->HideContestPicture();
       v->Hide();
@@ -103,7 +103,7 @@ void InitContest(Session& s) {
   }
   if (v) {
     ShowRows(c, *v);
-    if (w.F1On) v->Show();
+    if (w.ContestOn) v->Show();
   }
 }
 
@@ -159,9 +159,9 @@ void CheckContest(Session& s) {
         result = e.name;
         c.Decided = -1;
         if (w.LeagueOn) {
-          const uint64_t run = w.RunNumber;
+          const RestartWatch watch(w.Starts);
           w.host->LeagueMatchDecided(result);
-          if (w.RunNumber != run) return;  // the next match has started
+          if (watch.Restarted()) return;  // the next match has started
         }
         break;
       }

@@ -101,7 +101,7 @@ std::string PartlyReadQuestion(const std::string& path, const std::string& probl
 void FinishLeague(World& w, LeagueState& L) {
   L.Finished = true;
   w.LeagueOn = 0;
-  w.F1On = 0;
+  w.ContestOn = 0;
   w.Active = false;
   w.host->StopSecTick();
   if (w.host->AskYesNo("The league has finished running.  Simulation paused.  Save league file?",

@@ -25,7 +25,7 @@ inline void Trace(Session& run, const char* phase) {
 bool RunCycle(Session& run) {
   World& w = run.w;
   SettRec& s = w.CurSett;
-  const uint64_t runNumber = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   if (!w.host->SecTickRunning()) w.host->StartTimers();
   s.CycleCount = num::CountUp(s.CycleCount);
   run.SecTick.SwingCycles += 1;
@@ -41,7 +41,7 @@ bool RunCycle(Session& run) {
   StepShots(w);
   Trace(run, "StepRobots");
   StepRobots(w);
-  if (w.RunNumber != runNumber) return false;  // a restart from inside the update
+  if (watch.Restarted()) return false;  // a restart from inside the update
   if (w.VegCount < s.VegMin) {
     Trace(run, "RegrowVegs");
     RegrowVegs(w);
@@ -67,13 +67,13 @@ bool RunCycle(Session& run) {
   if (w.IntActive && run.Exchange.UlBlockedSince == 0) {
     Trace(run, "ScanUploadPortal");
     ScanUploadPortal(w, run.Exchange);
-    if (w.RunNumber != runNumber) return false;  // a start while a transfer waited
+    if (watch.Restarted()) return false;  // a start while a transfer waited
   }
   if (s.CycleCount % 200 == 0 && s.CullFarVegs) {
     Trace(run, "CullLonelyVegs");
     CullLonelyVegs(w, 3600);
   }
-  return w.RunNumber == runNumber;
+  return !watch.Restarted();
 }
 
 }  // namespace

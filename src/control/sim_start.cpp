@@ -73,7 +73,7 @@ void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
   w.FocusRob = 0;
   w.TopShot = 0;
   w.LastSerial = 0;
-  w.F1On = 0;
+  w.ContestOn = 0;
   SetSettingsStartValues(w.CurSett, fieldW, fieldH);
   w.PortSize = 480;
   w.OutPortX = 0;
@@ -91,7 +91,7 @@ void FieldWindowLoad(Session& s, int32_t fieldW, int32_t fieldH) {
 
 void StartSimul(World& w) {
   SettRec& s = w.CurSett;
-  ++w.RunNumber;  // whatever pass or update was under way belongs to the old world
+  w.Starts.Count();  // whatever pass or update was under way belongs to the old world
   ReseedForStart(w);
   w.JustStarted = -1;
   w.RobList.deleteall();
@@ -127,7 +127,7 @@ void StartSimul(World& w) {
   w.host->EnableSimMenus();
   PlacePortals(w);
   s.TieDrawMode = -1;
-  if (w.F1On) w.ContestTimer = 0;
+  if (w.ContestOn) w.ContestTimer = 0;
   InitGrid(w);
   DrawGrid(w, gridlayer::Waste);
   if (w.LeagueOn) w.host->ShowLeagueWindow();
@@ -148,7 +148,7 @@ void StartSimul(Session& s) {
   s.w.host->SetBackground(s.BackPic);
   s.Contest.Decided = 0;
   StartSimul(s.w);
-  if (s.w.F1On) InitContest(s);  // the roster of the new round
+  if (s.w.ContestOn) InitContest(s);  // the roster of the new round
   DbStartRecording(s.w, s.Rec);
   s.Exchange.NetFailures = 0;
 }
@@ -197,7 +197,7 @@ void PlaceSpecies(World& w) {
 
 void startloaded(World& w) {
   SettRec& s = w.CurSett;
-  ++w.RunNumber;
+  w.Starts.Count();
   ReseedForStart(w);
   ShowField(w);
   w.Active = true;

@@ -33,7 +33,7 @@ void StartNew(Session& run, int32_t regionW, int32_t regionH, const std::string&
   // pairing, contest rules and the table shown.
   if (s.LeagueStart) StartNewLeague(run, leagueName);
 
-  w.F1On = s.F1Rules;
+  w.ContestOn = s.F1Rules;
   w.AutoRestart = s.RestartOnDeath;
   s.SpeciesCount = static_cast<int16_t>(SpeciesListLength(s));
   StartSimul(run);

@@ -172,9 +172,9 @@ void MutateDna(DnaState& w, int slot, int rateDivisor) {
 
   // The user scripts; they may kill or highlight the robot, or pause the run.
   {
-    const uint64_t run = w.RunNumber;
+    const RestartWatch watch(w.Starts);
     w.host->MutationRoundDone(slot);
-    if (w.RunNumber != run) return;
+    if (watch.Restarted()) return;
   }
 
   r.newmuts = SatShort(n);

@@ -38,8 +38,8 @@ inline constexpr int kCount = 15;
 //
 // The round ends by telling the host (Host::MutationRoundDone: the user scripts) and then
 // yielding to the user interface. Anything may happen during that yield, a new
-// simulation included: a caller must compare w.RunNumber with the value it had
-// before the call and, when it changed, abandon what it was doing with the slot.
+// simulation included: a caller takes a RestartWatch before the call and, when it
+// tells of a restart, abandons what it was doing with the slot.
 void MutateDna(DnaState& w, int slot, int rateDivisor = 1);
 
 // The robot's last mutation log, or "No mutations" when it is empty.

@@ -71,9 +71,9 @@ void ScanUploadPortal(World& w, ExchangeState& ex) {
     if (LiveRobot(w, n) && w.OutPortY < w.rob[n].y && w.rob[n].y < w.OutPortY + w.PortSize)
       found.push_back(static_cast<int16_t>(n));
   }
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   for (int16_t n : found) {
-    if (w.RunNumber != run) return;  // a start while a transfer waited: another world now
+    if (watch.Restarted()) return;  // a start while a transfer waited: another world now
     if (w.IntActive == 0) return;    // sharing went off (failures, the dialog, a console): no more tries
     if (!LiveRobot(w, n)) continue;  // went with an organism sent before it
     if (w.rob[n].isveg != 0 && ex.set.NoVegTransfer) {
@@ -83,7 +83,7 @@ void ScanUploadPortal(World& w, ExchangeState& ex) {
     const int32_t serial = w.rob[n].serial;
     if (UploadOrganism(w, ex, n)) {
       // The robot may have been removed while the transfer waited.
-      if (w.RunNumber == run && LiveRobot(w, n) && w.rob[n].serial == serial) RemoveOrganism(w, n);
+      if (!watch.Restarted() && LiveRobot(w, n) && w.rob[n].serial == serial) RemoveOrganism(w, n);
       ex.UlBlockedSince = w.CurSett.CycleCount;
       if (ex.set.IntDlOnUpload && w.IntActive != 0)
         DownloadOrganism(w, ex, w.InPortX + w.PortSize / 3, w.InPortY + w.PortSize / 3);
@@ -106,7 +106,7 @@ bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
     return cells;
   };
   stamp();
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   const int32_t serial = w.rob[robot].serial;
 
   FtpConnection ftp(*w.host, ex.set.IntServer, ex.timeouts);
@@ -116,7 +116,7 @@ bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
   }
   // The connection was made while the user interface ran: the robot may be gone,
   // or its organism changed, so it is taken as it is now.
-  if (w.RunNumber != run || !LiveRobot(w, robot) || w.rob[robot].serial != serial) {
+  if (watch.Restarted() || !LiveRobot(w, robot) || w.rob[robot].serial != serial) {
     if (!ftp.FtpClose()) CountFailure(w, ex, "Upload failed", ftp);
     return false;
   }

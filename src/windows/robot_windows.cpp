@@ -164,7 +164,7 @@ void RobotWindows::ShowActivityState() {
 
 void RobotWindows::ActivityDraw(const std::vector<bool>& ran) {
   // The selection moved without a click (a start, the best robot, a console's DNA button).
-  if (w_.FocusRob != watched_.slot || w_.RunNumber != watched_.run) WatchActivity(w_.FocusRob);
+  if (w_.FocusRob != watched_.slot || watched_.run.Restarted()) WatchActivity(w_.FocusRob);
   // A slot whose robot is gone may hold a newborn by now: its genes are not the ones shown.
   if (!ConsoleRobotLive(w_, watched_)) {
     ShowActivityState();
@@ -176,7 +176,7 @@ void RobotWindows::ActivityDraw(const std::vector<bool>& ran) {
 void RobotWindows::CheckRobots() {
   if (details_->isVisible()) details_->CheckRobot();
   if (activ_->isVisible()) {
-    if (w_.RunNumber != watched_.run) WatchActivity(w_.FocusRob);
+    if (watched_.run.Restarted()) WatchActivity(w_.FocusRob);
     ShowActivityState();
   }
 }

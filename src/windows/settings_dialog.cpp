@@ -282,7 +282,7 @@ void OptionsForm::StartNew_Click() {
     if (!s_.DlgSett.LeagueStart) w.LeagueOn = 0;
     ::StartNew(s_, rw, rh, league);
     main_.FillSpeciesChoice();
-    main_.ShowContestPicture(w.F1On != 0);
+    main_.ShowContestPicture(w.ContestOn != 0);
     FillSpecList();
     // A start that placed nothing is paused: no pass will clear the old world's picture.
     if (w.NothingPlaced) main_.ShowWorldNow();

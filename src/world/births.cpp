@@ -228,9 +228,9 @@ int16_t SplitRobot(World& w, int n, int per) {
   // mrepro mutates ten times as often; the divisor works on a copy of the rates
   // inside the round, so the child keeps its parent's rates (a 0 stays "never").
   const int divisor = p.mem[cell::mrepro] < 1 ? 1 : 10;
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   MutateDna(w, c, divisor);
-  if (w.RunNumber != run) return 0;  // a new simulation started during the round's yield
+  if (watch.Restarted()) return 0;  // a new simulation started during the round's yield
   if (k.inuse == 0) return 0;        // a script removed the child
 
   if (!CheckDnaFlow(k.dna)) {
@@ -346,9 +346,9 @@ int16_t MateRobots(World& w, int a, int b) {
   SeeRobot(w, c, a, d);
   SeeRobot(w, c, b, d);
 
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   MutateDna(w, c);
-  if (w.RunNumber != run) return 0;  // a new simulation started during the round's yield
+  if (watch.Restarted()) return 0;  // a new simulation started during the round's yield
   if (k.inuse == 0) return 0;        // a script removed the child
 
   if (!CheckDnaFlow(k.dna)) k.nrg = 0;

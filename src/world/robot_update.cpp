@@ -32,11 +32,11 @@ constexpr int kMateEyeRange = 480;  // looking for a mate likewise
 int16_t& M(RobotRec& r, int c) { return r.mem[c]; }
 
 // The update yields between robots; a start during the yield abandons the cycle.
-bool YieldAndCheck(World& w, uint64_t run) {
+bool YieldAndCheck(World& w, const RestartWatch& watch) {
   // The user interface may change the world: eye scans still running end first.
   if (EyesAheadRunning(w) && w.host->YieldWillRun()) FinishEyesAhead(w);
   w.host->YieldToUserInterface();
-  return w.RunNumber == run;
+  return !watch.Restarted();
 }
 
 // The number of genes as CountGenes gives it, without scanning the DNA every
@@ -62,7 +62,7 @@ void Prepare(World& w) {
 }
 
 void ContestClock(World& w) {
-  if (!w.F1On) return;
+  if (!w.ContestOn) return;
   w.ContestTimer += 1;
   if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host->ContestCheck();
 }
@@ -96,7 +96,7 @@ void MultibotThrustIfAsked(World& w, int t) {
 }
 
 // Yields after each robot; false when a start abandoned the cycle.
-bool TiePass(World& w, uint64_t run) {
+bool TiePass(World& w, const RestartWatch& watch) {
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int t = w.RobList.robn(nd);
     RobotRec& r = w.rob[t];
@@ -104,7 +104,7 @@ bool TiePass(World& w, uint64_t run) {
     ShowStatusCells(r);
     TieMemoryAndRefs(w, t);
     MultibotThrustIfAsked(w, t);
-    if (!YieldAndCheck(w, run)) return false;
+    if (!YieldAndCheck(w, watch)) return false;
   }
   return true;
 }
@@ -389,7 +389,7 @@ void MateRequest(World& w, int32_t nd, int t) {
 }
 
 // Yields after each robot; false when a start abandoned the cycle.
-bool SensePass(World& w, uint64_t run) {
+bool SensePass(World& w, const RestartWatch& watch) {
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int t = w.RobList.robn(nd);
     const RobotRec& r = w.rob[t];
@@ -397,7 +397,7 @@ bool SensePass(World& w, uint64_t run) {
     UpdateSenses(w, nd);
     TieRequest(w, nd, t);
     MateRequest(w, nd, t);
-    if (!YieldAndCheck(w, run)) return false;
+    if (!YieldAndCheck(w, watch)) return false;
   }
   return true;
 }
@@ -444,11 +444,11 @@ bool RestartIfExtinct(World& w) {
 }  // namespace
 
 void StepRobots(World& w) {
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   Prepare(w);
   ContestClock(w);
-  if (w.RunNumber != run) return;  // the contest check may start the next round
-  if (!TiePass(w, run)) return;
+  if (watch.Restarted()) return;  // the contest check may start the next round
+  if (!TiePass(w, watch)) return;
   LifePass(w);
   w.JustLoaded = 0;
   SortRobIndex(w);
@@ -461,7 +461,7 @@ void StepRobots(World& w) {
       World& w;
       ~EndScans() { ForgetEyesAhead(w); }
     } endScans{w};
-    sensed = SensePass(w, run);
+    sensed = SensePass(w, watch);
   }
   DropBands(w);
   if (!sensed) return;

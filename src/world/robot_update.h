@@ -8,9 +8,9 @@ struct World;
 // One cycle of every robot, as a flat list of phases: Prepare, ContestClock,
 // TiePass, LifePass, SortRobIndex, SensePass, Births, Removals, RestartIfExtinct.
 // Yields to the user interface after every robot of the tie pass and the sense
-// pass; when a start happens during a yield or from inside the
-// update (the automatic restart), the world's RunNumber changes and the update
-// returns at once, leaving the rest of the cycle undone.
+// pass; when a start happens during a yield or from inside the update (the
+// automatic restart), the update's RestartWatch sees it and the update returns at
+// once, leaving the rest of the cycle undone.
 void StepRobots(World& w);
 // Robot n's memory scrambled in proportion to its waste.
 void WasteScramble(World& w, int n);

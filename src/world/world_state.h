@@ -61,7 +61,7 @@ struct World : DnaState, ShotTable {
 
   // ---- robots from DNA files ----
   // Species' DNA files as read once for this world, by path (RobotFromSpeciesFile):
-  // the record of a robot just read from the file, and the header values it left.
+  // the record of a robot just read from the file, and the file's header values.
   struct ParsedDna {
     std::string path;
     RobotRec rec;
@@ -71,18 +71,18 @@ struct World : DnaState, ShotTable {
 
   // ---- robot update ----
   int16_t WasteThreshold = 0;      // 0: not set yet (400 at first use); -1: no scramble
-  int16_t JustLoaded = 0;
-  int16_t JustStarted = 0;
+  int16_t JustLoaded = 0;   // the first update after a load: nobody dies, no energy is 0
+  int16_t JustStarted = 0;  // the first update after a start: no automatic restart yet
 
   // ---- the contest's clock and the automatic restart (the roster is the run's) ----
-  int16_t F1On = 0;
+  int16_t ContestOn = 0;            // a contest runs: the update counts its clock
   int16_t ContestRound = 0;
   int16_t ContestRounds = 5;
-  int16_t ContestCheckCycles = 10;
-  float ContestTimer = 0;
+  int16_t ContestCheckCycles = 10;  // cycles between two censuses
+  float ContestTimer = 0;           // cycles since the last census
   int32_t RestartCount = 0;
   bool NothingPlaced = false;  // the last start placed no robot: no automatic restart
-  int16_t AutoRestart = 0;
+  int16_t AutoRestart = 0;     // a world whose animals all died starts again
 
   // ---- field ----
   bool Daytime = true;    // day or night; the senses show it, the vegetable feeding toggles it

@@ -190,7 +190,7 @@ TEST_F(Console, ARemovedRobotIsNotActedOnThroughItsSlot) {
   EXPECT_NE(w->rob[3].nrg, 5.0f);
   // So is the same slot and serial in a world started again.
   w->rob[3].serial = 42;
-  w->RunNumber += 1;
+  w->Starts.Count();
   EXPECT_FALSE(ConsoleRobotLive(*w, robot));
   // Commands on the world still work.
   Run("pause");

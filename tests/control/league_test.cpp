@@ -205,11 +205,11 @@ TEST_F(League, BothBlueMakesTheChallengerRed) {
 TEST_F(League, TheLastChallengerLosingFinishesPausesAndOffersToSave) {
   Species({"A", "B"});
   ASSERT_TRUE(StartNewLeague(run, "T"));
-  w->F1On = -1;
+  w->ContestOn = -1;
   host.questions.clear();
   LeagueStep(run, "A");
   EXPECT_EQ(w->LeagueOn, 0);
-  EXPECT_EQ(w->F1On, 0);
+  EXPECT_EQ(w->ContestOn, 0);
   EXPECT_FALSE(w->Active);
   EXPECT_EQ(host.tickStops, 1);
   EXPECT_EQ(host.questions, std::vector<std::string>{"League Finished."});
@@ -367,7 +367,7 @@ TEST_F(League, ATableReadOnlyInPartIsNotWrittenOverUnasked) {
 TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   Species({"A", "B", "C"});
   ASSERT_TRUE(StartNewLeague(run, "T"));
-  w->F1On = -1;
+  w->ContestOn = -1;
   // Round 5 of 5, B has won the four before and is alone now.
   RobotRec& r = w->rob[1];
   r.inuse = -1;
@@ -383,7 +383,7 @@ TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   // The next match restarts the world: nothing of the old contest goes on after it.
   host.onStartSimulation = [this] {
     ++starts;
-    ++w->RunNumber;
+    w->Starts.Count();
     run.Contest.Decided = 0;
   };
   CheckContest(run);

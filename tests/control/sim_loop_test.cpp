@@ -41,6 +41,11 @@ class StackHost : public RunHost {
  public:
   using RunHost::RunHost;
   std::vector<uintptr_t> depths;
+  int restarts = 0;  // starts the run was asked for from inside a pass
+  void StartSimulation() override {
+    ++restarts;
+    RunHost::StartSimulation();
+  }
   void YieldToUserInterface() override {
     volatile int here = 0;
     depths.push_back(reinterpret_cast<uintptr_t>(&here));
@@ -139,11 +144,10 @@ TEST(SimLoop, RestartsFromInsideAPassNeverDeepenTheStack) {
   w->CurSett.SeedOn = -1;
   w->AutoRestart = -1;
   StartSimul(*w);
-  const uint64_t first = w->RunNumber;
   for (int i = 0; i < 600; ++i) SimLoopPass(run);
   // Every other pass empties the world and starts it again from inside the update.
-  EXPECT_GE(w->RunNumber - first, 250u);
-  EXPECT_EQ(w->RestartCount, static_cast<int32_t>(w->RunNumber - first));
+  EXPECT_GE(host.restarts, 250);
+  EXPECT_EQ(w->RestartCount, host.restarts);
   // Yields happen at a few fixed depths (the pass, the update's loops); a nested
   // loop would add a new, deeper one with every restart.
   std::set<uintptr_t> depths(host.depths.begin(), host.depths.end());

@@ -51,7 +51,7 @@ TEST_F(StartNewTest, TheWorkingCopyStartsWithItsSwitches) {
   EXPECT_EQ(w->RestartCount, 0);
   EXPECT_EQ(host.videoOn, 1);
   StartNew(run, 1000, 800);
-  EXPECT_EQ(w->F1On, num::kTrue);
+  EXPECT_EQ(w->ContestOn, num::kTrue);
   EXPECT_EQ(w->AutoRestart, num::kTrue);
   EXPECT_EQ(w->CurSett.Species[0].Quantity, 7);
   EXPECT_EQ(w->CurSett.SpeciesCount, SpeciesListLength(run.DlgSett));
@@ -64,7 +64,7 @@ TEST_F(StartNewTest, TheWorkingCopyStartsWithItsSwitches) {
   run.DlgSett.F1Rules = 0;
   run.DlgSett.RestartOnDeath = 0;
   StartNew(run, 1000, 800);
-  EXPECT_EQ(w->F1On, 0);
+  EXPECT_EQ(w->ContestOn, 0);
   EXPECT_EQ(w->AutoRestart, 0);
 }
 

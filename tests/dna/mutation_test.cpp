@@ -868,7 +868,7 @@ TEST(MutateDna, ScriptsHookSeesTheRoundAndARestartEndsIt) {
   MutWorld r;
   r.SetDna("cond 5 1 > start stop end");
   r.Rate(mr::Value, 1);
-  r.host.onMutationRound = [&r](int) { ++r.w->RunNumber; };
+  r.host.onMutationRound = [&r](int) { r.w->Starts.Count(); };
   const int32_t colour = r.rob().robcol;
   MutateDna(*r.w, 1);
   EXPECT_EQ(r.host.yields, 0);

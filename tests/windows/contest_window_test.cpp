@@ -32,7 +32,7 @@ struct ContestWindow : ::testing::Test {
     testsupport::TestApp();
     w = testsupport::MakeWorld();
     w->host = &host;
-    w->F1On = -1;
+    w->ContestOn = -1;
     run = std::make_unique<Session>(*w);
     form = std::make_shared<Contest_Form>(*run);
     host.view = form;

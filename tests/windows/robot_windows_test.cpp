@@ -210,9 +210,9 @@ TEST(ConsoleWindowTest, KeysBeforeAnyWorldActOnAnEmptyOne) {
   MainWindowRig rig;
   rig.Start();
   const int32_t before = rig.w->CurSett.CycleCount;
-  const uint64_t run = rig.w->RunNumber;
+  const RestartWatch watch(rig.w->Starts);
   rig.mw->ToolAction("cycle")->trigger();  // a cycle, or the restart of a world with no animals
-  EXPECT_TRUE(rig.w->CurSett.CycleCount == before + 1 || rig.w->RunNumber != run);
+  EXPECT_TRUE(rig.w->CurSett.CycleCount == before + 1 || watch.Restarted());
   EXPECT_EQ(rig.mw->RobotWin().Consoles().openconsole(), nullptr);  // no robot selected
   rig.mw->ToolAction("wall")->trigger();
   const int16_t objects = rig.w->ObjCount;

@@ -154,18 +154,18 @@ TEST_F(DialogTest, ChangeAppliesTheCopyButNotInTheMiddleOfAContest) {
 
 TEST_F(DialogTest, StartNewAsksBeforeReplacingARunningWorld) {
   rig.NewSim();
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   Open();
   rig.host->answerYes = false;
   f->StartNew->click();
-  EXPECT_EQ(w.RunNumber, run);
+  EXPECT_FALSE(watch.Restarted());
   ASSERT_FALSE(rig.host->questions.empty());
   EXPECT_EQ(rig.host->questions.back(), "About to start a new simulation|Are you sure?");
   rig.host->answerYes = true;
   f->RestartSimCheck->setChecked(true);
   f->StartNew->click();
   rig.mw->Driver().Stop();
-  EXPECT_GT(w.RunNumber, run);
+  EXPECT_TRUE(watch.Restarted());
   EXPECT_EQ(w.AutoRestart, num::kTrue);
   EXPECT_EQ(w.CurSett.RestartOnDeath, num::kTrue);
 }
@@ -320,7 +320,7 @@ TEST_F(DialogTest, TheF1PresetWinsAndStaysWhenUnticked) {
   EXPECT_EQ(f->FieldSizeSlide->value(), 1);
   EXPECT_EQ(S(f->FWidthLab->text()), "9237");
   EXPECT_EQ(d.WrapTopBottom, num::kTrue);  // the preset's Toroidal ticks both wraps
-  EXPECT_EQ(w.F1On, 0);  // the preset only: a contest mode comes with a start
+  EXPECT_EQ(w.ContestOn, 0);  // the preset only: a contest mode comes with a start
   f->F1Check->setChecked(false);
   EXPECT_EQ(d.F1Rules, 0);
   EXPECT_EQ(d.FieldW, 9237);
@@ -659,12 +659,12 @@ TEST_F(DialogTest, ADamagedSettingsFileChangesNothing) {
 // window popped up every few cycles).
 TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
   rig.NewSim();
-  ASSERT_EQ(w.F1On, 0);
+  ASSERT_EQ(w.ContestOn, 0);
   Open(OptionsForm::kRestart);
   f->F1Check->setChecked(true);
   EXPECT_EQ(dlg.F1Rules, num::kTrue);
   f->Cancel->click();
-  EXPECT_EQ(w.F1On, 0);
+  EXPECT_EQ(w.ContestOn, 0);
   rig.Passes(3 * w.ContestCheckCycles);
   auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
   EXPECT_TRUE(contest == nullptr || !contest->isVisible());
@@ -673,7 +673,7 @@ TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
   f->F1Check->setChecked(true);
   rig.host->answerYes = true;
   f->StartNew->click();
-  EXPECT_EQ(w.F1On, num::kTrue);
+  EXPECT_EQ(w.ContestOn, num::kTrue);
 }
 
 // Closing the dialog by its close box switches the autosave timer on; one that runs
@@ -717,7 +717,7 @@ TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
   Open(OptionsForm::kRestart);
   f->F1Check->setChecked(true);
   f->StartNew->click();
-  EXPECT_EQ(w.F1On, num::kTrue);
+  EXPECT_EQ(w.ContestOn, num::kTrue);
   EXPECT_EQ(w.CurSett.FieldW, 9237);
   auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
   ASSERT_NE(contest, nullptr);
@@ -778,7 +778,7 @@ TEST_F(DialogTest, TheMainWindowsEntriesOpenTheirPages) {
 // live record's boxes.
 TEST_F(DialogTest, ContestAndLeagueBoxesLeaveTheRunningWorldAsItIs) {
   rig.NewSim();
-  ASSERT_EQ(w.F1On, 0);
+  ASSERT_EQ(w.ContestOn, 0);
   ASSERT_EQ(w.LeagueOn, 0);
   struct Case {
     const char* name;
@@ -801,7 +801,7 @@ TEST_F(DialogTest, ContestAndLeagueBoxesLeaveTheRunningWorldAsItIs) {
     rig.Passes(w.ContestCheckCycles + 1);
     auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
     EXPECT_TRUE(contest == nullptr || !contest->isVisible()) << what;
-    EXPECT_EQ(w.F1On, 0) << what;
+    EXPECT_EQ(w.ContestOn, 0) << what;
     if (c.closeBox)
       f->close();
     else
