@@ -27,6 +27,7 @@
 #include "windows/pass_driver.h"
 #include "windows/qt_host.h"
 #include "windows/settings_dialog_parts.h"
+#include "windows/window_place.h"
 #include "world/world_state.h"
 
 using namespace dlg;
@@ -55,6 +56,8 @@ OptionsForm::OptionsForm(World& w, MainWindow& main, QWidget* parent) : QDialog(
   setObjectName(QStringLiteral("OptionsForm"));
   setWindowTitle(QStringLiteral("Simulation Settings"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  // F1 shows it modeless over a running world; it still comes above the consoles.
+  StandAboveToolWindows(*this);
 
   SSTab1 = Named(new QTabWidget, "SSTab1");
   SSTab1->addTab(BuildSpeciesTab(), QStringLiteral("Species"));

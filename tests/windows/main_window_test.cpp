@@ -847,6 +847,29 @@ TEST(MainWindowPlacement, AModalWindowIsAboveTheWindowsKeptOnTop) {
   EXPECT_TRUE(KeptOnTop(activity));
 }
 
+// F1 shows the settings dialog without waiting for it, over a running world; it still
+// stands above the windows that keep themselves on top, until it goes.
+TEST(MainWindowPlacement, TheSettingsDialogShownByF1IsAboveTheWindowsKeptOnTop) {
+  MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  rig.Passes(2);
+  rig.w->FocusRob = static_cast<int16_t>(1);
+  rig.mw->show();
+  rig.mw->MenuAction("robinf")->trigger();
+  QWidget& details = rig.mw->RobotWin().Details();
+  testsupport::RunEventsFor(20);
+  ASSERT_TRUE(KeptOnTop(details));
+  rig.mw->MenuAction("newsim")->trigger();
+  testsupport::RunEventsFor(20);
+  ASSERT_TRUE(rig.mw->Options()->isVisible());
+  ASSERT_FALSE(rig.mw->Options()->isModal());
+  EXPECT_FALSE(KeptOnTop(details));
+  rig.mw->Options()->Cancel_Click();
+  testsupport::RunEventsFor(20);
+  EXPECT_TRUE(KeptOnTop(details));
+}
+
 // The menus' keys work from the windows of the run (F12 pauses from a graph window),
 // and the family ties window has a fixed border without minimise and maximise buttons.
 TEST(MainWindowPlacement, KeysFromOtherWindowsAndTheFamilyWindowsBorder) {
