@@ -147,7 +147,7 @@ void DeleteValues(MutRound& m) {
       ++m.count;
       t = NextStop(d, s);
       if (t < 0) {
-        m.w.host->ShowMessage("dna corrotto in operazione delrandompos");
+        m.w.host.dialogs->ShowMessage("dna corrotto in operazione delrandompos");
         return;
       }
       // The instruction that moved into j is not examined.

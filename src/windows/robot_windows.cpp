@@ -120,7 +120,7 @@ void RobotWindows::Cycle() { consoles_->cycle(1); }
 void RobotWindows::Stealth() {
   // Without a notification area the hidden window could never come back.
   if (!tray_->Available()) {
-    w_.host->ShowMessage("This desktop has no notification area, so the window cannot hide in it.",
+    w_.host.dialogs->ShowMessage("This desktop has no notification area, so the window cannot hide in it.",
                          "Stealth mode", MsgIcon::Warning);
     return;
   }

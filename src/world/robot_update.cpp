@@ -34,8 +34,8 @@ int16_t& M(RobotRec& r, int c) { return r.mem[c]; }
 // The update yields between robots; a start during the yield abandons the cycle.
 bool YieldAndCheck(World& w, const RestartWatch& watch) {
   // The user interface may change the world: eye scans still running end first.
-  if (EyesAheadRunning(w) && w.host->YieldWillRun()) FinishEyesAhead(w);
-  w.host->YieldToUserInterface();
+  if (EyesAheadRunning(w) && w.host.loop->YieldWillRun()) FinishEyesAhead(w);
+  w.host.loop->YieldToUserInterface();
   return !watch.Restarted();
 }
 
@@ -64,7 +64,7 @@ void Prepare(World& w) {
 void ContestClock(World& w) {
   if (!w.ContestOn) return;
   w.ContestTimer += 1;
-  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host->ContestCheck();
+  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host.events->ContestCheck();
 }
 
 // ---- tie pass: what flows through the ties before anything moves ----
@@ -432,12 +432,12 @@ void Removals(World& w) {
 
 // True when every animal died and a new simulation started in its place.
 bool RestartIfExtinct(World& w) {
-  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || w.NothingPlaced || !w.host->StartsSimulations())
+  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || w.NothingPlaced || !w.host.events->StartsSimulations())
     return false;
   w.ContestRound += 1;
   w.AnimalCount = 1;
   w.RestartCount += 1;
-  w.host->StartSimulation();
+  w.host.events->StartSimulation();
   return true;
 }
 

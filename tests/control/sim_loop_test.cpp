@@ -37,7 +37,7 @@ class ViewHost : public testsupport::RecordingHost {
 };
 
 // Remembers how deep the stack was at every yield; the run restarts as in the program.
-class StackHost : public RunHost {
+class StackHost : public RunHost, public EventLoop {
  public:
   using RunHost::RunHost;
   std::vector<uintptr_t> depths;
@@ -57,7 +57,7 @@ class StackHost : public RunHost {
 TEST(SimLoop, PassRunsItsStepsInOrder) {
   auto w = StandardWorld(80, 3);
   ViewHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   w->CurSett.CullFarVegs = -1;
   Session run(*w);
   StartSimul(*w);
@@ -82,7 +82,7 @@ TEST(SimLoop, PassRunsItsStepsInOrder) {
 TEST(SimLoop, PausedPassOnlyYields) {
   auto w = StandardWorld(40, 3);
   testsupport::RecordingHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   Session run(*w);
   StartSimul(*w);
   SimLoopPass(run);
@@ -131,7 +131,7 @@ TEST(SimLoop, RestartsFromInsideAPassNeverDeepenTheStack) {
   auto w = testsupport::MakeWorld();
   Session run(*w);
   StackHost host(run);
-  w->host = &host;
+  w->host = Host::Of(host);
   FieldWindowLoad(*w, 4000, 3000);
   SpeciesRec& sp = w->CurSett.Species[0];
   sp.dnadir = "&#\\robots";
@@ -155,12 +155,12 @@ TEST(SimLoop, RestartsFromInsideAPassNeverDeepenTheStack) {
 }
 
 TEST(SecTick, CyclesPerSecondAndMultiplierSwing) {
-  struct CaptionHost : Host {
+  struct CaptionHost : FieldDisplay {
     std::vector<float> speeds;
     void CycCaption(float cps) override { speeds.push_back(cps); }
   } host;
   auto w = testsupport::MakeWorld();
-  w->host = &host;
+  w->host = Host::Of(host);
   Session run(*w);
   w->CurSett.MutSwing = -1;
   w->CurSett.SwingHighCycles = 5;
@@ -230,7 +230,7 @@ TEST(SimLoop, SameWorldAtEveryThreadCount) {
 // The sense pass runs while the other cores scan the eyes: a yield that may let the
 // user interface run comes only once those scans have ended, a yield that runs
 // nothing lets them go on, and neither changes the world.
-class YieldingHost : public Host {
+class YieldingHost : public EventLoop {
  public:
   World* w = nullptr;
   int asked = 0;
@@ -256,7 +256,7 @@ TEST(SimLoop, EyeScansRunAcrossQuietYieldsOnly) {
   w->Cycle.Threads = 4;
   YieldingHost host;
   host.w = w.get();
-  w->host = &host;
+  w->host = Host::Of(host);
   Session run(*w);
   StartSimul(*w);
   for (int i = 0; i < 200; ++i) {
@@ -282,7 +282,7 @@ TEST(SimLoop, ScaledWorldFitsTheTable) {
     EXPECT_GE(total, kMaxRobs - 10);
     Session run(*w);
     RunHost restarts(run);  // a restart would show in RestartCount
-    w->host = &restarts;
+    w->host = Host::Of(restarts);
     StartSimul(*w);
     EXPECT_EQ(w->RobList.count(), total);
     for (int i = 0; i < 3; ++i) SimCycle(run);

@@ -68,7 +68,7 @@ struct MutWorld {
   std::unique_ptr<World> w = testsupport::MakeWorld();
   RecordingHost host;
   MutWorld() {
-    w->host = &host;
+    w->host = Host::Of(host);
     w->CurSett.MutFactor = 1;
     const std::pair<const char*, int16_t> names[] = {{"up", 1}, {"shoot", 7}, {"nrg", 310}, {"eye5", 505}};
     int i = 1;

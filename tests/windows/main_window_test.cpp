@@ -96,10 +96,16 @@ TEST(MainWindowStartUp, RunsItsStepsInOrderAndLoadsTheFieldWindow) {
   EXPECT_FALSE(rig.w->sysvars[1].name.empty());
   EXPECT_TRUE(ShownOnToolbar(mw, mw.DayPic()));
   EXPECT_FALSE(ShownOnToolbar(mw, mw.NightPic()));
-  EXPECT_TRUE(rig.w->host->StartsSimulations());  // the automatic restart is wired
+  EXPECT_TRUE(rig.w->host.events->StartsSimulations());  // the automatic restart is wired
   ASSERT_NE(mw.StartWin(), nullptr);
   EXPECT_TRUE(mw.StartWin()->isVisible());
-  EXPECT_EQ(rig.w->host, &mw.Host());
+  // Every part of the world's host is the main window's.
+  QtHost* const h = &mw.Host();
+  EXPECT_EQ(rig.w->host.events, h);
+  EXPECT_EQ(rig.w->host.dialogs, h);
+  EXPECT_EQ(rig.w->host.loop, h);
+  EXPECT_EQ(rig.w->host.field, h);
+  EXPECT_EQ(rig.w->host.windows, h);
 }
 
 TEST(MainWindowMenus, CarryTheirCaptionsAndShortcutKeys) {
