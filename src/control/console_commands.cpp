@@ -130,6 +130,7 @@ bool ConsoleCycleOnce(World& w, ConsoleStepper& st) {
   RunAllDna(w, Workers(w));
   StepShots(w);
   StepRobots(w);
+  if (TakeRestartRequest(w)) w.host.events->StartSimulation();  // every animal died
   if (watch.Restarted()) return false;
   // Drawn always, also while video is off.
   RefreshGridOnRedraw(w);

@@ -41,7 +41,8 @@ bool RunCycle(Session& run) {
   StepShots(w);
   Trace(run, "StepRobots");
   StepRobots(w);
-  if (watch.Restarted()) return false;  // a restart from inside the update
+  if (TakeRestartRequest(w)) w.host.events->StartSimulation();  // every animal died
+  if (watch.Restarted()) return false;  // a start inside the update, or the automatic restart
   if (w.VegCount < s.VegMin) {
     Trace(run, "RegrowVegs");
     RegrowVegs(w);

@@ -55,6 +55,7 @@ void ClearCells(RobotRec& r, CellRange c) {
 // ---- before the loops ----
 
 void Prepare(World& w) {
+  w.Cycle.RestartRequested = false;
   w.Cycle.ReproList.clear();
   w.Cycle.KillList.clear();
   if (w.CurSett.NoMomentum == -1) StopMomentum(w);
@@ -430,14 +431,16 @@ void Removals(World& w) {
   for (int16_t k : w.Cycle.KillList) RemoveRobot(w, k);
 }
 
-// True when every animal died and a new simulation started in its place.
+// True when every animal died and a new simulation is to start in its place: the
+// update's last step, so the start waits for the update to return, and the caller
+// starts it before anything else reads the world.
 bool RestartIfExtinct(World& w) {
   if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || w.NothingPlaced || !w.host.events->StartsSimulations())
     return false;
   w.ContestRound += 1;
   w.AnimalCount = 1;
   w.RestartCount += 1;
-  w.host.events->StartSimulation();
+  w.Cycle.RestartRequested = true;
   return true;
 }
 
@@ -467,8 +470,14 @@ void StepRobots(World& w) {
   if (!sensed) return;
   Births(w);
   Removals(w);
-  if (RestartIfExtinct(w)) return;  // the rest of the cycle belongs to the old world
+  if (RestartIfExtinct(w)) return;  // the world is over: nothing more of this cycle
   w.JustStarted = 0;
+}
+
+bool TakeRestartRequest(World& w) {
+  const bool asked = w.Cycle.RestartRequested;
+  w.Cycle.RestartRequested = false;
+  return asked;
 }
 
 bool CutGene(World& w, int slot, int n) {

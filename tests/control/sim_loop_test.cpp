@@ -12,6 +12,7 @@
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
+#include "world/robot_update.h"
 #include "world/senses.h"
 #include "world/world_validate.h"
 #include "support/test_support.h"
@@ -127,31 +128,68 @@ TEST(SimLoop, StartPlacesSpeciesFromTheSeed) {
   }
 }
 
+// Grazers that die in their first update, in a world that restarts when every animal died.
+void DyingWorld(World& w) {
+  FieldWindowLoad(w, 4000, 3000);
+  SpeciesRec& sp = w.CurSett.Species[0];
+  sp.dnadir = "&#\\robots";
+  sp.dnafile = "Grazer.txt";
+  sp.Quantity = 5;
+  sp.StartNrg = 0;
+  sp.RegRight = 3000;
+  sp.RegBottom = 2000;
+  w.CurSett.SpeciesCount = 1;
+  w.CurSett.SeedOn = -1;
+  w.AutoRestart = -1;
+  StartSimul(w);
+}
+
 TEST(SimLoop, RestartsFromInsideAPassNeverDeepenTheStack) {
   auto w = testsupport::MakeWorld();
   Session run(*w);
   StackHost host(run);
   w->host = Host::Of(host);
-  FieldWindowLoad(*w, 4000, 3000);
-  SpeciesRec& sp = w->CurSett.Species[0];
-  sp.dnadir = "&#\\robots";
-  sp.dnafile = "Grazer.txt";
-  sp.Quantity = 5;
-  sp.StartNrg = 0;  // dies in its first update
-  sp.RegRight = 3000;
-  sp.RegBottom = 2000;
-  w->CurSett.SpeciesCount = 1;
-  w->CurSett.SeedOn = -1;
-  w->AutoRestart = -1;
-  StartSimul(*w);
+  DyingWorld(*w);
   for (int i = 0; i < 600; ++i) SimLoopPass(run);
-  // Every other pass empties the world and starts it again from inside the update.
+  // Every other pass empties the world and starts it again once the update returned.
   EXPECT_GE(host.restarts, 250);
   EXPECT_EQ(w->RestartCount, host.restarts);
   // Yields happen at a few fixed depths (the pass, the update's loops); a nested
   // loop would add a new, deeper one with every restart.
   std::set<uintptr_t> depths(host.depths.begin(), host.depths.end());
   EXPECT_LE(depths.size(), 4u);
+}
+
+// The update that finds every animal dead only asks for the restart; the pass that
+// ran it starts the new world and goes no further.
+TEST(SimLoop, TheAutomaticRestartWaitsForTheUpdateToReturn) {
+  auto w = testsupport::MakeWorld();
+  testsupport::RecordingHost host;
+  w->host = Host::Of(host);
+  DyingWorld(*w);
+  Session run(*w);
+  ASSERT_TRUE(SimCycle(run));  // the first update after a start never restarts; the robots die in it
+  int starts = 0;
+  host.onStartSimulation = [&] {
+    ++starts;
+    StartSimul(*w);
+  };
+  StepRobots(*w);
+  EXPECT_EQ(starts, 0);
+  EXPECT_EQ(w->RestartCount, 1);
+  EXPECT_TRUE(TakeRestartRequest(*w));
+  EXPECT_FALSE(TakeRestartRequest(*w));  // asked once, taken once
+
+  std::vector<const char*> trace;
+  run.PassTrace = &trace;
+  EXPECT_FALSE(SimCycle(run));
+  run.PassTrace = nullptr;
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(w->RestartCount, 2);
+  EXPECT_NE(w->JustStarted, 0);  // the new world's first update is still to come
+  EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.end()),
+            (std::vector<std::string>{"RunAllDna", "StepShots", "StepRobots"}));
+  EXPECT_FALSE(TakeRestartRequest(*w));
 }
 
 TEST(SecTick, CyclesPerSecondAndMultiplierSwing) {
