@@ -130,21 +130,22 @@ bool ConsoleCycleOnce(World& w, ConsoleStepper& st) {
   RunAllDna(w, Workers(w));
   StepShots(w);
   StepRobots(w);
+  if (TakeRestartRequest(w)) w.host.events->StartSimulation();  // every animal died
   if (watch.Restarted()) return false;
   // Drawn always, also while video is off.
   RefreshGridOnRedraw(w);
-  w.host->Redraw();
+  w.host.field->Redraw();
   LightFeedVegs(w, static_cast<int16_t>(s.VegFeed));
-  if (w.host->DetailsVisible()) w.host->InfoUpdate(focus);
+  if (w.host.windows->DetailsVisible()) w.host.windows->InfoUpdate(focus);
   const float t = st.clock ? st.clock() : SecondsSinceMidnight();
   if (t < st.lastsec) st.lastsec = t;
   if (t > st.lastsec) {
-    w.host->CycCaption(static_cast<float>(st.cyc));
+    w.host.field->CycCaption(static_cast<float>(st.cyc));
     st.lastsec = t;
     st.cyc = 0;
   }
   if ((s.CullMethod == 1 || s.CullMethod == 2) && w.ObjCount > s.VegPopCap) popcontrol(w);
-  w.host->YieldToUserInterface();
+  w.host.loop->YieldToUserInterface();
   return !watch.Restarted();
 }
 

@@ -147,14 +147,14 @@ void FieldMouse::Move(World& w, FieldMouseUi& ui, const FieldMouseContext& ctx, 
     ui.Refresh();
     ui.Redraw();
     ui.Refresh();
-    w.host->YieldToUserInterface();
+    w.host.loop->YieldToUserInterface();
   }
   if (left && w.FocusRob > 0 && w.FocusRob <= kMaxRobs && w.rob[w.FocusRob].inuse != 0) {
     // The robot keeps its velocity while it is held; motion leaves it in place.
     w.HeldRob = w.FocusRob;
     PlaceRobot(w, w.FocusRob, Whole(x - kHalfBox), Whole(y - kHalfBox));
     if (!w.Active) ui.Redraw();
-    w.host->YieldToUserInterface();
+    w.host.loop->YieldToUserInterface();
   }
 }
 

@@ -33,7 +33,7 @@ void PlacePortals(World& w) {
   w.InPortY = static_cast<float>(w.CurSett.FieldH - 480);
 }
 
-void ShowField(World& w) { w.host->SetFieldScale(w.CurSett.FieldW, w.CurSett.FieldH); }
+void ShowField(World& w) { w.host.field->SetFieldScale(w.CurSett.FieldW, w.CurSett.FieldH); }
 
 // Cells that mean "no value set" when they hold 32000.
 void ClearAngleRequests(RobotRec& r) {
@@ -83,7 +83,7 @@ void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
 
 void FieldWindowLoad(Session& s, int32_t fieldW, int32_t fieldH) {
   FieldWindowLoad(s.w, fieldW, fieldH);
-  s.w.host->SetBackground(s.BackPic);
+  s.w.host.field->SetBackground(s.BackPic);
   s.Exchange.UlWait = 10000;
   s.Exchange.UlBlockedSince = 1;
 }
@@ -95,7 +95,7 @@ void StartSimul(World& w) {
   w.JustStarted = -1;
   w.RobList.deleteall();
   ReadSysvarFileAsking(w);
-  w.host->ShowFieldWindow();
+  w.host.field->ShowFieldWindow();
   ShowField(w);
   s.MutFactor = 1;
   s.CycleCount = -1;
@@ -119,16 +119,18 @@ void StartSimul(World& w) {
   w.DnaCache.clear();  // each species' file is read again, once, for the new world
   PlaceSpecies(w);
   w.Index.Rebuild(w.RobList);
-  w.host->StartTimers();
+  w.host.loop->StartTimers();
   s.SecondsRun = 0;
-  w.host->DrawAllRobs();
-  w.host->EnableSimMenus();
+  w.host.field->DrawAllRobs();
+  w.host.field->EnableSimMenus();
   PlacePortals(w);
   s.TieDrawMode = -1;
   if (w.ContestOn) w.ContestTimer = 0;
   InitGrid(w);
   DrawGrid(w, gridlayer::Waste);
-  if (w.LeagueOn) w.host->ShowLeagueWindow();
+  if (w.LeagueOn) {
+    if (LeagueView* v = w.host.windows->LeagueDisplay()) v->Show();
+  }
   w.RepopCount = 0;
   // A start without a single robot would be restarted every cycle as extinct:
   // the run pauses instead and says why.
@@ -137,13 +139,13 @@ void StartSimul(World& w) {
     // No pass will count the empty world, so its counts would still be the old world's.
     w.AnimalCount = w.CorpseCount = w.ObjCount = w.VegCount = 0;
     w.Active = false;
-    w.host->StopSecTick();
-    w.host->ShowMessage(kNothingPlacedMessage, "New simulation", MsgIcon::Warning);
+    w.host.loop->StopSecTick();
+    w.host.dialogs->ShowMessage(kNothingPlacedMessage, "New simulation", MsgIcon::Warning);
   }
 }
 
 void StartSimul(Session& s) {
-  s.w.host->SetBackground(s.BackPic);
+  s.w.host.field->SetBackground(s.BackPic);
   s.Contest.Decided = 0;
   StartSimul(s.w);
   if (s.w.ContestOn) InitContest(s);  // the roster of the new round
@@ -206,10 +208,10 @@ void startloaded(World& w) {
   w.Index.Clear();
   w.DnaCache.clear();
   w.Index.Rebuild(w.RobList);
-  w.host->StartTimers();
-  w.host->DrawAllRobs();
-  w.host->EnableSimMenus();
-  w.host->ShowFieldWindow();
+  w.host.loop->StartTimers();
+  w.host.field->DrawAllRobs();
+  w.host.field->EnableSimMenus();
+  w.host.field->ShowFieldWindow();
   PlacePortals(w);
   w.JustLoaded = -1;
   w.NothingPlaced = false;
@@ -217,7 +219,7 @@ void startloaded(World& w) {
 }
 
 void startloaded(Session& s) {
-  s.w.host->SetBackground(s.BackPic);
+  s.w.host.field->SetBackground(s.BackPic);
   startloaded(s.w);
   s.Exchange.UlWait = 10000;
   s.Exchange.UlBlockedSince = 1;

@@ -12,8 +12,8 @@
 void StartNewResetCounters(World& w) {
   w.ContestRound = 0;
   w.RestartCount = 0;
-  w.host->SwitchVideoOn();
-  w.host->HideVideoOffNotice();
+  w.host.field->SwitchVideoOn();
+  w.host.field->HideVideoOffNotice();
 }
 
 void StartNew(Session& run, int32_t regionW, int32_t regionH, const std::string& leagueName) {

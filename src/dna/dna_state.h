@@ -32,7 +32,7 @@ struct DnaPause {
 };
 
 struct DnaState : RobotTable {
-  Host* host = &HeadlessHost();
+  Host host;  // the program around the world; headless in every part until one is given
   Rng rng;
   SettRec CurSett;
   // The program folder: the names file, and DNA files stored with the "&#" marker.

@@ -173,7 +173,7 @@ void MutateDna(DnaState& w, int slot, int rateDivisor) {
   // The user scripts; they may kill or highlight the robot, or pause the run.
   {
     const RestartWatch watch(w.Starts);
-    w.host->MutationRoundDone(slot);
+    w.host.events->MutationRoundDone(slot);
     if (watch.Restarted()) return;
   }
 
@@ -182,7 +182,7 @@ void MutateDna(DnaState& w, int slot, int rateDivisor) {
   for (int i = 0; i < n; ++i) MutateColor(w, slot);
   MutateShape(w, slot, n);
 
-  w.host->YieldToUserInterface();
+  w.host.loop->YieldToUserInterface();
 }
 
 std::string MutationLog(const DnaState& w, int slot) {

@@ -24,14 +24,14 @@ void GlobalInit() {
 
 // Runs work on a thread of its own while this one keeps yielding to the user
 // interface; returns when the work is done.
-void RunOffThread(Host& host, const std::function<void()>& work) {
+void RunOffThread(EventLoop& loop, const std::function<void()>& work) {
   std::atomic<bool> done{false};
   std::thread worker([&] {
     work();
     done.store(true, std::memory_order_release);
   });
   while (!done.load(std::memory_order_acquire)) {
-    host.YieldToUserInterface();
+    loop.YieldToUserInterface();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   worker.join();
@@ -178,7 +178,7 @@ struct FtpConnection::Impl {
   Conversation talk;
 };
 
-FtpConnection::FtpConnection(Host& host, std::string server, FtpTimeouts timeouts)
+FtpConnection::FtpConnection(const Host& host, std::string server, FtpTimeouts timeouts)
     : host_(host), folderUrl_(FtpFolderUrl(server)), timeouts_(timeouts), impl_(std::make_unique<Impl>()) {
   GlobalInit();
 }
@@ -195,7 +195,7 @@ void FtpConnection::Drop() {
   if (!c) return;
   // Said nothing more on the control connection, the cleanup would send a QUIT of
   // its own and wait for the answer: the socket is shut first, so it ends at once.
-  RunOffThread(host_, [c] {
+  RunOffThread(*host_.loop, [c] {
     curl_socket_t s = CURL_SOCKET_BAD;
     if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD) shutdown(s, SHUT_RDWR);
     curl_easy_cleanup(c);
@@ -233,7 +233,7 @@ bool FtpConnection::Run(int timeoutSeconds) {
   impl_->talk.lastCommand.clear();
   impl_->talk.answered = false;
   CURLcode code = CURLE_OK;
-  RunOffThread(host_, [&] { code = curl_easy_perform(c); });
+  RunOffThread(*host_.loop, [&] { code = curl_easy_perform(c); });
   if (code == CURLE_OK) {
     Fail(FtpFailure::None, {});
     return true;
@@ -370,7 +370,7 @@ bool FtpConnection::FtpPutFile(const std::string& localPath, const std::string& 
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(src.data.size()));
     ok = Run(timeouts_.put);
   }
-  host_.AddLog(ok ? "Organism saved on server" : "Unable to upload organism");
+  host_.windows->AddLog(ok ? "Organism saved on server" : "Unable to upload organism");
   return ok;
 }
 
@@ -397,7 +397,7 @@ bool FtpConnection::FtpGetFile(const std::string& name, const std::string& local
     Fail(FtpFailure::Local, "cannot keep the download: " + err);
     ok = false;
   }
-  if (ok) host_.AddLog("Organism loaded from server");
+  if (ok) host_.windows->AddLog("Organism loaded from server");
   return ok;
 }
 

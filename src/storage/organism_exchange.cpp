@@ -37,16 +37,16 @@ void LoadExchangeSettings(World& w, ExchangeState& ex) {
 }
 
 void CountNetFailure(World& w, ExchangeState& ex, const std::string& what, FtpFailure kind, const std::string& why) {
-  w.host->AddLog(what + ": " + why);
+  w.host.windows->AddLog(what + ": " + why);
   ex.NetFailures += 1;
   if (ex.NetFailures > 2 && w.IntActive != 0) {
     w.IntActive = 0;
     if (IsConnectionFailure(kind) || why.empty()) {
-      w.host->AddLog("Server unreachable: turning off internet sharing");
+      w.host.windows->AddLog("Server unreachable: turning off internet sharing");
     } else {
       std::string reason = why;
       reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-      w.host->AddLog(reason + ": turning off internet sharing");
+      w.host.windows->AddLog(reason + ": turning off internet sharing");
     }
   }
 }
@@ -109,7 +109,7 @@ bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
   const RestartWatch watch(w.Starts);
   const int32_t serial = w.rob[robot].serial;
 
-  FtpConnection ftp(*w.host, ex.set.IntServer, ex.timeouts);
+  FtpConnection ftp(w.host, ex.set.IntServer, ex.timeouts);
   if (!ftp.Open()) {
     CountFailure(w, ex, "Upload failed", ftp);
     return false;
@@ -127,7 +127,7 @@ bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
   std::filesystem::create_directories(TransfersDir(w), ec);
   std::string err;
   if (!WriteOrganismFile(w, path, robot, &err)) {
-    w.host->AddLog("Unable to upload organism");
+    w.host.windows->AddLog("Unable to upload organism");
     ftp.FtpClose();
     CountNetFailure(w, ex, "Upload failed", FtpFailure::Local, "cannot write the organism file: " + err);
     return false;
@@ -150,7 +150,7 @@ bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
 bool DownloadOrganism(World& w, ExchangeState& ex, float x, float y) {
   if (ex.busy) return false;
   Busy busy(ex);
-  FtpConnection ftp(*w.host, ex.set.IntServer, ex.timeouts);
+  FtpConnection ftp(w.host, ex.set.IntServer, ex.timeouts);
   std::string listing;
   if (!ftp.Open() || !ftp.FtpListDir(listing)) {
     CountFailure(w, ex, "Download failed", ftp);
@@ -194,17 +194,17 @@ bool FetchAndPlace(World& w, FtpConnection& ftp, const std::string& name, float 
   std::filesystem::create_directories(TransfersDir(w), ec);
   const std::string path = TransfersDir(w) + "/" + name;
   if (!ftp.FtpGetFile(name, path)) {
-    if (ftp.TooLarge()) w.host->AddLog("Organism refused: " + name + ": " + ftp.Error());
+    if (ftp.TooLarge()) w.host.windows->AddLog("Organism refused: " + name + ": " + ftp.Error());
     return false;
   }
   std::string err;
   OrgList loaded{};
   if (!ReadOrganismFile(w, path, x, y, &err, &loaded)) {
-    w.host->AddLog("Organism refused: " + err);
+    w.host.windows->AddLog("Organism refused: " + err);
     return false;
   }
   if (loaded[0] <= 0) {
-    w.host->AddLog("Organism refused: " + name + " holds no robot");
+    w.host.windows->AddLog("Organism refused: " + name + " holds no robot");
     return false;
   }
   return true;

@@ -289,7 +289,7 @@ bool ReadSimFile(World& w, const std::string& path, std::string* error) {
     if (!ok) why = file + ": " + why;
   }
   if (!ok) {
-    w.host->ShowMessage("The simulation was not loaded.\n" + why, kLoadTitle, MsgIcon::Warning);
+    w.host.dialogs->ShowMessage("The simulation was not loaded.\n" + why, kLoadTitle, MsgIcon::Warning);
     if (error) *error = why;
   }
   return ok;

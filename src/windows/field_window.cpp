@@ -75,7 +75,7 @@ void FieldWindow::LoadPictureIfNew() {
   const QString file = QString::fromStdString(NativePath(w_.MainDir, BackPic.toStdString()));
   if (!renderer_.LoadBackground(file)) {
     PiccyMode = false;
-    w_.host->ShowMessage("The background picture " + BackPic.toStdString() + " cannot be read.",
+    w_.host.dialogs->ShowMessage("The background picture " + BackPic.toStdString() + " cannot be read.",
                          "Background picture", MsgIcon::Warning);
   }
 }

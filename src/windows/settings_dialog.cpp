@@ -27,6 +27,7 @@
 #include "windows/pass_driver.h"
 #include "windows/qt_host.h"
 #include "windows/settings_dialog_parts.h"
+#include "windows/window_place.h"
 #include "world/world_state.h"
 
 using namespace dlg;
@@ -55,6 +56,8 @@ OptionsForm::OptionsForm(World& w, MainWindow& main, QWidget* parent) : QDialog(
   setObjectName(QStringLiteral("OptionsForm"));
   setWindowTitle(QStringLiteral("Simulation Settings"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  // F1 shows it modeless over a running world; it still comes above the consoles.
+  StandAboveToolWindows(*this);
 
   SSTab1 = Named(new QTabWidget, "SSTab1");
   SSTab1->addTab(BuildSpeciesTab(), QStringLiteral("Species"));
@@ -187,7 +190,7 @@ bool OptionsForm::NicknameMissing(bool blanksCount) {
   if (!IntActiveCheck->isChecked()) return false;
   const QString nick = blanksCount ? IntName->text().trimmed() : IntName->text();
   if (!nick.isEmpty()) return false;
-  w_.host->ShowMessage(kNickText, kNickTitle, MsgIcon::None);
+  w_.host.dialogs->ShowMessage(kNickText, kNickTitle, MsgIcon::None);
   SSTab1->setCurrentIndex(kInternet);
   return true;
 }
@@ -195,7 +198,7 @@ bool OptionsForm::NicknameMissing(bool blanksCount) {
 void OptionsForm::OKButton_Click() {
   if (NicknameMissing(true)) return;
   if (s_.DlgSett.F1Rules) {
-    w_.host->ShowMessage(kContestText, "", MsgIcon::None);
+    w_.host.dialogs->ShowMessage(kContestText, "", MsgIcon::None);
     return;
   }
   // The live record changes between two cycles, never in the middle of one.
@@ -262,7 +265,7 @@ void OptionsForm::NewRegionSize(int32_t& w, int32_t& h) const {
 
 void OptionsForm::StartNew_Click() {
   if (main_.SimulationExists() &&
-      !w_.host->AskYesNo("Are you sure?", "About to start a new simulation"))
+      !w_.host.dialogs->AskYesNo("Are you sure?", "About to start a new simulation"))
     return;
   StartNewResetCounters(w_);
   if (NicknameMissing(false)) return;
@@ -288,7 +291,7 @@ void OptionsForm::StartNew_Click() {
 
 void OptionsForm::LoadSettings_Click() {
   const std::string name =
-      w_.host->ChooseOpenFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
+      w_.host.dialogs->ChooseOpenFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
   ReadSettingsFile(name);
   FillSpecList();
@@ -307,7 +310,7 @@ bool OptionsForm::ReadSettingsFile(std::string path) {
 
 void OptionsForm::SaveSettings_Click() {
   const std::string name =
-      w_.host->ChooseSaveFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
+      w_.host.dialogs->ChooseSaveFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
   CollectSettings();
   savesett(w_, s_.DlgSett, name);

@@ -113,7 +113,7 @@ void OptionsForm::SaveInternetSettings(bool trimNick) {
     s_.Exchange.set.IntServer = IntServer;
   }
   const std::string why = IntSettSave(w_.MainDir, FrameTexts(*this));
-  if (!why.empty()) w_.host->ShowMessage("Internet settings not saved\n" + why, "", MsgIcon::Warning);
+  if (!why.empty()) w_.host.dialogs->ShowMessage("Internet settings not saved\n" + why, "", MsgIcon::Warning);
 }
 
 void OptionsForm::ShowSharingState() {

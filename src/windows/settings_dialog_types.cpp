@@ -144,7 +144,7 @@ void OptionsForm::ConnectSpeciesTab() {
 // species; its index, or -1 when nothing was added.
 int OptionsForm::AddChosenSpecies(const char* filter) {
   SettRec& d = s_.DlgSett;
-  const std::string path = w_.host->ChooseOpenFile(LocalTexts().MsgChooseDna, w_.MainDir + "/robots", filter);
+  const std::string path = w_.host.dialogs->ChooseOpenFile(LocalTexts().MsgChooseDna, w_.MainDir + "/robots", filter);
   if (path.empty()) return -1;
   int32_t rw = 0, rh = 0;
   NewRegionSize(rw, rh);

@@ -31,8 +31,8 @@ int16_t& M(RobotRec& r, int c) { return r.mem[c]; }
 // The update yields between robots; a start during the yield abandons the cycle.
 bool YieldAndCheck(World& w, const RestartWatch& watch) {
   // The user interface may change the world: eye scans still running end first.
-  if (EyesAheadRunning(w) && w.host->YieldWillRun()) FinishEyesAhead(w);
-  w.host->YieldToUserInterface();
+  if (EyesAheadRunning(w) && w.host.loop->YieldWillRun()) FinishEyesAhead(w);
+  w.host.loop->YieldToUserInterface();
   return !watch.Restarted();
 }
 
@@ -52,6 +52,7 @@ void ClearCells(RobotRec& r, CellRange c) {
 // ---- before the loops ----
 
 void Prepare(World& w) {
+  w.Cycle.RestartRequested = false;
   w.Cycle.ReproList.clear();
   w.Cycle.KillList.clear();
   if (w.CurSett.NoMomentum == -1) StopMomentum(w);
@@ -61,7 +62,7 @@ void Prepare(World& w) {
 void ContestClock(World& w) {
   if (!w.ContestOn) return;
   w.ContestTimer += 1;
-  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host->ContestCheck();
+  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host.events->ContestCheck();
 }
 
 // ---- tie pass: what flows through the ties before anything moves ----
@@ -427,14 +428,16 @@ void Removals(World& w) {
   for (int16_t k : w.Cycle.KillList) RemoveRobot(w, k);
 }
 
-// True when every animal died and a new simulation started in its place.
+// True when every animal died and a new simulation is to start in its place: the
+// update's last step, so the start waits for the update to return, and the caller
+// starts it before anything else reads the world.
 bool RestartIfExtinct(World& w) {
-  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || w.NothingPlaced || !w.host->StartsSimulations())
+  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || w.NothingPlaced || !w.host.events->StartsSimulations())
     return false;
   w.ContestRound += 1;
   w.AnimalCount = 1;
   w.RestartCount += 1;
-  w.host->StartSimulation();
+  w.Cycle.RestartRequested = true;
   return true;
 }
 
@@ -464,8 +467,14 @@ void StepRobots(World& w) {
   if (!sensed) return;
   Births(w);
   Removals(w);
-  if (RestartIfExtinct(w)) return;  // the rest of the cycle belongs to the old world
+  if (RestartIfExtinct(w)) return;  // the world is over: nothing more of this cycle
   w.JustStarted = 0;
+}
+
+bool TakeRestartRequest(World& w) {
+  const bool asked = w.Cycle.RestartRequested;
+  w.Cycle.RestartRequested = false;
+  return asked;
 }
 
 bool CutGene(World& w, int slot, int n) {

@@ -56,7 +56,7 @@ struct Contests : ::testing::Test {
   int next = 0;
 
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     host.view = view;
     w->ContestOn = -1;
   }
@@ -277,7 +277,7 @@ TEST(ContestRun, CensusOnTheClockAwardsAndRestarts) {
   auto w = testsupport::MakeWorld();
   Session session(*w);
   RunHost host(session);
-  w->host = &host;
+  w->host = Host::Of(host);
   std::string error;
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 80, 3, &error)) << error;
   w->ContestOn = -1;

@@ -42,7 +42,7 @@ class FieldMouseTest : public ::testing::Test {
   FieldMouseContext ctx;
   FieldView view{0, 0, 16000, 12000, 16000, 12000};
 
-  void SetUp() override { w.host = &host; }
+  void SetUp() override { w.host = Host::Of(host); }
 
   // A live robot with its box's top-left at (x, y).
   int Add(int32_t x, int32_t y, float body = 1000) {

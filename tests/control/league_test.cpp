@@ -56,9 +56,8 @@ struct League : ::testing::Test {
   void SetUp() override {
     w->MainDir = dir.path().string();
     std::filesystem::create_directories(dir.path() / "Leagues");
-    w->host = &host;
+    w->host = Host::Of(host);
     host.onStartSimulation = [this] { ++starts; };
-    host.onLeagueMatch = [this](const std::string& winner) { LeagueStep(run, winner); };
     L = &run.League;
   }
   // The settings' species: a vegetable first, then the named challengers.
@@ -220,7 +219,7 @@ TEST_F(League, TheLastChallengerLosingFinishesPausesAndOffersToSave) {
   auto w2 = testsupport::MakeWorld();
   testsupport::TempDir dir2;
   w2->MainDir = dir2.path().string();
-  w2->host = &host;
+  w2->host = Host::Of(host);
   host.answers = {true, false};
   w2->CurSett.Species[0] = Sp("A");
   w2->CurSett.SpeciesCount = 1;

@@ -15,7 +15,7 @@
 namespace {
 
 // The run's host, as the program's: restarts and recording go through the session.
-struct VideoHost : RunHost {
+struct VideoHost : RunHost, Dialogs, FieldDisplay {
   using RunHost::RunHost;
   int videoOn = 0;
   void SwitchVideoOn() override { ++videoOn; }
@@ -28,7 +28,7 @@ struct StartNewTest : ::testing::Test {
   Session run{*w};
   VideoHost host{run};
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     FieldWindowLoad(*w, 16000, 12000);
     std::string path = w->MainDir + "/settings/default.set";
     ASSERT_TRUE(ReadSett(*w, run.DlgSett, path));

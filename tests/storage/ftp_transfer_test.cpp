@@ -35,7 +35,7 @@ struct FtpTransfer : ::testing::Test {
 TEST_F(FtpTransfer, SendListFetchDelete) {
   const std::string name = "dt261221cn3mf100rc7.zmf";
   local.write("out.zmf", std::string("\x03\x00 organism \r\n\xFF", 15));
-  FtpConnection ftp(host, server.Address());
+  FtpConnection ftp(Host::Of(host), server.Address());
   ASSERT_TRUE(ftp.Open()) << ftp.Error();
   ASSERT_TRUE(ftp.FtpPutFile(local.file("out.zmf"), name)) << ftp.Error();
   EXPECT_EQ(storagetest::ReadBytes((server.Folder() / name).string()), std::string("\x03\x00 organism \r\n\xFF", 15));
@@ -54,7 +54,7 @@ TEST_F(FtpTransfer, SendListFetchDelete) {
 }
 
 TEST_F(FtpTransfer, ListingsEmptyAndLongerThanAChunk) {
-  FtpConnection ftp(host, "ftp://" + server.Address() + "/");
+  FtpConnection ftp(Host::Of(host), "ftp://" + server.Address() + "/");
   ASSERT_TRUE(ftp.Open()) << ftp.Error();
   std::string listing = "stale";
   ASSERT_TRUE(ftp.FtpListDir(listing)) << ftp.Error();
@@ -74,7 +74,7 @@ TEST_F(FtpTransfer, ListingsEmptyAndLongerThanAChunk) {
 }
 
 TEST_F(FtpTransfer, RefusedCommandsAreFailures) {
-  FtpConnection ftp(host, server.Address());
+  FtpConnection ftp(Host::Of(host), server.Address());
   ASSERT_TRUE(ftp.Open()) << ftp.Error();
   // Nothing of that name to fetch or delete; a folder in the way of a file to store.
   EXPECT_FALSE(ftp.FtpGetFile("dt261221cn1.zmf", local.file("got.zmf")));
@@ -95,7 +95,7 @@ TEST_F(FtpTransfer, DownloadAboveTheCapIsRefused) {
   WriteFile(server.Folder() / "dt261221cn1.zmf", std::string(kMaxFtpDownloadBytes + 1, 'z'));
   WriteFile(server.Folder() / "dt261221cn2.zmf", std::string(kMaxFtpDownloadBytes, 'z'));
   local.write("dt261221cn1.zmf", "old");
-  FtpConnection ftp(host, server.Address());
+  FtpConnection ftp(Host::Of(host), server.Address());
   ASSERT_TRUE(ftp.Open()) << ftp.Error();
   EXPECT_FALSE(ftp.FtpGetFile("dt261221cn1.zmf", local.file("dt261221cn1.zmf")));
   EXPECT_TRUE(ftp.TooLarge());
@@ -106,10 +106,10 @@ TEST_F(FtpTransfer, DownloadAboveTheCapIsRefused) {
 
 TEST_F(FtpTransfer, MissingFolderOrServer) {
   std::filesystem::remove(server.Folder());
-  FtpConnection ftp(host, server.Address());
+  FtpConnection ftp(Host::Of(host), server.Address());
   EXPECT_FALSE(ftp.Open());
   server.Stop();
-  FtpConnection gone(host, server.Address());
+  FtpConnection gone(Host::Of(host), server.Address());
   EXPECT_FALSE(gone.Open());
   std::string listing;
   EXPECT_FALSE(gone.FtpListDir(listing));
@@ -142,7 +142,7 @@ TEST(FtpAddress, OnlyFtpAddressesAreUsed) {
   };
   for (const Case& c : cases) EXPECT_EQ(FtpFolderUrl(c.server), c.url) << c.server;
   RecordingHost host;
-  FtpConnection ftp(host, "http://127.0.0.1:1/");
+  FtpConnection ftp(Host::Of(host), "http://127.0.0.1:1/");
   EXPECT_FALSE(ftp.Open());
 }
 
@@ -151,7 +151,7 @@ TEST(FtpSilentServer, FailsWithinTheTimeOutWhileTheWindowRuns) {
   RecordingHost host;
   FtpTimeouts t;
   t.connect = 2;
-  FtpConnection ftp(host, silent.Address(), t);
+  FtpConnection ftp(Host::Of(host), silent.Address(), t);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(ftp.Open());
   const auto waited = std::chrono::steady_clock::now() - start;
@@ -217,7 +217,7 @@ TEST_P(FtpHostile, FailsWithinTheStepsLimitWhileTheWindowRuns) {
   local.write("out.zmf", std::string(3000, 'o'));
   GapHost host;
   const FtpTimeouts t{2, 1, 1, 1, 1, 1};
-  FtpConnection ftp(host, server.Address(), t);
+  FtpConnection ftp(Host::Of(host), server.Address(), t);
   host.Restart();
   const bool local_is_download = std::string(step.what).rfind("RETR", 0) == 0;
   EXPECT_FALSE(step.run(ftp, local_is_download ? local.file("got.zmf") : local.file("out.zmf")));
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(EachStep, FtpHostile, ::testing::ValuesIn(kHostileSteps
 TEST(FtpHostileListing, AListingThatDoesNotEndIsRefusedForItsSize) {
   HostileFtpServer server(FtpFaults::LongListing(2 * kMaxFtpListingBytes));
   GapHost host;
-  FtpConnection ftp(host, server.Address());
+  FtpConnection ftp(Host::Of(host), server.Address());
   ASSERT_TRUE(ftp.Open()) << ftp.Error();
   std::string listing;
   EXPECT_FALSE(ftp.FtpListDir(listing));

@@ -306,7 +306,7 @@ TEST(FuzzTexts, LeagueTable) {
   std::filesystem::create_directory(dir.path() / "Leagues");
   auto w = MakeWorld();
   RecordingHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   w->MainDir = dir.path().string();
   std::string folder = StoredSeparators(LeagueFolderPath(*w, "Fuzz"));
   MakeRelPath(w->MainDir, folder);

@@ -67,7 +67,7 @@ struct Exchange : ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(server.Running()) << "pyftpdlib did not start";
-    w->host = &host;
+    w->host = Host::Of(host);
     ASSERT_TRUE(ReadSysvarFile(*w));
     w->MainDir = home.path().string();
     w->CurSett.FieldW = 6000;

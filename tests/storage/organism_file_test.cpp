@@ -50,13 +50,13 @@ struct OrganismFile : ::testing::Test {
   TempDir dir;
 
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     ASSERT_TRUE(ReadSysvarFile(*w));
   }
 
   std::unique_ptr<World> Other() {
     auto o = MakeWorld();
-    o->host = &host;
+    o->host = Host::Of(host);
     EXPECT_TRUE(ReadSysvarFile(*o));
     return o;
   }

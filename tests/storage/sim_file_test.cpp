@@ -51,7 +51,7 @@ struct SimFile : ::testing::Test {
   TempDir dir;
 
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     ASSERT_TRUE(ReadSysvarFile(*w));
     FixtureSettings(w->CurSett, true);
   }
@@ -59,7 +59,7 @@ struct SimFile : ::testing::Test {
   // A fresh world that loads files.
   std::unique_ptr<World> Loader() {
     auto l = MakeWorld();
-    l->host = &host;
+    l->host = Host::Of(host);
     EXPECT_TRUE(ReadSysvarFile(*l));
     return l;
   }

@@ -301,7 +301,7 @@ TEST_F(FieldRendererTest, SkinsAreCachedUntilTheRobotTurns) {
 
 TEST_F(FieldRendererTest, GridSquaresGoThroughTheHost) {
   // A host that paints the grid's squares with the renderer, as the field window does.
-  struct GridHost : Host {
+  struct GridHost : FieldDisplay {
     FieldRenderer* fr;
     FieldView* view;
     QImage* img;
@@ -312,7 +312,7 @@ TEST_F(FieldRendererTest, GridSquaresGoThroughTheHost) {
   host.fr = &fr;
   host.view = &view;
   host.img = &img;
-  w.host = &host;
+  w.host = Host::Of(host);
   w.GridObj.at(1, 0, 5) = 200;  // oxygen: blue
   w.GridObj.at(0, 0, 5) = 400;  // drawn at most 255
   DrawGrid(w, 5);
@@ -464,7 +464,7 @@ TEST_F(FieldRendererTest, FieldWindowMapsTheMouseToFieldUnits) {
 
 TEST_F(FieldRendererTest, FieldWindowInsertsAnOrganismInsideTheView) {
   testsupport::RecordingHost host;
-  w.host = &host;
+  w.host = Host::Of(host);
   testsupport::TempDir dir;
   Tie(a, b);
   const std::string file = dir.file("pair.zmf");

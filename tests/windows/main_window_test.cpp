@@ -96,10 +96,16 @@ TEST(MainWindowStartUp, RunsItsStepsInOrderAndLoadsTheFieldWindow) {
   EXPECT_FALSE(rig.w->sysvars[1].name.empty());
   EXPECT_TRUE(ShownOnToolbar(mw, mw.DayPic()));
   EXPECT_FALSE(ShownOnToolbar(mw, mw.NightPic()));
-  EXPECT_TRUE(rig.w->host->StartsSimulations());  // the automatic restart is wired
+  EXPECT_TRUE(rig.w->host.events->StartsSimulations());  // the automatic restart is wired
   ASSERT_NE(mw.StartWin(), nullptr);
   EXPECT_TRUE(mw.StartWin()->isVisible());
-  EXPECT_EQ(rig.w->host, &mw.Host());
+  // Every part of the world's host is the main window's.
+  QtHost* const h = &mw.Host();
+  EXPECT_EQ(rig.w->host.events, h);
+  EXPECT_EQ(rig.w->host.dialogs, h);
+  EXPECT_EQ(rig.w->host.loop, h);
+  EXPECT_EQ(rig.w->host.field, h);
+  EXPECT_EQ(rig.w->host.windows, h);
 }
 
 TEST(MainWindowMenus, CarryTheirCaptionsAndShortcutKeys) {
@@ -845,6 +851,29 @@ TEST(MainWindowPlacement, AModalWindowIsAboveTheWindowsKeptOnTop) {
   testsupport::RunEventsFor(20);
   EXPECT_TRUE(KeptOnTop(details));
   EXPECT_TRUE(KeptOnTop(activity));
+}
+
+// F1 shows the settings dialog without waiting for it, over a running world; it still
+// stands above the windows that keep themselves on top, until it goes.
+TEST(MainWindowPlacement, TheSettingsDialogShownByF1IsAboveTheWindowsKeptOnTop) {
+  MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  rig.Passes(2);
+  rig.w->FocusRob = static_cast<int16_t>(1);
+  rig.mw->show();
+  rig.mw->MenuAction("robinf")->trigger();
+  QWidget& details = rig.mw->RobotWin().Details();
+  testsupport::RunEventsFor(20);
+  ASSERT_TRUE(KeptOnTop(details));
+  rig.mw->MenuAction("newsim")->trigger();
+  testsupport::RunEventsFor(20);
+  ASSERT_TRUE(rig.mw->Options()->isVisible());
+  ASSERT_FALSE(rig.mw->Options()->isModal());
+  EXPECT_FALSE(KeptOnTop(details));
+  rig.mw->Options()->Cancel_Click();
+  testsupport::RunEventsFor(20);
+  EXPECT_TRUE(KeptOnTop(details));
 }
 
 // The menus' keys work from the windows of the run (F12 pauses from a graph window),

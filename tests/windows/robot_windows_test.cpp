@@ -282,7 +282,7 @@ TEST(DetailsWindowTest, LabelsFollowTheRobot) {
   // Closing by the frame hides and keeps the state.
   d.close();
   EXPECT_FALSE(d.isVisible());
-  EXPECT_FALSE(rig.w().host->DetailsVisible());
+  EXPECT_FALSE(rig.w().host.windows->DetailsVisible());
   d.Button("Command1")->click();
   EXPECT_FALSE(d.Value("Label2").isEmpty());
 }

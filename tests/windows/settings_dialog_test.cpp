@@ -666,7 +666,7 @@ TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
   f->Cancel->click();
   EXPECT_EQ(w.ContestOn, 0);
   rig.Passes(3 * w.ContestCheckCycles);
-  auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
+  auto* contest = dynamic_cast<QWidget*>(w.host.windows->ContestDisplay());
   EXPECT_TRUE(contest == nullptr || !contest->isVisible());
   // Ticked and started, it is a contest.
   Open(OptionsForm::kRestart);
@@ -719,7 +719,7 @@ TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
   f->StartNew->click();
   EXPECT_EQ(w.ContestOn, num::kTrue);
   EXPECT_EQ(w.CurSett.FieldW, 9237);
-  auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
+  auto* contest = dynamic_cast<QWidget*>(w.host.windows->ContestDisplay());
   ASSERT_NE(contest, nullptr);
   EXPECT_TRUE(contest->isVisible());
   EXPECT_GE(rig.mw->session().Contest.Count, 2);
@@ -799,7 +799,7 @@ TEST_F(DialogTest, ContestAndLeagueBoxesLeaveTheRunningWorldAsItIs) {
     ASSERT_TRUE(f->F1Check->isChecked()) << what;
     // Past the next contest check of the running world.
     rig.Passes(w.ContestCheckCycles + 1);
-    auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
+    auto* contest = dynamic_cast<QWidget*>(w.host.windows->ContestDisplay());
     EXPECT_TRUE(contest == nullptr || !contest->isVisible()) << what;
     EXPECT_EQ(w.ContestOn, 0) << what;
     if (c.closeBox)
@@ -821,7 +821,7 @@ TEST_F(DialogTest, StartNewStartsALeagueOnlyWhenTheBoxIsTicked) {
   rig.NewSim();
   rig.host->answerYes = true;
   auto leagueWindowShown = [this] {
-    auto* league = dynamic_cast<QWidget*>(w.host->LeagueDisplay());
+    auto* league = dynamic_cast<QWidget*>(w.host.windows->LeagueDisplay());
     return league != nullptr && league->isVisible();
   };
   Open(OptionsForm::kRestart);
