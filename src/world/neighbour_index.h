@@ -81,8 +81,28 @@ class NeighbourIndex {
   bool IsSorted() const;
 
   // ---- moving a robot ----
+  // Robot n to x, y: its record, its packed place and, while the movement loop has
+  // the rows open, its row. Every place a robot of the table takes comes this way.
+  void Move(int n, int32_t x, int32_t y) {
+    RobotRec& r = rob_[n];
+    r.x.SetUnsynced(x);
+    r.y.SetUnsynced(y);
+    Sync(n);
+  }
+  // Robot n turned to aim. The kept cosine and sine belong to the bits of the
+  // angle they were worked out for, so the next Trig of the new aim works them out.
+  void SetAim(int n, float aim) { rob_[n].aim.SetUnsynced(aim); }
+  // A whole record into slot n (a robot read from a file): its place comes with it.
+  void PutRecord(int n, RobotRec&& r) {
+    rob_[n] = std::move(r);
+    Sync(n);
+  }
+  void PutRecord(int n, const RobotRec& r) {
+    rob_[n] = r;
+    Sync(n);
+  }
   // Robot n's record place into the packed copy, and into its row while the
-  // movement loop has the rows open: every move reaches the scans by this path.
+  // movement loop has the rows open.
   void Sync(int n) {
     const XY p{rob_[n].x, rob_[n].y};
     pos_[n] = p;
