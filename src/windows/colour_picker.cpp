@@ -27,8 +27,8 @@ int32_t Clamp32(int64_t v) {
 
 }  // namespace
 
-ColorForm::ColorForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("ColorForm"));
+ColourPicker::ColourPicker(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("ColourPicker"));
   setWindowTitle(QStringLiteral("Custom Color"));
   SetTag(this, kCaptionText);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -78,18 +78,18 @@ ColorForm::ColorForm(QWidget* parent) : QDialog(parent) {
   ComposeColor();
 }
 
-int32_t ColorForm::Compose(int32_t red, int32_t green, int32_t blue) {
+int32_t ColourPicker::Compose(int32_t red, int32_t green, int32_t blue) {
   return Clamp32(int64_t{red} + int64_t{green} * 256 + int64_t{blue} * 65536);
 }
 
-void ColorForm::showEvent(QShowEvent* event) {
+void ColourPicker::showEvent(QShowEvent* event) {
   LocalizeForm(this);
   OldColor = color;
   setcolor(color);
   QDialog::showEvent(event);
 }
 
-void ColorForm::setcolor(int32_t col) {
+void ColourPicker::setcolor(int32_t col) {
   const int64_t blue = FloorDiv(col, 65536);
   const int64_t rest = int64_t{col} - blue * 65536;
   const int64_t green = FloorDiv(rest, 256);
@@ -106,13 +106,13 @@ void ColorForm::setcolor(int32_t col) {
   ComposeColor();
 }
 
-void ColorForm::Scroll(int which, int value) {
+void ColourPicker::Scroll(int which, int value) {
   (which == 0 ? red_ : which == 1 ? green_ : blue_) = value;
   labels_[which]->setText(QString::number(value));
   ComposeColor();
 }
 
-void ColorForm::ComposeColor() {
+void ColourPicker::ComposeColor() {
   color = Compose(red_, green_, blue_);
   QPalette pal = shape1_->palette();
   pal.setColor(QPalette::Window,

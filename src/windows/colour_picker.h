@@ -10,10 +10,10 @@ class QLabel;
 class QPushButton;
 class QSlider;
 
-class ColorForm : public QDialog {
+class ColourPicker : public QDialog {
   Q_OBJECT
  public:
-  explicit ColorForm(QWidget* parent = nullptr);
+  explicit ColourPicker(QWidget* parent = nullptr);
 
   // A colour as red + green * 256 + blue * 65536.
   static int32_t Compose(int32_t red, int32_t green, int32_t blue);

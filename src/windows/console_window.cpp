@@ -41,7 +41,7 @@ QString Shown(const std::string& pane) {
 
 ConsoleInterpreter::ConsoleInterpreter(World& w, PassDriver& driver, QWidget* consoleParent)
     : w_(w), driver_(driver), parent_(consoleParent) {
-  connect(&evnt_, &cevent::textentered, this, &ConsoleInterpreter::textentered);
+  connect(&evnt_, &ConsoleLineRelay::textentered, this, &ConsoleInterpreter::textentered);
 }
 
 ConsoleInterpreter::~ConsoleInterpreter() = default;
@@ -121,7 +121,7 @@ ConsoleWindow::ConsoleWindow(World& w, ConsoleInterpreter& interp, QWidget* pare
       w_(w),
       interp_(interp) {
   LiveConsoles().insert(this);
-  setObjectName(QStringLiteral("Consoleform"));
+  setObjectName(QStringLiteral("ConsoleWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(4, 4, 4, 4);

@@ -1,6 +1,6 @@
 // The robot console: a small window on top of the others, attached to one robot, with
 // an output pane, an input line with its history and a strip of buttons. Every
-// console hands its lines through the one relay (cevent) to the one interpreter
+// console hands its lines through the one relay (ConsoleLineRelay) to the one interpreter
 // (ConsoleInterpreter), which runs them between passes of the main loop.
 #pragma once
 #include <QObject>
@@ -19,7 +19,7 @@ class ConsoleWindow;
 struct World;
 
 // The console event relay: one for the whole run.
-class cevent : public QObject {
+class ConsoleLineRelay : public QObject {
   Q_OBJECT
  public:
   using QObject::QObject;
@@ -35,7 +35,7 @@ class ConsoleInterpreter : public QObject {
   ConsoleInterpreter(World& w, PassDriver& driver, QWidget* consoleParent);
   ~ConsoleInterpreter() override;
 
-  cevent& evnt() { return evnt_; }
+  ConsoleLineRelay& evnt() { return evnt_; }
   ConsoleStepper& Stepper() { return stepper_; }
   // "showdna": installed by the main window (the details window).
   std::function<void()> showDna;
@@ -56,7 +56,7 @@ class ConsoleInterpreter : public QObject {
   World& w_;
   PassDriver& driver_;
   QWidget* parent_;
-  cevent evnt_;
+  ConsoleLineRelay evnt_;
   ConsoleStepper stepper_;
   int64_t jobs_ = 0;
 };

@@ -26,8 +26,8 @@ QLabel* Bold(QLabel* l) {
 
 }  // namespace
 
-Contest_Form::Contest_Form(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
-  setObjectName("Contest_Form");
+ContestWindow::ContestWindow(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
+  setObjectName("ContestWindow");
   setWindowTitle("Contest Results");
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   auto* grid = new QGridLayout(this);
@@ -94,16 +94,16 @@ Contest_Form::Contest_Form(Session& s, QWidget* parent) : QWidget(parent), s_(s)
   resize(kFormW, kFormH);
 }
 
-void Contest_Form::Show() {
+void ContestWindow::Show() {
   if (field_) PlaceInFieldOnce(*this, *field_, FieldCorner::TopLeft);
   show();
 }
-void Contest_Form::Hide() { hide(); }
-void Contest_Form::Repaint() { update(); }
-void Contest_Form::SetRound(int round) { Contests->setText(QString::number(round)); }
-void Contest_Form::SetMaxRounds(int rounds) { Maxrounds->setText(QString::number(rounds)); }
+void ContestWindow::Hide() { hide(); }
+void ContestWindow::Repaint() { update(); }
+void ContestWindow::SetRound(int round) { Contests->setText(QString::number(round)); }
+void ContestWindow::SetMaxRounds(int rounds) { Maxrounds->setText(QString::number(rounds)); }
 
-void Contest_Form::SetRow(int row, const std::string& name, int wins, int pop) {
+void ContestWindow::SetRow(int row, const std::string& name, int wins, int pop) {
   if (row < 1 || row > 5) return;
   Robname[row]->setText(QString::fromStdString(name));
   Wins[row]->setText(QString::number(wins));
@@ -111,7 +111,7 @@ void Contest_Form::SetRow(int row, const std::string& name, int wins, int pop) {
   Option1[row]->show();
 }
 
-void Contest_Form::SetRowColour(int row, int32_t colour) {
+void ContestWindow::SetRowColour(int row, int32_t colour) {
   if (row < 1 || row > 5) return;
   // 24-bit colour: red + 256 green + 65536 blue.
   const QColor c(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
@@ -120,7 +120,7 @@ void Contest_Form::SetRowColour(int row, int32_t colour) {
   Robname[row]->setPalette(p);
 }
 
-void Contest_Form::ClearRow(int row) {
+void ContestWindow::ClearRow(int row) {
   if (row < 1 || row > 5) return;
   Robname[row]->clear();
   Wins[row]->clear();
@@ -128,28 +128,28 @@ void Contest_Form::ClearRow(int row) {
   Option1[row]->hide();
 }
 
-void Contest_Form::SetWinner(const std::string& heading, const std::string& result) {
+void ContestWindow::SetWinner(const std::string& heading, const std::string& result) {
   Winner1->setText(QString::fromStdString(heading));
   Winner->setText(QString::fromStdString(result));
 }
 
-void Contest_Form::ReleaseInstaWin() { Option1[0]->setChecked(true); }
+void ContestWindow::ReleaseInstaWin() { Option1[0]->setChecked(true); }
 
-void Contest_Form::HideContestPicture() {
+void ContestWindow::HideContestPicture() {
   if (HideContestPictureHook) HideContestPictureHook();
 }
 
-void Contest_Form::resizeEvent(QResizeEvent* event) {
+void ContestWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (windowState() == Qt::WindowNoState && event->size() != QSize(kFormW, kFormH)) resize(kFormW, kFormH);
 }
 
-void Contest_Form::OptionClicked(int index) {
+void ContestWindow::OptionClicked(int index) {
   if (index > 0 && index <= 5 && Option1[index]->isChecked()) InstaWin(s_, index);
 }
 
-std::shared_ptr<Contest_Form> InstallContestWindow(Session& s, QtHost& host, QWidget* owner, const QWidget* field) {
-  auto form = std::make_shared<Contest_Form>(s);
+std::shared_ptr<ContestWindow> InstallContestWindow(Session& s, QtHost& host, QWidget* owner, const QWidget* field) {
+  auto form = std::make_shared<ContestWindow>(s);
   if (owner) form->setParent(owner, form->windowFlags() | Qt::Window);
   form->field_ = field;
   host.SetContestDisplay(form);

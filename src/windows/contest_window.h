@@ -16,12 +16,12 @@ class QPushButton;
 class QtHost;
 struct Session;
 
-class Contest_Form : public QWidget, public ContestView {
+class ContestWindow : public QWidget, public ContestView {
   Q_OBJECT
-  friend std::shared_ptr<Contest_Form> InstallContestWindow(Session&, QtHost&, QWidget*, const QWidget*);
+  friend std::shared_ptr<ContestWindow> InstallContestWindow(Session&, QtHost&, QWidget*, const QWidget*);
 
  public:
-  explicit Contest_Form(Session& s, QWidget* parent = nullptr);
+  explicit ContestWindow(Session& s, QWidget* parent = nullptr);
 
   // ContestView
   void Show() override;
@@ -62,5 +62,5 @@ class Contest_Form : public QWidget, public ContestView {
 
 // Makes the contest window the host's contest display: a window of owner (kept in
 // front of it) that opens in the field's top-left corner.
-std::shared_ptr<Contest_Form> InstallContestWindow(Session& s, QtHost& host, QWidget* owner = nullptr,
+std::shared_ptr<ContestWindow> InstallContestWindow(Session& s, QtHost& host, QWidget* owner = nullptr,
                                                    const QWidget* field = nullptr);

@@ -157,7 +157,7 @@ const std::vector<Section>& Sections() {
 
 }  // namespace
 
-QStringList DNA_Help::HelpLines() {
+QStringList DnaHelpWindow::HelpLines() {
   const QString tab = QStringLiteral("\t");
   QStringList out;
   out << QStringLiteral("\t\t\t\tTolvekmara V2.32beta DNA");
@@ -174,22 +174,22 @@ QStringList DNA_Help::HelpLines() {
   return out;
 }
 
-QString DNA_Help::HelpText() {
+QString DnaHelpWindow::HelpText() {
   QString text;
   for (const QString& line : HelpLines()) text += line + QStringLiteral("\r\n");
   return text;
 }
 
-QStringList DNA_Help::EntryWords() {
+QStringList DnaHelpWindow::EntryWords() {
   QStringList words;
   for (const Section& s : Sections())
     for (const Entry& e : s.entries) words << QString::fromUtf8(e.word);
   return words;
 }
 
-DNA_Help::DNA_Help(QWidget* parent)
+DnaHelpWindow::DnaHelpWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-  setObjectName(QStringLiteral("DNA_Help"));
+  setObjectName(QStringLiteral("DnaHelpWindow"));
   setWindowTitle(QString::fromUtf8(kTitle));
   setModal(false);
 
@@ -234,9 +234,9 @@ DNA_Help::DNA_Help(QWidget* parent)
   // Esc closes a dialog through reject(), Enter through the default button.
 }
 
-DNA_Help* DNA_Help::ShowFor(QWidget* parent) {
-  static QPointer<DNA_Help> instance;
-  if (!instance) instance = new DNA_Help(parent);
+DnaHelpWindow* DnaHelpWindow::ShowFor(QWidget* parent) {
+  static QPointer<DnaHelpWindow> instance;
+  if (!instance) instance = new DnaHelpWindow(parent);
   instance->show();
   instance->raise();
   instance->activateWindow();

@@ -8,12 +8,12 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class DNA_Help : public QDialog {
+class DnaHelpWindow : public QDialog {
   Q_OBJECT
  public:
   static constexpr char kTitle[] = "Tolvekmara V2.32beta DNA Help";
 
-  explicit DNA_Help(QWidget* parent = nullptr);
+  explicit DnaHelpWindow(QWidget* parent = nullptr);
 
   // The help text's lines, top to bottom, without their line ends.
   static QStringList HelpLines();
@@ -23,7 +23,7 @@ class DNA_Help : public QDialog {
   static QStringList EntryWords();
 
   // Shows the one help window, made with the given parent on first use.
-  static DNA_Help* ShowFor(QWidget* parent);
+  static DnaHelpWindow* ShowFor(QWidget* parent);
 
   QPlainTextEdit* Help() const { return help_; }
   QLabel* LblTitle() const { return lblTitle_; }

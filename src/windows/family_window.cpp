@@ -19,8 +19,8 @@ QLabel* Square(QWidget* parent) {
 }
 }  // namespace
 
-parentele::parentele(World& w, QWidget* parent) : QDialog(parent), w_(w) {
-  setObjectName(QStringLiteral("parentele"));
+FamilyWindow::FamilyWindow(World& w, QWidget* parent) : QDialog(parent), w_(w) {
+  setObjectName(QStringLiteral("FamilyWindow"));
   SetTag(this, 9010);
   setWindowTitle(QStringLiteral("Family ties"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -64,35 +64,35 @@ parentele::parentele(World& w, QWidget* parent) : QDialog(parent), w_(w) {
   g->addWidget(parentLab, 4, 0, Qt::AlignCenter);
   g->addWidget(childLab, 4, 2, Qt::AlignCenter);
 
-  connect(calc, &QPushButton::clicked, this, &parentele::Calculate);
-  connect(mark, &QPushButton::clicked, this, &parentele::Mark);
-  connect(tree, &QPushButton::clicked, this, &parentele::ShowTree);
+  connect(calc, &QPushButton::clicked, this, &FamilyWindow::Calculate);
+  connect(mark, &QPushButton::clicked, this, &FamilyWindow::Mark);
+  connect(tree, &QPushButton::clicked, this, &FamilyWindow::ShowTree);
   LocalizeForm(this);
   Calculate();
 }
 
-int16_t parentele::Generations() const {
+int16_t FamilyWindow::Generations() const {
   const int v = updown_->value();
   return static_cast<int16_t>(v <= 0 ? 1000 : v);
 }
 
-void parentele::Score(int16_t tipo) {
+void FamilyWindow::Score(int16_t tipo) {
   int16_t g = Generations();
   const double n = score(w_, w_.FocusRob, 1, g, tipo);
   label3_->setText(QString::fromStdString(ShownNumber(static_cast<int64_t>(n))));
 }
 
-void parentele::Calculate() { Score(0); }
-void parentele::Mark() { Score(1); }
+void FamilyWindow::Calculate() { Score(0); }
+void FamilyWindow::Mark() { Score(1); }
 
-void parentele::ShowTree() {
+void FamilyWindow::ShowTree() {
   int16_t g = 1000, tipo = 2;
   std::vector<FamilyLine> lines;
   score(w_, w_.FocusRob, 1, g, tipo, &lines);
   if (drawLines) drawLines(lines);
 }
 
-void parentele::mostra() {
+void FamilyWindow::mostra() {
   Calculate();
   layout()->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border: no resizing either
   exec();

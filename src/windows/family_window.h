@@ -13,10 +13,10 @@ class QPushButton;
 class QSpinBox;
 struct World;
 
-class parentele : public QDialog {
+class FamilyWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit parentele(World& w, QWidget* parent = nullptr);
+  explicit FamilyWindow(World& w, QWidget* parent = nullptr);
 
   // Draws lines over the field as it is shown (the family tree).
   std::function<void(const std::vector<FamilyLine>&)> drawLines;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-class ActivForm : public QWidget {
+class GeneActivityWindow : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kWidth = 381;      // 5715 twips
@@ -15,7 +15,7 @@ class ActivForm : public QWidget {
   static constexpr int kBoxesHeight = 16; // cornice
   static constexpr int kNumbersHeight = 16;  // pbox
 
-  explicit ActivForm(QWidget* parent = nullptr);
+  explicit GeneActivityWindow(QWidget* parent = nullptr);
 
   // One cycle of the watched robot: ran[g] for genes 1..n (entry 0 unused). A robot
   // without genes draws nothing.

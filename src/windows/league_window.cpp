@@ -29,8 +29,8 @@ QString RowName(const SpeciesRec& s) {
 
 }  // namespace
 
-LeagueForm::LeagueForm(Session& run, QWidget* parent) : QWidget(parent), w_(run.w), run_(run) {
-  setObjectName("LeagueForm");
+LeagueWindow::LeagueWindow(Session& run, QWidget* parent) : QWidget(parent), w_(run.w), run_(run) {
+  setObjectName("LeagueWindow");
   setWindowTitle("League");
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(6, 0, 6, 6);
@@ -101,17 +101,17 @@ LeagueForm::LeagueForm(Session& run, QWidget* parent) : QWidget(parent), w_(run.
   resize(kFormW, kFormH);
 }
 
-void LeagueForm::Show() {
+void LeagueWindow::Show() {
   if (field_) PlaceInFieldOnce(*this, *field_, FieldCorner::BottomRight);
   show();
   raise();
 }
 
-void LeagueForm::SetLeagueCaption(const std::string& caption) {
+void LeagueWindow::SetLeagueCaption(const std::string& caption) {
   F1ChallengeOption->setText(QString::fromStdString(caption));
 }
 
-void LeagueForm::Highlight(int row) {
+void LeagueWindow::Highlight(int row) {
   if (row < 0 || row >= 30) return;
   QLabel* l = Robname1[row];
   QPalette p = l->palette();
@@ -121,9 +121,9 @@ void LeagueForm::Highlight(int row) {
   l->setAutoFillBackground(true);
 }
 
-bool LeagueForm::Highlighted(int row) const { return row >= 0 && row < 30 && Robname1[row]->autoFillBackground(); }
+bool LeagueWindow::Highlighted(int row) const { return row >= 0 && row < 30 && Robname1[row]->autoFillBackground(); }
 
-void LeagueForm::EraseHighlights() {
+void LeagueWindow::EraseHighlights() {
   for (int k = 0; k < 30; ++k) {
     Robname1[k]->setAutoFillBackground(false);
     Robname1[k]->setPalette(QPalette());
@@ -131,7 +131,7 @@ void LeagueForm::EraseHighlights() {
 }
 
 template <typename Records>
-void LeagueForm::ShowRows(const Records& records) {
+void LeagueWindow::ShowRows(const Records& records) {
   for (int k = 0; k < 30; ++k) {
     const bool shown = !IsEmptyLeagueSlot(records[k]);
     Robname1[k]->setText(shown ? RowName(records[k]) : QString());
@@ -140,7 +140,7 @@ void LeagueForm::ShowRows(const Records& records) {
   }
 }
 
-void LeagueForm::ShowChallengerName(const LeagueState& L) {
+void LeagueWindow::ShowChallengerName(const LeagueState& L) {
   const int c = L.ChallengerSlot;
   if (c < -30 || c >= 30) return;
   const SpeciesRec& s = c < 0 ? L.ChallengerList[-1 - c] : L.LeagueTable[c];
@@ -148,7 +148,7 @@ void LeagueForm::ShowChallengerName(const LeagueState& L) {
   Robname1[30]->setText(s.dnafile.empty() ? QString("EMPTY") : RowName(s));
 }
 
-void LeagueForm::F1ChallengeOption_Click() {
+void LeagueWindow::F1ChallengeOption_Click() {
   const LeagueState& L = run_.League;
   EraseHighlights();
   ShowRows(L.LeagueTable);
@@ -157,7 +157,7 @@ void LeagueForm::F1ChallengeOption_Click() {
   if (L.ChallengerSlot > 0) Highlight(L.ChallengerSlot);
 }
 
-void LeagueForm::ChallengersOption_Click() {
+void LeagueWindow::ChallengersOption_Click() {
   const LeagueState& L = run_.League;
   EraseHighlights();
   ShowRows(L.ChallengerList);
@@ -165,26 +165,26 @@ void LeagueForm::ChallengersOption_Click() {
   if (L.ChallengerSlot < 0) Highlight(-1 - L.ChallengerSlot);
 }
 
-void LeagueForm::ShowTable() {
+void LeagueWindow::ShowTable() {
   F1ChallengeOption->setChecked(true);
   F1ChallengeOption_Click();
 }
 
-void LeagueForm::ShowCurrent() {
+void LeagueWindow::ShowCurrent() {
   if (F1ChallengeOption->isChecked())
     F1ChallengeOption_Click();
   else
     ChallengersOption_Click();
 }
 
-void LeagueForm::SaveClick() {
+void LeagueWindow::SaveClick() {
   LeagueState& L = run_.League;
   if (WriteLeagueFile(w_, L.CurLeagueName, L.LeagueTable) != -1)
     w_.host->ShowMessage("League file saved successfully.", "Saving league...");
   ShowCurrent();
 }
 
-void LeagueForm::ResetClick() {
+void LeagueWindow::ResetClick() {
   raise();  // the window that asks is in front
   if (!w_.host->AskYesNo("This will reload all league settings, losing current results.  Are you sure?",
                          "Reset League"))
@@ -192,13 +192,13 @@ void LeagueForm::ResetClick() {
   if (StartNewHook) StartNewHook();
 }
 
-void LeagueForm::resizeEvent(QResizeEvent* event) {
+void LeagueWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!(windowState() & Qt::WindowMinimized) && event->size() != QSize(kFormW, kFormH)) resize(kFormW, kFormH);
 }
 
-std::shared_ptr<LeagueForm> InstallLeagueWindow(Session& run, QtHost& host, QWidget* owner, const QWidget* field) {
-  auto form = std::make_shared<LeagueForm>(run);
+std::shared_ptr<LeagueWindow> InstallLeagueWindow(Session& run, QtHost& host, QWidget* owner, const QWidget* field) {
+  auto form = std::make_shared<LeagueWindow>(run);
   if (owner) form->setParent(owner, form->windowFlags() | Qt::Window);
   form->field_ = field;
   host.SetLeagueDisplay(form);

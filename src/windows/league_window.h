@@ -18,10 +18,10 @@ class QtHost;
 struct Session;
 struct World;
 
-class LeagueForm : public QWidget, public LeagueView {
+class LeagueWindow : public QWidget, public LeagueView {
   Q_OBJECT
  public:
-  explicit LeagueForm(Session& run, QWidget* parent = nullptr);
+  explicit LeagueWindow(Session& run, QWidget* parent = nullptr);
 
   // LeagueView
   void Show() override;
@@ -62,10 +62,10 @@ class LeagueForm : public QWidget, public LeagueView {
   World& w_;
   Session& run_;
   const QWidget* field_ = nullptr;
-  friend std::shared_ptr<LeagueForm> InstallLeagueWindow(Session&, QtHost&, QWidget*, const QWidget*);
+  friend std::shared_ptr<LeagueWindow> InstallLeagueWindow(Session&, QtHost&, QWidget*, const QWidget*);
 };
 
 // Makes the league window the host's league display: a window of owner (kept in front
 // of it) that opens in the field's bottom-right corner.
-std::shared_ptr<LeagueForm> InstallLeagueWindow(Session& run, QtHost& host, QWidget* owner = nullptr,
+std::shared_ptr<LeagueWindow> InstallLeagueWindow(Session& run, QtHost& host, QWidget* owner = nullptr,
                                                 const QWidget* field = nullptr);

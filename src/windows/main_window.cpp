@@ -148,7 +148,7 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
   // The robot windows answer the field's other signals (robot_windows.cpp); a click
   // on the field hides the log window.
   connect(field_, &FieldWindow::logHideRequested, this, [] {
-    if (LogForm* log = LogForm::Existing()) log->hide();
+    if (LogWindow* log = LogWindow::Existing()) log->hide();
   });
 }
 
@@ -226,7 +226,7 @@ void MainWindow::BuildMenus() {
   AddItem(file, "pause", "Pause simulation", Qt::Key_F12, cmd(&MainWindow::TogglePause), true);
   file->addSeparator();
   // The autosave controls stand on the recording page.
-  AddItem(file, "autos", "Autosave...", Qt::Key_F4, page(OptionsForm::kRecording), true);
+  AddItem(file, "autos", "Autosave...", Qt::Key_F4, page(SettingsDialog::kRecording), true);
   file->addSeparator();
   AddItem(file, "quit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), cmd(&MainWindow::Quit), true);
 
@@ -234,10 +234,10 @@ void MainWindow::BuildMenus() {
   simActions_.push_back(AddItem(edit, "inssp", "Insert organism", QKeySequence(Qt::CTRL | Qt::Key_I),
                                 BetweenPasses("inssp", &MainWindow::InsertOrganismDialog), true));
   simActions_.push_back(AddItem(edit, "moltiplicatore", "Global mutation rates", QKeySequence(Qt::CTRL | Qt::Key_G),
-                                page(OptionsForm::kMutations), true));
-  simActions_.push_back(AddItem(edit, "costi", "Modify costs", Qt::Key_F5, page(OptionsForm::kPhysics), true));
+                                page(SettingsDialog::kMutations), true));
+  simActions_.push_back(AddItem(edit, "costi", "Modify costs", Qt::Key_F5, page(SettingsDialog::kPhysics), true));
   simActions_.push_back(
-      AddItem(edit, "fisica", "Physics", QKeySequence(Qt::CTRL | Qt::Key_P), page(OptionsForm::kPhysics), true));
+      AddItem(edit, "fisica", "Physics", QKeySequence(Qt::CTRL | Qt::Key_P), page(SettingsDialog::kPhysics), true));
   simActions_.push_back(AddItem(edit, "walls", "Draw walls", QKeySequence(Qt::CTRL | Qt::Key_W), robot(&RobotWindows::ShowWalls), true));
   edit->addSeparator();
   simActions_.push_back(
@@ -276,11 +276,12 @@ void MainWindow::BuildMenus() {
                                 BetweenPasses("killorg", &MainWindow::KillEntireOrganism), true));
 
   QMenu* internet = addMenu(bar, "icqtrans", "Internet");
-  AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), page(OptionsForm::kInternet), true);
+  AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), page(SettingsDialog::kInternet),
+          true);
   AddItem(internet, "showlogs", "Show logs", QKeySequence(Qt::CTRL | Qt::Key_L),
           std::function<void()>([this] {
-            LogForm::ShowFor(this, field_);
-            ShareKeys(*LogForm::Existing());
+            LogWindow::ShowFor(this, field_);
+            ShareKeys(*LogWindow::Existing());
           }), true);
 
   QMenu* egrid = addMenu(bar, "egrid", "E-Grid");
@@ -295,7 +296,7 @@ void MainWindow::BuildMenus() {
   QMenu* help = addMenu(bar, "help", "Help");
   AddItem(help, "about", "About", QKeySequence(Qt::CTRL | Qt::Key_A), cmd(&MainWindow::ShowAbout), true);
   AddItem(help, "DNAexp", "DNA Help", QKeySequence(Qt::CTRL | Qt::Key_D),
-          std::function<void()>([this] { DNA_Help::ShowFor(this); }), true);
+          std::function<void()>([this] { DnaHelpWindow::ShowFor(this); }), true);
 }
 
 void MainWindow::BuildToolbar() {
@@ -487,7 +488,7 @@ void MainWindow::LoadFieldWindow() {
   ShowContestPicture(false);
   fieldLoaded_ = true;
   // The settings dialog loads with the field window and reads the default settings.
-  if (!options_) options_ = new OptionsForm(w_, *this, this);
+  if (!options_) options_ = new SettingsDialog(w_, *this, this);
   options_->Load();
 }
 
@@ -842,7 +843,7 @@ void MainWindow::KillEntireOrganism() {
 // the colour only when the user accepts one.
 void MainWindow::ChangeColor() {
   if (!FocusIsLive()) return;
-  ColorForm picker(this);
+  ColourPicker picker(this);
   picker.color = w_.rob[w_.FocusRob].robcol;
   picker.SelectColor = false;
   picker.UseThisColor = false;

@@ -22,7 +22,7 @@ class QToolBar;
 class QToolButton;
 class AboutBox;
 class FieldWindow;
-class OptionsForm;
+class SettingsDialog;
 class PassDriver;
 class QtHost;
 class RobotWindows;
@@ -125,7 +125,7 @@ class MainWindow : public QMainWindow {
   RobotWindows& RobotWin() { return *robotWin_; }
   World& world() { return w_; }
   Session& session() { return session_; }
-  OptionsForm* Options() { return options_; }
+  SettingsDialog* Options() { return options_; }
   bool SimulationExists() const { return simExists_; }  // a simulation was started or loaded
   // The field window shows (a start or a load shows it; until then the frame's grey
   // background stands in its place).
@@ -174,7 +174,7 @@ class MainWindow : public QMainWindow {
   QLabel* videoOff_ = nullptr;
   QWidget* backdrop_ = nullptr;  // the frame's background over the field until it shows
   StartWindow* startWindow_ = nullptr;
-  OptionsForm* options_ = nullptr;
+  SettingsDialog* options_ = nullptr;
   AboutBox* about_ = nullptr;
   std::unique_ptr<PassDriver> driver_;
   std::unique_ptr<QtHost> host_;

@@ -11,13 +11,13 @@ constexpr int kHeight = 73;
 constexpr int kShadowShift = 1;  // 15 twips
 }  // namespace
 
-NetEvent::NetEvent(QWidget* anchor)
+NoticeWindow::NoticeWindow(QWidget* anchor)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), anchor_(anchor) {
-  setObjectName(QStringLiteral("NetEvent"));
+  setObjectName(QStringLiteral("NoticeWindow"));
   setWindowTitle(QStringLiteral("Network event"));
   setFixedSize(kWidth, kHeight);
   // The 2-pixel frame around the pop-up.
-  setStyleSheet(QStringLiteral("NetEvent { border: 2px solid black; background: #f0f0d8; }"));
+  setStyleSheet(QStringLiteral("NoticeWindow { border: 2px solid black; background: #f0f0d8; }"));
   setAttribute(Qt::WA_StyledBackground);
 
   netlab2_ = new QLabel(QStringLiteral("Something happened!"), this);
@@ -36,16 +36,16 @@ NetEvent::NetEvent(QWidget* anchor)
   for (QLabel* l : {netLab_, netlab2_, label1_}) l->installEventFilter(this);
 
   timer1_.setSingleShot(true);
-  connect(&timer1_, &QTimer::timeout, this, &NetEvent::Dismiss);
+  connect(&timer1_, &QTimer::timeout, this, &NoticeWindow::Dismiss);
   stayontop();
 }
 
-void NetEvent::stayontop() {
+void NoticeWindow::stayontop() {
   // Set at construction; raising keeps it over windows opened since.
   raise();
 }
 
-void NetEvent::Appear(const QString& text) {
+void NoticeWindow::Appear(const QString& text) {
   if (anchor_) move(anchor_->x() + anchor_->width() - width(), anchor_->y());
   const bool changed = netLab_->text() != text;
   netLab_->setText(text);
@@ -56,21 +56,21 @@ void NetEvent::Appear(const QString& text) {
   show();
 }
 
-void NetEvent::Dismiss() {
+void NoticeWindow::Dismiss() {
   timer1_.stop();
   hide();
 }
 
-void NetEvent::Press(const QPoint& at) { grab_ = at; }
+void NoticeWindow::Press(const QPoint& at) { grab_ = at; }
 
-void NetEvent::Move(const QPoint& at, bool onLabel) {
+void NoticeWindow::Move(const QPoint& at, bool onLabel) {
   if (grab_.x() <= 0 && grab_.y() <= 0) return;
   QPoint to = pos() + (at - grab_);
   if (onLabel && to.y() < 0) to.setY(0);
   move(to);
 }
 
-bool NetEvent::eventFilter(QObject* watched, QEvent* e) {
+bool NoticeWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == label1_ && e->type() == QEvent::MouseButtonRelease) {
     Dismiss();
     return true;
@@ -87,6 +87,6 @@ bool NetEvent::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-void NetEvent::mousePressEvent(QMouseEvent* e) { Press(e->position().toPoint()); }
-void NetEvent::mouseMoveEvent(QMouseEvent* e) { Move(e->position().toPoint(), false); }
-void NetEvent::mouseReleaseEvent(QMouseEvent*) { grab_ = {0, 0}; }
+void NoticeWindow::mousePressEvent(QMouseEvent* e) { Press(e->position().toPoint()); }
+void NoticeWindow::mouseMoveEvent(QMouseEvent* e) { Move(e->position().toPoint(), false); }
+void NoticeWindow::mouseReleaseEvent(QMouseEvent*) { grab_ = {0, 0}; }

@@ -8,13 +8,13 @@
 
 class QLabel;
 
-class NetEvent : public QWidget {
+class NoticeWindow : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kShowMs = 5000;
 
   // anchor: the main window whose top-right corner the notice sits in.
-  explicit NetEvent(QWidget* anchor = nullptr);
+  explicit NoticeWindow(QWidget* anchor = nullptr);
 
   // Shows the text; the notice stays hidden while the settings dialog is open.
   void Appear(const QString& text);

@@ -192,17 +192,17 @@ void QtHost::YieldToUserInterface() {
 }
 
 void QtHost::AddLog(const std::string& line) {
-  LogForm::AddLog(QString::fromStdString(line));
+  LogWindow::AddLog(QString::fromStdString(line));
   log_.push_back(line);
   while (log_.size() > kLogLines) log_.pop_front();
 }
 
-bool QtHost::LogVisible() { return LogForm::IsShown(); }
+bool QtHost::LogVisible() { return LogWindow::IsShown(); }
 
 std::array<int16_t, 3> QtHost::InsCondSliders() { return MutationRatesDialog::Instance().Sliders(); }
 
 void QtHost::SetLogCaption(const std::string& caption) {
-  if (LogForm* form = LogForm::Existing()) form->setWindowTitle(QString::fromStdString(caption));
+  if (LogWindow* form = LogWindow::Existing()) form->setWindowTitle(QString::fromStdString(caption));
 }
 
 bool QtHost::VideoOn() { return main_.visualize != 0; }

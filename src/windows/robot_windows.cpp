@@ -31,8 +31,8 @@ RobotWindows::RobotWindows(World& w, MainWindow& main, FieldWindow& field, PassD
     : w_(w), main_(main), field_(field), driver_(driver) {
   consoles_ = std::make_unique<ConsoleInterpreter>(w_, driver_, &main_);
   details_ = new DetailsWindow(w_, &main_);
-  activ_ = new ActivForm(&main_);
-  walls_ = new MuriForm(w_, &main_);
+  activ_ = new GeneActivityWindow(&main_);
+  walls_ = new WallTool(w_, &main_);
   tray_ = new TrayIcon(tray ? std::move(tray) : MakeQtTrayService(this), this);
 
   consoles_->showDna = [this] { details_->ShowDnaOfFocus(); };
@@ -77,9 +77,9 @@ RobotWindows::RobotWindows(World& w, MainWindow& main, FieldWindow& field, PassD
 RobotWindows::~RobotWindows() = default;
 
 
-parentele& RobotWindows::Family() {
+FamilyWindow& RobotWindows::Family() {
   if (!family_) {
-    family_ = new parentele(w_, &main_);
+    family_ = new FamilyWindow(w_, &main_);
     family_->drawLines = [this](const std::vector<FamilyLine>& lines) { field_.DrawLines(lines); };
   }
   return *family_;

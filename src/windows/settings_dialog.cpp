@@ -51,8 +51,9 @@ UpDown::UpDown(int lo, int hi, int step, QWidget* parent) : QSpinBox(parent) {
   setFocusPolicy(Qt::NoFocus);
 }
 
-OptionsForm::OptionsForm(World& w, MainWindow& main, QWidget* parent) : QDialog(parent), w_(w), main_(main), s_(main.session()) {
-  setObjectName(QStringLiteral("OptionsForm"));
+SettingsDialog::SettingsDialog(World& w, MainWindow& main, QWidget* parent)
+    : QDialog(parent), w_(w), main_(main), s_(main.session()) {
+  setObjectName(QStringLiteral("SettingsDialog"));
   setWindowTitle(QStringLiteral("Simulation Settings"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
@@ -81,11 +82,11 @@ OptionsForm::OptionsForm(World& w, MainWindow& main, QWidget* parent) : QDialog(
   all->addWidget(buttons);
   all->setSizeConstraint(QLayout::SetFixedSize);  // a fixed-size tool window
 
-  connect(LoadSettings, &QPushButton::clicked, this, &OptionsForm::LoadSettings_Click);
-  connect(SaveSettings, &QPushButton::clicked, this, &OptionsForm::SaveSettings_Click);
-  connect(Cancel, &QPushButton::clicked, this, &OptionsForm::Cancel_Click);
-  connect(StartNew, &QPushButton::clicked, this, &OptionsForm::StartNew_Click);
-  connect(OKButton, &QPushButton::clicked, this, &OptionsForm::OKButton_Click);
+  connect(LoadSettings, &QPushButton::clicked, this, &SettingsDialog::LoadSettings_Click);
+  connect(SaveSettings, &QPushButton::clicked, this, &SettingsDialog::SaveSettings_Click);
+  connect(Cancel, &QPushButton::clicked, this, &SettingsDialog::Cancel_Click);
+  connect(StartNew, &QPushButton::clicked, this, &SettingsDialog::StartNew_Click);
+  connect(OKButton, &QPushButton::clicked, this, &SettingsDialog::OKButton_Click);
 
   // The handlers are connected after the design values are in place, so building the
   // controls writes nothing into the working copy.
@@ -98,11 +99,11 @@ OptionsForm::OptionsForm(World& w, MainWindow& main, QWidget* parent) : QDialog(
   ConnectRecordingTab();
 }
 
-OptionsForm::~OptionsForm() = default;
+SettingsDialog::~SettingsDialog() = default;
 
 // ---------------------------------------------------------------- lifecycle
 
-void OptionsForm::Load() {
+void SettingsDialog::Load() {
   LocalizeForm(this);
   SettRec& d = s_.DlgSett;
   if (d.FieldW == 0) d.FieldW = 16000;
@@ -116,7 +117,7 @@ void OptionsForm::Load() {
   SSTab1->setCurrentIndex(kSpecies);
 }
 
-void OptionsForm::Activate() {
+void SettingsDialog::Activate() {
   main_.Host().SetSecTick(false);
   if (main_.FieldVisible()) s_.DlgSett = w_.CurSett;
   // The list shows the species of the record it now holds.
@@ -125,7 +126,7 @@ void OptionsForm::Activate() {
   ShowSharingState();
 }
 
-void OptionsForm::ShowPage(int page, bool modal) {
+void SettingsDialog::ShowPage(int page, bool modal) {
   if (!isVisible()) leagueOnBefore_ = w_.LeagueOn;
   if (!loaded_) Load();
   SSTab1->setCurrentIndex(page);
@@ -142,7 +143,7 @@ void OptionsForm::ShowPage(int page, bool modal) {
   }
 }
 
-void OptionsForm::showEvent(QShowEvent* e) {
+void SettingsDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   Activate();
 }
@@ -150,14 +151,14 @@ void OptionsForm::showEvent(QShowEvent* e) {
 // Showing the dialog stopped the one-second tick. Cancel and Change start it again;
 // so does any other way the dialog goes while a world runs (a command that hides it
 // before its own file dialog), or the world would run on without it.
-void OptionsForm::hideEvent(QHideEvent* e) {
+void SettingsDialog::hideEvent(QHideEvent* e) {
   QDialog::hideEvent(e);
   if (!e->spontaneous() && main_.SimulationExists()) main_.Host().SetSecTick(true);
 }
 
 // The close box unloads the window (the next showing loads it again) and applies
 // nothing. It is no "Cancel": Canc keeps what the last button left in it.
-void OptionsForm::closeEvent(QCloseEvent* e) {
+void SettingsDialog::closeEvent(QCloseEvent* e) {
   loaded_ = false;
   // Switched on, not started again: a running count goes on.
   if (!main_.Host().AutosaveTimer().isActive()) main_.Host().AutosaveTimer().start();
@@ -166,16 +167,16 @@ void OptionsForm::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-void OptionsForm::reject() { Cancel_Click(); }
+void SettingsDialog::reject() { Cancel_Click(); }
 
-void OptionsForm::HideDialog(int result) {
+void SettingsDialog::HideDialog(int result) {
   hide();
   if (modal_) done(result);
   // The keys go back to the main window, also where no window manager moves them.
   main_.activateWindow();
 }
 
-void OptionsForm::Cancel_Click() {
+void SettingsDialog::Cancel_Click() {
   Canc = true;
   // A league ticked and cancelled leaves the running world without a league.
   w_.LeagueOn = leagueOnBefore_;
@@ -183,7 +184,7 @@ void OptionsForm::Cancel_Click() {
   HideDialog(QDialog::Rejected);
 }
 
-bool OptionsForm::NicknameMissing(bool blanksCount) {
+bool SettingsDialog::NicknameMissing(bool blanksCount) {
   if (!IntActiveCheck->isChecked()) return false;
   const QString nick = blanksCount ? IntName->text().trimmed() : IntName->text();
   if (!nick.isEmpty()) return false;
@@ -192,7 +193,7 @@ bool OptionsForm::NicknameMissing(bool blanksCount) {
   return true;
 }
 
-void OptionsForm::OKButton_Click() {
+void SettingsDialog::OKButton_Click() {
   if (NicknameMissing(true)) return;
   if (s_.DlgSett.F1Rules) {
     w_.host->ShowMessage(kContestText, "", MsgIcon::None);
@@ -249,7 +250,7 @@ void OptionsForm::OKButton_Click() {
   main_.Host().SetSecTick(true);
 }
 
-void OptionsForm::NewRegionSize(int32_t& w, int32_t& h) const {
+void SettingsDialog::NewRegionSize(int32_t& w, int32_t& h) const {
   const QWidget& f = main_.Field();
   w = num::ToLong(static_cast<double>(f.frameGeometry().width()) * kTwipsPerPixel);
   h = num::ToLong(static_cast<double>(f.frameGeometry().height()) * kTwipsPerPixel);
@@ -260,7 +261,7 @@ void OptionsForm::NewRegionSize(int32_t& w, int32_t& h) const {
   if (d.FieldH > 0) h = std::min(h, d.FieldH);
 }
 
-void OptionsForm::StartNew_Click() {
+void SettingsDialog::StartNew_Click() {
   if (main_.SimulationExists() &&
       !w_.host->AskYesNo("Are you sure?", "About to start a new simulation"))
     return;
@@ -286,7 +287,7 @@ void OptionsForm::StartNew_Click() {
   });
 }
 
-void OptionsForm::LoadSettings_Click() {
+void SettingsDialog::LoadSettings_Click() {
   const std::string name =
       w_.host->ChooseOpenFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
@@ -298,14 +299,14 @@ void OptionsForm::LoadSettings_Click() {
 // A settings file reaches the working copy whole or not at all: one that cannot be
 // read or ends too soon leaves the species, the values and the file last read as they
 // were. The names it holds reach their boxes with the display of the record.
-bool OptionsForm::ReadSettingsFile(std::string path) {
+bool SettingsDialog::ReadSettingsFile(std::string path) {
   // The reader changes nothing unless the whole file reads.
   if (!ReadSettAsking(w_, s_.DlgSett, path)) return false;
   SettingsPath = path;
   return true;
 }
 
-void OptionsForm::SaveSettings_Click() {
+void SettingsDialog::SaveSettings_Click() {
   const std::string name =
       w_.host->ChooseSaveFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
@@ -315,7 +316,7 @@ void OptionsForm::SaveSettings_Click() {
 
 // ---------------------------------------------------------------- record and controls
 
-void OptionsForm::CollectSettings() {
+void SettingsDialog::CollectSettings() {
   SettRec& d = s_.DlgSett;
   d.VegFeed = num::ToLong(Num(MaxNRGText));
   d.VegPopCap = Short(MaxPopText);
@@ -347,7 +348,7 @@ void OptionsForm::CollectSettings() {
   d.DecayEvery = Short(FrequencyText);
 }
 
-void OptionsForm::DispSettings() {
+void SettingsDialog::DispSettings() {
   SettRec& d = s_.DlgSett;
   auto quiet = [](QSlider* s, int64_t v) {
     const bool was = s->blockSignals(true);
@@ -468,7 +469,7 @@ void OptionsForm::DispSettings() {
   DrawLightStrata();
 }
 
-void OptionsForm::FillSpecList() {
+void SettingsDialog::FillSpecList() {
   SettRec& d = s_.DlgSett;
   const bool was = SpecList->blockSignals(true);
   SpecList->clear();
@@ -484,7 +485,7 @@ void OptionsForm::FillSpecList() {
   Frame1->setTitle(Q(TextOf(2010)));
 }
 
-void OptionsForm::DBOptsEnable(bool enab) {
+void SettingsDialog::DBOptsEnable(bool enab) {
   for (QWidget* c : std::initializer_list<QWidget*>{DBEnable, DBName, DBBrowse, DBNameLabel, DBExcludeVegs})
     c->setEnabled(enab);
   StopDBRec->setEnabled(!enab);

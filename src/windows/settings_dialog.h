@@ -36,13 +36,13 @@ class UpDown : public QSpinBox {
   UpDown(int lo, int hi, int step, QWidget* parent = nullptr);
 };
 
-class OptionsForm : public QDialog {
+class SettingsDialog : public QDialog {
   Q_OBJECT
  public:
   enum Page { kSpecies, kGeneral, kPhysics, kMutations, kRestart, kInternet, kRecording };
 
-  OptionsForm(World& w, MainWindow& main, QWidget* parent = nullptr);
-  ~OptionsForm() override;
+  SettingsDialog(World& w, MainWindow& main, QWidget* parent = nullptr);
+  ~SettingsDialog() override;
 
   // The window's loading: texts, the default (or last) settings file, the species
   // list, the internet settings, the display. Runs again on the first showing after

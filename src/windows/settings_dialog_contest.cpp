@@ -13,7 +13,7 @@
 
 using namespace dlg;
 
-QWidget* OptionsForm::BuildRestartTab() {
+QWidget* SettingsDialog::BuildRestartTab() {
   auto* page = new QWidget;
   auto* cols = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
@@ -87,7 +87,7 @@ QWidget* OptionsForm::BuildRestartTab() {
   return page;
 }
 
-void OptionsForm::ConnectRestartTab() {
+void SettingsDialog::ConnectRestartTab() {
   SettRec& d = s_.DlgSett;
   connect(F1Check, &QCheckBox::toggled, this, [this, &d](bool on) {
     if (!on) {

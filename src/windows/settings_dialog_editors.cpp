@@ -7,11 +7,11 @@
 #include "windows/region_editor.h"
 #include "windows/mutation_rates_dialog.h"
 
-QWidget* OptionsForm::MakeRegionEditor() { return new RegionEditor; }
+QWidget* SettingsDialog::MakeRegionEditor() { return new RegionEditor; }
 
-void OptionsForm::ShowRegion(int k) { static_cast<RegionEditor*>(RegionEditorW)->ShowSpecies(&s_.DlgSett, k); }
+void SettingsDialog::ShowRegion(int k) { static_cast<RegionEditor*>(RegionEditorW)->ShowSpecies(&s_.DlgSett, k); }
 
-void OptionsForm::MutRatesBut_Click() {
+void SettingsDialog::MutRatesBut_Click() {
   if (SelSpec < 0 || SelSpec >= kSpeciesSlots) return;
   SpeciesRec& sp = s_.DlgSett.Species[SelSpec];
   MutationRatesDialog& rates = MutationRatesDialog::Instance();

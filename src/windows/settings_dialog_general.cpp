@@ -14,7 +14,7 @@
 
 using namespace dlg;
 
-QWidget* OptionsForm::BuildGeneralTab() {
+QWidget* SettingsDialog::BuildGeneralTab() {
   auto* page = new QWidget;
   auto* outer = new QVBoxLayout(page);
   auto* general = Tagged(Named(Frame("General properties"), "GenPropFrame"), 2020);
@@ -168,14 +168,14 @@ QWidget* OptionsForm::BuildGeneralTab() {
   return page;
 }
 
-void OptionsForm::DrawLightStrata() {
+void SettingsDialog::DrawLightStrata() {
   const SettRec& d = s_.DlgSett;
   double e = Num(EnergyScalingFactor);
   if (e == 0) e = 1;
   LightStrata->SetColours(LightStrataColours(d.LightLevel, d.LightGradient, d.FieldH, e));
 }
 
-void OptionsForm::ConnectGeneralTab() {
+void SettingsDialog::ConnectGeneralTab() {
   SettRec& d = s_.DlgSett;
   connect(FieldSizeSlide, &QSlider::valueChanged, this, [this, &d](int v) {
     FieldSizeChange(d, v);

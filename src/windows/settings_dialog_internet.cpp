@@ -24,7 +24,7 @@ constexpr const char* kReadAtLoading =
     "at the next start of the program, or after the window was closed with its close box.";
 }  // namespace
 
-QWidget* OptionsForm::BuildInternetTab() {
+QWidget* SettingsDialog::BuildInternetTab() {
   auto* page = new QWidget;
   auto* top = new QVBoxLayout(page);
   auto* frame = Named(Frame("Internet sharing"), "Simulazione");
@@ -75,7 +75,7 @@ QWidget* OptionsForm::BuildInternetTab() {
 }
 
 namespace {
-IntSettText FrameTexts(const OptionsForm& f) {
+IntSettText FrameTexts(const SettingsDialog& f) {
   IntSettText t;
   t.Nick = S(f.IntName->text());
   t.Server = S(f.FtpSrv->text());
@@ -88,7 +88,7 @@ IntSettText FrameTexts(const OptionsForm& f) {
 }
 }  // namespace
 
-void OptionsForm::LoadInternetSettings() {
+void SettingsDialog::LoadInternetSettings() {
   const IntSettText t = IntSettLoad(w_.MainDir);
   SetText(IntName, t.Nick);
   SetText(FtpSrv, t.Server);
@@ -105,7 +105,7 @@ void OptionsForm::LoadInternetSettings() {
   ApplyExchangeSettings(w_, s_.Exchange, s);
 }
 
-void OptionsForm::SaveInternetSettings(bool trimNick) {
+void SettingsDialog::SaveInternetSettings(bool trimNick) {
   IntNick = S(trimNick ? IntName->text().trimmed() : IntName->text());
   IntServer = S(FtpSrv->text());
   {
@@ -116,12 +116,12 @@ void OptionsForm::SaveInternetSettings(bool trimNick) {
   if (!why.empty()) w_.host->ShowMessage("Internet settings not saved\n" + why, "", MsgIcon::Warning);
 }
 
-void OptionsForm::ShowSharingState() {
+void SettingsDialog::ShowSharingState() {
   const QSignalBlocker quiet(IntActiveCheck);
   IntActiveCheck->setChecked(w_.IntActive != 0);
 }
 
-void OptionsForm::ConnectInternetTab() {
+void SettingsDialog::ConnectInternetTab() {
   connect(IntCyclesText, &QLineEdit::editingFinished, this,
           [this] { SetText(IntCyclesText, NormCyclesText(S(IntCyclesText->text()))); });
   connect(IntMinCellsDownl, &QLineEdit::editingFinished, this, [this] {

@@ -16,7 +16,7 @@
 
 using namespace dlg;
 
-QWidget* OptionsForm::BuildPhysicsTab() {
+QWidget* SettingsDialog::BuildPhysicsTab() {
   auto* page = new QWidget;
   auto* cols = new QHBoxLayout(page);
 
@@ -92,7 +92,7 @@ QWidget* OptionsForm::BuildPhysicsTab() {
   return page;
 }
 
-void OptionsForm::CostLostFocus(QLineEdit* box, UpDown* spin, double divisor) {
+void SettingsDialog::CostLostFocus(QLineEdit* box, UpDown* spin, double divisor) {
   const double x = std::clamp(Num(box), spin->minimum() / 100.0, spin->maximum() / 100.0);
   const int before = spin->value();
   const int v = static_cast<int>(num::FloorClamp(x * 100, spin->minimum(), spin->maximum()));
@@ -107,7 +107,7 @@ void OptionsForm::CostLostFocus(QLineEdit* box, UpDown* spin, double divisor) {
   if (v != before) spin->setValue(v);
 }
 
-void OptionsForm::ConnectPhysicsTab() {
+void SettingsDialog::ConnectPhysicsTab() {
   SettRec& d = s_.DlgSett;
   struct SliderField {
     QSlider* slider;
@@ -144,7 +144,7 @@ void OptionsForm::ConnectPhysicsTab() {
       d.*c.field = static_cast<float>(v / c.spinDivisor);
     });
   }
-  connect(Fixed, &QLineEdit::editingFinished, this, &OptionsForm::Fixed_Lostfocus);
+  connect(Fixed, &QLineEdit::editingFinished, this, &SettingsDialog::Fixed_Lostfocus);
   connect(FixUpDn, &QSpinBox::valueChanged, this, [this, &d](int v) {
     d.ExchangeFixed = static_cast<int16_t>(v);
     SetNumber(Fixed, v);
@@ -153,14 +153,14 @@ void OptionsForm::ConnectPhysicsTab() {
   connect(ExchangeFix, &QRadioButton::toggled, this, [this, &d] { d.ExchangeIsProp = num::Flag(!ExchangeFix->isChecked()); });
 }
 
-void OptionsForm::Fixed_Lostfocus() {
+void SettingsDialog::Fixed_Lostfocus() {
   const double x = std::clamp(Num(Fixed), 0.0, 10000.0);
   s_.DlgSett.ExchangeFixed = num::ToShort(x);
 }
 
 // ---------------------------------------------------------------- mutations
 
-QWidget* OptionsForm::BuildMutationsTab() {
+QWidget* SettingsDialog::BuildMutationsTab() {
   auto* page = new QWidget;
   auto* cols = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
@@ -224,7 +224,7 @@ QWidget* OptionsForm::BuildMutationsTab() {
   return page;
 }
 
-void OptionsForm::ScriptsShow() {
+void SettingsDialog::ScriptsShow() {
   const ScriptCombos lists = ScriptCombosFill(w_);
   auto fill = [](QComboBox* box, const std::vector<std::string>& items, const char* caption) {
     box->clear();
@@ -241,7 +241,7 @@ void OptionsForm::ScriptsShow() {
   SetCheck(DNACheck, s_.DNACheck);
 }
 
-void OptionsForm::ConnectMutationsTab() {
+void SettingsDialog::ConnectMutationsTab() {
   SettRec& d = s_.DlgSett;
   connect(MutSlide, &QSlider::valueChanged, this, [this, &d](int v) {
     d.MutFactor = static_cast<float>(std::ldexp(1.0, v));

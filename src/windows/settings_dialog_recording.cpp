@@ -15,7 +15,7 @@
 
 using namespace dlg;
 
-QWidget* OptionsForm::BuildRecordingTab() {
+QWidget* SettingsDialog::BuildRecordingTab() {
   auto* page = new QWidget;
   auto* top = new QVBoxLayout(page);
 
@@ -64,7 +64,7 @@ QWidget* OptionsForm::BuildRecordingTab() {
   return page;
 }
 
-void OptionsForm::ConnectRecordingTab() {
+void SettingsDialog::ConnectRecordingTab() {
   SettRec& d = s_.DlgSett;
   connect(AutoSimTxt, &QLineEdit::textChanged, this, [this, &d] { d.AutoSimEvery = Short(AutoSimTxt); });
   connect(AutoRobTxt, &QLineEdit::textChanged, this, [this, &d] { d.AutoRobEvery = Short(AutoRobTxt); });

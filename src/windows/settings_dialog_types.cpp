@@ -28,7 +28,7 @@ constexpr int kQty[4] = {5, 10, 15, 30};
 constexpr int kNrg[4] = {3000, 4000, 5000, 30000};
 }  // namespace
 
-QWidget* OptionsForm::BuildSpeciesTab() {
+QWidget* SettingsDialog::BuildSpeciesTab() {
   auto* page = new QWidget;
   auto* top = new QHBoxLayout(page);
 
@@ -106,15 +106,15 @@ QWidget* OptionsForm::BuildSpeciesTab() {
   return page;
 }
 
-void OptionsForm::ConnectSpeciesTab() {
-  connect(AddSpec, &QPushButton::clicked, this, &OptionsForm::AddSpec_Click);
-  connect(DuplicaButt, &QPushButton::clicked, this, &OptionsForm::DuplicaButt_Click);
-  connect(DelSpec, &QPushButton::clicked, this, &OptionsForm::DelSpec_Click);
-  connect(ClearSpec, &QPushButton::clicked, this, &OptionsForm::ClearSpec_Click);
-  connect(SpecList, &QListWidget::itemSelectionChanged, this, &OptionsForm::SpecList_Click);
-  connect(SkinChange, &QPushButton::clicked, this, &OptionsForm::SkinChange_Click);
-  connect(MutRatesBut, &QPushButton::clicked, this, &OptionsForm::MutRatesBut_Click);
-  connect(SpecCol, qOverload<int>(&QComboBox::activated), this, &OptionsForm::SpecCol_Click);
+void SettingsDialog::ConnectSpeciesTab() {
+  connect(AddSpec, &QPushButton::clicked, this, &SettingsDialog::AddSpec_Click);
+  connect(DuplicaButt, &QPushButton::clicked, this, &SettingsDialog::DuplicaButt_Click);
+  connect(DelSpec, &QPushButton::clicked, this, &SettingsDialog::DelSpec_Click);
+  connect(ClearSpec, &QPushButton::clicked, this, &SettingsDialog::ClearSpec_Click);
+  connect(SpecList, &QListWidget::itemSelectionChanged, this, &SettingsDialog::SpecList_Click);
+  connect(SkinChange, &QPushButton::clicked, this, &SettingsDialog::SkinChange_Click);
+  connect(MutRatesBut, &QPushButton::clicked, this, &SettingsDialog::MutRatesBut_Click);
+  connect(SpecCol, qOverload<int>(&QComboBox::activated), this, &SettingsDialog::SpecCol_Click);
   auto sel = [this]() -> SpeciesRec* {
     return SelSpec >= 0 && SelSpec < kSpeciesSlots ? &s_.DlgSett.Species[SelSpec] : nullptr;
   };
@@ -142,7 +142,7 @@ void OptionsForm::ConnectSpeciesTab() {
 
 // Asks for a DNA file with the given filter and appends it to the list as a new
 // species; its index, or -1 when nothing was added.
-int OptionsForm::AddChosenSpecies(const char* filter) {
+int SettingsDialog::AddChosenSpecies(const char* filter) {
   SettRec& d = s_.DlgSett;
   const std::string path = w_.host->ChooseOpenFile(LocalTexts().MsgChooseDna, w_.MainDir + "/robots", filter);
   if (path.empty()) return -1;
@@ -157,12 +157,12 @@ int OptionsForm::AddChosenSpecies(const char* filter) {
   return k;
 }
 
-void OptionsForm::AddSpec_Click() {
+void SettingsDialog::AddSpec_Click() {
   if (SpeciesListFull(s_.DlgSett)) return;
   AddChosenSpecies(kAddFilter);
 }
 
-void OptionsForm::DuplicaButt_Click() {
+void SettingsDialog::DuplicaButt_Click() {
   SettRec& d = s_.DlgSett;
   const int from = SpecList->currentRow();
   if (from < 0 || !SpecList->currentItem() || !SpecList->currentItem()->isSelected() || SpeciesListFull(d)) return;
@@ -170,7 +170,7 @@ void OptionsForm::DuplicaButt_Click() {
   if (k >= 0) duplitem(d, from, k);
 }
 
-void OptionsForm::DelSpec_Click() {
+void SettingsDialog::DelSpec_Click() {
   const int s = SpecList->currentRow();
   if (s < 0 || !SpecList->currentItem()->isSelected()) return;
   if (!DeleteSpecies(s_.DlgSett, s)) return;
@@ -182,7 +182,7 @@ void OptionsForm::DelSpec_Click() {
   EnableSpecProps(false);
 }
 
-void OptionsForm::ClearSpec_Click() {
+void SettingsDialog::ClearSpec_Click() {
   ClearSpecList(s_.DlgSett);
   const bool was = SpecList->blockSignals(true);
   SpecList->clear();
@@ -191,9 +191,9 @@ void OptionsForm::ClearSpec_Click() {
   EnableSpecProps(false);
 }
 
-void OptionsForm::EnableSpecProps(bool on) { Frame1->setEnabled(on); }
+void SettingsDialog::EnableSpecProps(bool on) { Frame1->setEnabled(on); }
 
-void OptionsForm::SpecList_Click() {
+void SettingsDialog::SpecList_Click() {
   const int k = SpecList->currentRow();
   if (k < 0 || !SpecList->currentItem() || !SpecList->currentItem()->isSelected()) return;
   EnableSpecProps(true);
@@ -201,7 +201,7 @@ void OptionsForm::SpecList_Click() {
   ShowSpecies(k);
 }
 
-void OptionsForm::ShowSpecies(int k) {
+void SettingsDialog::ShowSpecies(int k) {
   SpeciesRec& sp = s_.DlgSett.Species[k];
   DrawSkin(k);
   Frame1->setTitle(Q(LocalTexts().MsgPropsFor.empty() ? std::string("Properties for:") : LocalTexts().MsgPropsFor) +
@@ -218,13 +218,13 @@ void OptionsForm::ShowSpecies(int k) {
   CommentBox->setPlainText(Q(sp.Comment));
 }
 
-void OptionsForm::SpecCol_Click(int index) {
+void SettingsDialog::SpecCol_Click(int index) {
   if (SelSpec < 0 || SelSpec >= kSpeciesSlots || index < 0) return;
   SpeciesRec& sp = s_.DlgSett.Species[SelSpec];
   int32_t colour = SpecColourPreset(index);
   if (index == static_cast<int>(SpecColour::Random)) colour = RandomColour(w_.rng);
   if (index == static_cast<int>(SpecColour::Custom)) {
-    ColorForm picker(this);
+    ColourPicker picker(this);
     picker.color = sp.SpecColor;
     picker.SelectColor = false;
     picker.UseThisColor = false;
@@ -236,14 +236,14 @@ void OptionsForm::SpecCol_Click(int index) {
   Skin->SetColour(colour);
 }
 
-void OptionsForm::SkinChange_Click() {
+void SettingsDialog::SkinChange_Click() {
   const int k = SpecList->currentRow();
   if (k < 0 || !SpecList->currentItem()->isSelected()) return;
   RandomSkin(s_.DlgSett.Species[k], w_.rng, w_.BoxSize);
   DrawSkin(k);
 }
 
-void OptionsForm::DrawSkin(int k) {
+void SettingsDialog::DrawSkin(int k) {
   if (k < 0 || k >= kSpeciesSlots) return;
   Skin->SetSkin(s_.DlgSett.Species[k].Skin);
 }

@@ -7,11 +7,11 @@
 #include "windows/localize.h"
 #include "world/world_state.h"
 
-MuriForm::MuriForm(World& w, QWidget* parent)
+WallTool::WallTool(World& w, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
       w_(w) {
-  setObjectName(QStringLiteral("MuriForm"));
+  setObjectName(QStringLiteral("WallTool"));
   SetTag(this, 8001);
   setWindowTitle(QStringLiteral("Walls"));
   auto* v = new QVBoxLayout(this);
@@ -31,31 +31,31 @@ MuriForm::MuriForm(World& w, QWidget* parent)
   v->addWidget(label1_);
   v->addWidget(command1_);
   v->addWidget(command2);
-  connect(command1_, &QPushButton::clicked, this, &MuriForm::Command1);
-  connect(command2, &QPushButton::clicked, this, &MuriForm::Command2);
+  connect(command1_, &QPushButton::clicked, this, &WallTool::Command1);
+  connect(command2, &QPushButton::clicked, this, &WallTool::Command2);
   LocalizeForm(this);
   setFixedSize(260, sizeHint().height());
 }
 
-void MuriForm::SetStat(int16_t s) {
+void WallTool::SetStat(int16_t s) {
   stat = s;
   if (setTracing) setTracing(s == 1);
 }
 
-void MuriForm::showEvent(QShowEvent* e) {
+void WallTool::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   SetStat(0);
   path.Clear();
   w_.Active = false;  // the world waits while walls are drawn
 }
 
-void MuriForm::hideEvent(QHideEvent* e) {
+void WallTool::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
   w_.Active = true;
   SetStat(0);
 }
 
-void MuriForm::Command1() {
+void WallTool::Command1() {
   if (stat == 0) {
     command1_->setText(QStringLiteral("End path"));
     SetStat(1);
@@ -67,7 +67,7 @@ void MuriForm::Command1() {
   }
 }
 
-void MuriForm::storepoints(float x, float Y) {
+void WallTool::storepoints(float x, float Y) {
   const int prev = path.npoints - 1;
   if (!path.storepoints(x, Y)) return;  // full: the path keeps its 1000 points
   if (prev >= 1 && drawSegment) {
@@ -77,7 +77,7 @@ void MuriForm::storepoints(float x, float Y) {
   }
 }
 
-void MuriForm::Command2() {
+void WallTool::Command2() {
   auto make = [this] {
     lastMade_ = path.MakeWalls(w_);
     if (drawAllRobs) drawAllRobs();

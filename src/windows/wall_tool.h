@@ -10,10 +10,10 @@ class QLabel;
 class QPushButton;
 struct World;
 
-class MuriForm : public QWidget {
+class WallTool : public QWidget {
   Q_OBJECT
  public:
-  explicit MuriForm(World& w, QWidget* parent = nullptr);
+  explicit WallTool(World& w, QWidget* parent = nullptr);
 
   int16_t stat = 0;  // 1 while a path is traced
   WallPath path;

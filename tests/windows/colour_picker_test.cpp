@@ -20,7 +20,7 @@ struct Mix {
 
 TEST(ColourPicker, SetcolorSplitsTheColourOntoSlidersAndLabels) {
   testsupport::TestApp();
-  ColorForm form;
+  ColourPicker form;
   const Mix cases[] = {
       {200 + 60 * 256 + 60 * 65536, 200, 60, 60},
       {0, 0, 0, 0},
@@ -43,7 +43,7 @@ TEST(ColourPicker, SetcolorSplitsTheColourOntoSlidersAndLabels) {
 
 TEST(ColourPicker, EachLetterStandsBesideItsSlider) {
   testsupport::TestApp();
-  ColorForm form;
+  ColourPicker form;
   form.show();
   const std::pair<const char*, QSlider*> rows[] = {
       {"Label1R", form.SliderR()}, {"Label1G", form.SliderG()}, {"Label1B", form.SliderB()}};
@@ -58,14 +58,14 @@ TEST(ColourPicker, EachLetterStandsBesideItsSlider) {
 
 TEST(ColourPicker, MovingSlidersMixesTheColour) {
   testsupport::TestApp();
-  ColorForm form;
+  ColourPicker form;
   form.setcolor(0);
   form.SliderG()->setValue(255);
   EXPECT_EQ(form.color, 65280);
   EXPECT_EQ(form.LabelG()->text(), "255");
   form.SliderR()->setValue(10);
   form.SliderB()->setValue(2);
-  EXPECT_EQ(form.color, ColorForm::Compose(10, 255, 2));
+  EXPECT_EQ(form.color, ColourPicker::Compose(10, 255, 2));
   EXPECT_EQ(form.color, 10 + 255 * 256 + 2 * 65536);
   EXPECT_EQ(form.SliderB()->pageStep(), 5);
   EXPECT_EQ(form.SliderB()->maximum(), 255);
@@ -73,7 +73,7 @@ TEST(ColourPicker, MovingSlidersMixesTheColour) {
 
 // Runs the pick protocol: the dialog opens modally with start, then user() acts on it.
 template <typename Act>
-void Pick(ColorForm& form, int32_t start, Act user) {
+void Pick(ColourPicker& form, int32_t start, Act user) {
   form.color = start;
   form.SelectColor = false;
   form.UseThisColor = false;
@@ -83,9 +83,9 @@ void Pick(ColorForm& form, int32_t start, Act user) {
 
 TEST(ColourPicker, AcceptingReturnsTheMixedColour) {
   testsupport::TestApp();
-  ColorForm form;
+  ColourPicker form;
   const int32_t start = 200 + 60 * 256 + 60 * 65536;
-  Pick(form, start, [](ColorForm& f) {
+  Pick(form, start, [](ColourPicker& f) {
     EXPECT_EQ(f.SliderR()->value(), 200);  // the loading steps showed the caller's colour
     f.SliderB()->setValue(0);
     f.UseColor()->click();
@@ -97,7 +97,7 @@ TEST(ColourPicker, AcceptingReturnsTheMixedColour) {
   EXPECT_FALSE(form.isVisible());
 
   // Accepting without a move hands back the starting colour; every showing reloads it.
-  Pick(form, 12345, [](ColorForm& f) { f.UseColor()->click(); });
+  Pick(form, 12345, [](ColourPicker& f) { f.UseColor()->click(); });
   EXPECT_TRUE(form.SelectColor);
   EXPECT_EQ(form.color, 12345);
   EXPECT_EQ(form.OldColor, 12345);
@@ -105,9 +105,9 @@ TEST(ColourPicker, AcceptingReturnsTheMixedColour) {
 
 TEST(ColourPicker, ClosingWithoutAcceptingKeepsTheOldColour) {
   testsupport::TestApp();
-  ColorForm form;
+  ColourPicker form;
   const int32_t start = 0x123456;
-  Pick(form, start, [](ColorForm& f) {
+  Pick(form, start, [](ColourPicker& f) {
     f.SliderR()->setValue(1);
     f.close();
   });
@@ -133,7 +133,7 @@ TEST(ColourPicker, RobotMenuRecoloursTheFocusedRobotOnAccept) {
 
   const auto answer = [](bool accept) {
     QTimer::singleShot(0, [accept] {
-      auto* form = qobject_cast<ColorForm*>(QApplication::activeModalWidget());
+      auto* form = qobject_cast<ColourPicker*>(QApplication::activeModalWidget());
       ASSERT_NE(form, nullptr);
       EXPECT_EQ(form->color, 0x102030);
       form->SliderR()->setValue(255);
@@ -165,7 +165,7 @@ TEST(ColourPicker, TheWorldWaitsWhileTheRobotsColourIsChosen) {
   int32_t cyclesWhileOpen = -1;
   bool held = false;
   QTimer::singleShot(0, [&] {
-    auto* form = qobject_cast<ColorForm*>(QApplication::activeModalWidget());
+    auto* form = qobject_cast<ColourPicker*>(QApplication::activeModalWidget());
     ASSERT_NE(form, nullptr);
     const int32_t before = w.CurSett.CycleCount;
     testsupport::RunEventsFor(300);

@@ -21,11 +21,11 @@ struct FormHost : Host {
   void StartSimulation() override { ++restarts; }
 };
 
-struct ContestWindow : ::testing::Test {
+struct ContestWindowTest : ::testing::Test {
   std::unique_ptr<World> w;
   std::unique_ptr<Session> run;
   FormHost host;
-  std::shared_ptr<Contest_Form> form;
+  std::shared_ptr<ContestWindow> form;
   int& restarts = host.restarts;
 
   void SetUp() override {
@@ -34,7 +34,7 @@ struct ContestWindow : ::testing::Test {
     w->host = &host;
     w->F1On = -1;
     run = std::make_unique<Session>(*w);
-    form = std::make_shared<Contest_Form>(*run);
+    form = std::make_shared<ContestWindow>(*run);
     host.view = form;
   }
   void TearDown() override {
@@ -52,7 +52,7 @@ struct ContestWindow : ::testing::Test {
   }
 };
 
-TEST_F(ContestWindow, RosterFillsRowsAndStaysOnTop) {
+TEST_F(ContestWindowTest, RosterFillsRowsAndStaysOnTop) {
   Add(1, "Alpha.txt", 0x0000ff);
   Add(2, "Beta.txt");
   Add(3, "Beta.txt");
@@ -69,7 +69,7 @@ TEST_F(ContestWindow, RosterFillsRowsAndStaysOnTop) {
   EXPECT_EQ(form->size(), QSize(333, 180));
 }
 
-TEST_F(ContestWindow, InstaWinButtonAwardsTheRoundAndPopsOut) {
+TEST_F(ContestWindowTest, InstaWinButtonAwardsTheRoundAndPopsOut) {
   Add(1, "Alpha.txt");
   Add(2, "Beta.txt");
   InitContest(*run);
@@ -88,7 +88,7 @@ TEST_F(ContestWindow, InstaWinButtonAwardsTheRoundAndPopsOut) {
 }
 
 // Species names come from robot files, downloaded ones too: shown as written.
-TEST_F(ContestWindow, SpeciesNamesAreShownAsWritten) {
+TEST_F(ContestWindowTest, SpeciesNamesAreShownAsWritten) {
   const std::string markup = "<b></b><i></i><u></u>";
   form->SetRow(1, markup, 0, 0);
   form->SetWinner("Winner", markup);
@@ -98,7 +98,7 @@ TEST_F(ContestWindow, SpeciesNamesAreShownAsWritten) {
   }
 }
 
-TEST_F(ContestWindow, WinnerAndDrawLabels) {
+TEST_F(ContestWindowTest, WinnerAndDrawLabels) {
   Add(1, "Alpha.txt");
   Add(2, "Beta.txt");
   InitContest(*run);

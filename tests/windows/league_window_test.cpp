@@ -66,13 +66,13 @@ void MakeLongerLeague(const testsupport::TempDir& dir) {
   dir.write("Leagues/Longleaguetable.txt", table);
 }
 
-struct LeagueWindow : ::testing::Test {
+struct LeagueWindowTest : ::testing::Test {
   QApplication& app = testsupport::TestApp();
   std::unique_ptr<World> w = testsupport::MakeWorld();
   Session run{*w};
   testsupport::TempDir dir;
   YesHost host;
-  std::shared_ptr<LeagueForm> form;
+  std::shared_ptr<LeagueWindow> form;
   int starts = 0;
 
   void SetUp() override {
@@ -81,7 +81,7 @@ struct LeagueWindow : ::testing::Test {
     w->host = &host;
     host.onStartSimulation = [this] { ++starts; };
     host.onLeagueMatch = [this](const std::string& winner) { LeagueStep(run, winner); };
-    form = std::make_shared<LeagueForm>(run);
+    form = std::make_shared<LeagueWindow>(run);
     host.leagueDisplay = form;
     SettRec& s = w->CurSett;
     s.Species[0] = Sp("Alga", true);
@@ -95,7 +95,7 @@ struct LeagueWindow : ::testing::Test {
   }
 };
 
-TEST_F(LeagueWindow, TableAndChallengersWithThePairingHighlighted) {
+TEST_F(LeagueWindowTest, TableAndChallengersWithThePairingHighlighted) {
   ASSERT_TRUE(StartNewLeague(run, "Ship"));
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->F1ChallengeOption->text(), "Ship Challenge League");
@@ -129,7 +129,7 @@ TEST_F(LeagueWindow, TableAndChallengersWithThePairingHighlighted) {
 }
 
 // Member names come from the table file: shown as written, never read as markup.
-TEST_F(LeagueWindow, NamesAreShownAsWritten) {
+TEST_F(LeagueWindowTest, NamesAreShownAsWritten) {
   const std::string markup = "<b></b><i></i><u></u>";
   run.League.LeagueTable[0].dnafile = markup + ".txt";
   run.League.ChallengerList[0].dnafile = markup + ".txt";
@@ -141,7 +141,7 @@ TEST_F(LeagueWindow, NamesAreShownAsWritten) {
   }
 }
 
-TEST_F(LeagueWindow, SaveAndReset) {
+TEST_F(LeagueWindowTest, SaveAndReset) {
   ASSERT_TRUE(StartNewLeague(run, "Ship"));
   host.messages.clear();
   form->SaveAction->trigger();
@@ -185,7 +185,7 @@ TEST(LeagueWindowScreenshot, ARunningLeague) {
   rig.mw->Driver().Stop();
   ASSERT_GT(w.CurSett.CycleCount, 5);
   ASSERT_EQ(w.LeagueOn, -1);
-  auto* form = dynamic_cast<LeagueForm*>(rig.mw->Host().LeagueDisplay());
+  auto* form = dynamic_cast<LeagueWindow*>(rig.mw->Host().LeagueDisplay());
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->Robname1[30]->text(), "Grazer");

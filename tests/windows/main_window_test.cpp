@@ -662,7 +662,7 @@ TEST(MainWindowSettings, ShowingTheDialogOverAShownFieldTakesTheLiveSettings) {
   MainWindowRig rig;
   rig.Start();
   MainWindow& mw = *rig.mw;
-  OptionsForm& o = *mw.Options();
+  SettingsDialog& o = *mw.Options();
   EXPECT_FALSE(mw.FieldVisible());  // the frame's background until a simulation shows
   QTimer::singleShot(0, &o, [&o] { o.Cancel_Click(); });
   mw.ToolAction("newsim")->trigger();
@@ -696,7 +696,7 @@ TEST(MainWindowSettings, TheWorldWaitsForAModalShowingAndTheTickStaysOff) {
     rig.NewSim();
     rig.Passes(3);
     World& w = *rig.w;
-    OptionsForm& o = *rig.mw->Options();
+    SettingsDialog& o = *rig.mw->Options();
     ASSERT_TRUE(rig.mw->Host().SecTickRunning());
     int32_t during = 0;
     bool tickDuring = true;
@@ -778,7 +778,7 @@ TEST(MainWindowPlacement, WindowsOpenInsideTheFieldClearOfTheMenusAndToolbar) {
   auto* graph = dynamic_cast<GraphWindowTarget*>(mw.Host().GraphDisplay(graphkind::Population, false));
   ASSERT_NE(graph, nullptr);
   const std::pair<const char*, QWidget*> windows[] = {
-      {"contest", contest}, {"league", league}, {"log", LogForm::Existing()}, {"graph", graph->Window()}};
+      {"contest", contest}, {"league", league}, {"log", LogWindow::Existing()}, {"graph", graph->Window()}};
   for (const auto& [name, win] : windows) {
     ASSERT_NE(win, nullptr) << name;
     EXPECT_TRUE(win->isVisible()) << name;

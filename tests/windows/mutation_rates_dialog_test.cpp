@@ -200,9 +200,9 @@ TEST(MutationRatesWindow, TheLabelShowsTheCallersSwitchOnEveryShowing) {
     if (w.rob[i].inuse) slot = i;
   ASSERT_GT(slot, 0);
   w.FocusRob = static_cast<int16_t>(slot);
-  OptionsForm* f = rig.mw->Options();
+  SettingsDialog* f = rig.mw->Options();
   ASSERT_NE(f, nullptr);
-  f->ShowPage(OptionsForm::kSpecies, false);
+  f->ShowPage(SettingsDialog::kSpecies, false);
   f->SpecList->setCurrentRow(0);
   f->SpecList->item(0)->setSelected(true);
   SpeciesRec& species = rig.mw->session().DlgSett.Species[0];

@@ -58,7 +58,7 @@ TEST(RobotWindowsScreenshot, OnePicturePerWindow) {
   rw.Details().Button("dnashow")->click();
   Save(rw.Details(), "details_window.png");
 
-  parentele& f = rw.Family();
+  FamilyWindow& f = rw.Family();
   f.Calculate();
   f.show();
   Save(f, "family_window.png");

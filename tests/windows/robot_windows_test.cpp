@@ -295,13 +295,13 @@ TEST(DetailsWindowTest, FollowsTheSelectionAndSaysWhenItsRobotIsGone) {
   World& w = rig.w();
   rig.mw->Stop();
   DetailsWindow& d = rig.rw().Details();
-  ActivForm& a = rig.rw().Activity();
+  GeneActivityWindow& a = rig.rw().Activity();
   rig.mw->MenuAction("robinf")->trigger();
   rig.mw->MenuAction("genact")->trigger();
   const int32_t serial = w.rob[rig.robot].serial;
   EXPECT_EQ(S(d.Value("robnum")), ShownNumber(serial));
   rig.mw->ToolAction("cycle")->trigger();  // a watched cycle draws the genes
-  const QPoint box(2, ActivForm::kBarsHeight + 8);
+  const QPoint box(2, GeneActivityWindow::kBarsHeight + 8);
   EXPECT_NE(a.Picture().pixelColor(box), QColor(0, 0, 0));
 
   // A click selects another robot: both follow it though no cycle runs.
@@ -370,14 +370,14 @@ TEST(DetailsWindowTest, ADoubleClickOnARobotOpensIt) {
   QMouseEvent move(QEvent::MouseMove, at, f.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&f, &move);
   // A click on the field hides the log window.
-  LogForm::ShowFor(rig.mw.get());
-  ASSERT_TRUE(LogForm::IsShown());
+  LogWindow::ShowFor(rig.mw.get());
+  ASSERT_TRUE(LogWindow::IsShown());
   QMouseEvent press(QEvent::MouseButtonPress, at, f.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QMouseEvent release(QEvent::MouseButtonRelease, at, f.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QCoreApplication::sendEvent(&f, &press);
   QCoreApplication::sendEvent(&f, &release);
-  EXPECT_FALSE(LogForm::IsShown());
+  EXPECT_FALSE(LogWindow::IsShown());
   QMouseEvent dbl(QEvent::MouseButtonDblClick, at, f.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                   Qt::NoModifier);
   QCoreApplication::sendEvent(&f, &dbl);
@@ -400,7 +400,7 @@ TEST(FamilyWindowTest, CountsMarksAndDrawsTheTree) {
   w.rob[kids[3]].parentserial = w.rob[kids[0]].serial;
   for (int i = 1; i <= w.TopSlot; ++i) w.rob[i].highlighted = 0;
 
-  parentele& f = rig.rw().Family();
+  FamilyWindow& f = rig.rw().Family();
   struct Case {
     int updown;
     const char* count;
@@ -429,18 +429,18 @@ TEST(GeneActivityWindowTest, LevelsNumbersAndNoGenes) {
   int16_t up = 0, down = 100;
   std::vector<int> ups, downs;
   for (int i = 0; i < 40; ++i) {
-    up = ActivForm::NextLevel(up, true);
-    down = ActivForm::NextLevel(down, false);
+    up = GeneActivityWindow::NextLevel(up, true);
+    down = GeneActivityWindow::NextLevel(down, false);
     if (i < 4) ups.push_back(up), downs.push_back(down);
   }
   EXPECT_EQ(ups, (std::vector<int>{20, 36, 49, 59}));
   EXPECT_EQ(downs, (std::vector<int>{80, 64, 51, 41}));
   EXPECT_EQ(up, 98);
   EXPECT_EQ(down, 2);
-  EXPECT_EQ(ActivForm::NextLevel(0, false), 0);
+  EXPECT_EQ(GeneActivityWindow::NextLevel(0, false), 0);
 
   testsupport::TestApp();
-  ActivForm a;
+  GeneActivityWindow a;
   const QImage blank = a.Picture().copy();
   a.DrawGrid({false});  // a robot without genes: nothing drawn, nothing divided by zero
   a.DrawGrid({});
@@ -457,15 +457,15 @@ TEST(GeneActivityWindowTest, LevelsNumbersAndNoGenes) {
   EXPECT_EQ(a.Numbers(), (std::vector<int>{5, 10, 15, 20}));
   EXPECT_EQ(a.GeneLevel()[1], 20);
   EXPECT_EQ(a.GeneLevel()[25], 0);
-  EXPECT_EQ(a.Picture().pixelColor(2, ActivForm::kBarsHeight + 8), QColor(0, 255, 0));
+  EXPECT_EQ(a.Picture().pixelColor(2, GeneActivityWindow::kBarsHeight + 8), QColor(0, 255, 0));
   a.NoFocus();
-  EXPECT_EQ(a.Picture().pixelColor(2, ActivForm::kBarsHeight + 8), QColor(0, 0, 0));
+  EXPECT_EQ(a.Picture().pixelColor(2, GeneActivityWindow::kBarsHeight + 8), QColor(0, 0, 0));
 }
 
 TEST(WallToolTest, PausesWhileOpenAndLaysWallsFromFieldClicks) {
   Rig rig;
   World& w = rig.w();
-  MuriForm& m = rig.rw().Walls();
+  WallTool& m = rig.rw().Walls();
   w.Active = false;  // paused before: closing still starts it running
   rig.mw->MenuAction("walls")->trigger();
   EXPECT_TRUE(m.isVisible());

@@ -31,9 +31,9 @@ bool IsControl(QWidget* c) {
 TEST(SettingsDialogScreenshot, EveryTabReadableWithoutOverlaps) {
   MainWindowRig rig;
   rig.Start();
-  OptionsForm* f = rig.mw->Options();
+  SettingsDialog* f = rig.mw->Options();
   ASSERT_NE(f, nullptr);
-  f->ShowPage(OptionsForm::kSpecies, false);
+  f->ShowPage(SettingsDialog::kSpecies, false);
   f->SpecList->setCurrentRow(0);
   f->SpecList->item(0)->setSelected(true);
   for (int tab = 0; tab < f->SSTab1->count(); ++tab) {
@@ -75,9 +75,9 @@ TEST(SettingsDialogScreenshot, EveryTabReadableWithoutOverlaps) {
 TEST(SettingsDialogScreenshot, TheRatesOfASpeciesWithMutationsOn) {
   MainWindowRig rig;
   rig.Start();
-  OptionsForm* f = rig.mw->Options();
+  SettingsDialog* f = rig.mw->Options();
   ASSERT_NE(f, nullptr);
-  f->ShowPage(OptionsForm::kSpecies, false);
+  f->ShowPage(SettingsDialog::kSpecies, false);
   SpeciesRec& sp = rig.mw->session().DlgSett.Species[1];
   sp.MutEnabled = -1;
   for (int i = 0; i < 15; ++i) sp.Rates[static_cast<size_t>(i)] = 4000 + 100 * i;

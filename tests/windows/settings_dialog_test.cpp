@@ -54,7 +54,7 @@ struct DialogTest : ::testing::Test {
   MainWindowRig rig;
   World& w = *rig.w;
   SettRec& dlg = rig.mw->session().DlgSett;
-  OptionsForm* f = nullptr;
+  SettingsDialog* f = nullptr;
   TempDir programDir;  // the dialog writes intsett.ini into the program folder
   void SetUp() override {
     rig.Start();
@@ -69,7 +69,7 @@ struct DialogTest : ::testing::Test {
     f->Load();
     ASSERT_GT(SpeciesListLength(dlg), 1);  // default.set was read at loading
   }
-  void Open(int page = OptionsForm::kSpecies) { f->ShowPage(page, false); }
+  void Open(int page = SettingsDialog::kSpecies) { f->ShowPage(page, false); }
   // Typing into a box and leaving it.
   static void Type(QLineEdit* box, const char* text) {
     box->setText(QString::fromUtf8(text));
@@ -113,7 +113,7 @@ TEST_F(DialogTest, ABlankNicknameIsRefusedByChangeButNotByStartNew) {
   ASSERT_EQ(rig.host->messages.size(), 1u);
   EXPECT_EQ(rig.host->messages[0],
             "Nickname needed|Please insert a nickname for internet sharing (you'll be able to change this at any time)");
-  EXPECT_EQ(f->SSTab1->currentIndex(), OptionsForm::kInternet);
+  EXPECT_EQ(f->SSTab1->currentIndex(), SettingsDialog::kInternet);
   EXPECT_TRUE(f->isVisible());
 
   f->StartNew->click();
@@ -134,14 +134,14 @@ TEST_F(DialogTest, ABlankNicknameIsRefusedByChangeButNotByStartNew) {
 
 TEST_F(DialogTest, ChangeAppliesTheCopyButNotInTheMiddleOfAContest) {
   rig.NewSim();
-  Open(OptionsForm::kGeneral);
+  Open(SettingsDialog::kGeneral);
   f->MaxNRGText->setText(QStringLiteral("77"));
   f->OKButton->click();
   EXPECT_EQ(w.CurSett.VegFeed, 77);
   EXPECT_FALSE(f->Canc);
   EXPECT_FALSE(f->isVisible());
 
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   f->F1Check->setChecked(true);
   f->MaxNRGText->setText(QStringLiteral("55"));
   f->OKButton->click();
@@ -199,7 +199,7 @@ TEST_F(DialogTest, ALeagueStartWithTwoSpeciesAddsAThird) {
     f->DelSpec->click();
   }
   ASSERT_EQ(f->SpecList->count(), 2);
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   f->LeageSBOption->click();
   EXPECT_EQ(S(f->Leaguename->text()), "Shortbot");
   EXPECT_TRUE(f->LeagueCheck->isChecked());
@@ -256,7 +256,7 @@ TEST_F(DialogTest, TheDisplayOfARecordActsAsTheUsersChanges) {
 
 TEST_F(DialogTest, ControlHandlersWriteTheWorkingCopy) {
   SettRec& d = dlg;
-  Open(OptionsForm::kPhysics);
+  Open(SettingsDialog::kPhysics);
   // Costs: the box's value first, then the spinner's step when the spinner moves.
   Type(f->ActiCost, "3");
   EXPECT_FLOAT_EQ(d.CostCond, 0.6f);
@@ -331,7 +331,7 @@ TEST_F(DialogTest, AnExistingDatabaseAsksWhetherToAppend) {
   TempDir dir;
   dir.write("old.txt", "x\r\n");
   SettRec& d = dlg;
-  Open(OptionsForm::kRecording);
+  Open(SettingsDialog::kRecording);
   f->DBEnable->setChecked(true);
   f->DBName->setText(QString::fromStdString(dir.file("new.txt")));
   EXPECT_TRUE(rig.host->questions.empty());
@@ -358,7 +358,7 @@ TEST_F(DialogTest, ChangeDuringARecordingKeepsRecording) {
   namespace fs = std::filesystem;
   fs::create_directories(fs::path(w.MainDir) / "database");
   const std::string file = (fs::path(w.MainDir) / "database" / "run.txt").string();
-  Open(OptionsForm::kRecording);
+  Open(SettingsDialog::kRecording);
   f->DBEnable->setChecked(true);
   f->DBName->setText(QString::fromStdString(file));
   rig.host->answerYes = true;
@@ -377,13 +377,13 @@ TEST_F(DialogTest, ChangeDuringARecordingKeepsRecording) {
   };
   killOne();
   const auto before = fs::file_size(file);
-  Open(OptionsForm::kPhysics);
+  Open(SettingsDialog::kPhysics);
   f->OKButton_Click();
   EXPECT_NE(w.CurSett.RecOn, 0);
   killOne();
   EXPECT_GT(fs::file_size(file), before);
   // The Stop button still ends it.
-  Open(OptionsForm::kRecording);
+  Open(SettingsDialog::kRecording);
   f->StopDBRec->click();
   EXPECT_EQ(w.CurSett.RecOn, 0);
   EXPECT_FALSE(rig.mw->session().Rec.DbFile);
@@ -394,7 +394,7 @@ TEST_F(DialogTest, ChangeDuringARecordingKeepsRecording) {
 TEST_F(DialogTest, ChangeKeepsTheTotalsOfTheRun) {
   rig.NewSim();
   rig.Passes(5);
-  Open(OptionsForm::kPhysics);
+  Open(SettingsDialog::kPhysics);
   rig.Passes(60);
   w.CurSett.SecondsRun = 77;
   w.CurSett.BirthsTotal = 12;
@@ -415,7 +415,7 @@ TEST_F(DialogTest, ANewSpeciesStartsInsideTheField) {
   TempDir dir;
   dir.write("c.txt", "cond start stop\r\n");
   rig.mw->resize(1000, 720);
-  Open(OptionsForm::kGeneral);
+  Open(SettingsDialog::kGeneral);
   const int32_t windowW = num::ToLong(rig.mw->Field().frameGeometry().width() * 15.0);
   const int32_t windowH = num::ToLong(rig.mw->Field().frameGeometry().height() * 15.0);
   struct Case {
@@ -555,7 +555,7 @@ TEST_F(DialogTest, AWorldStartedFromTheDialogHasTheChosenNumbersAndRegions) {
   Select(1);
   Select(2);
   const SpeciesRec chosen = d.Species[2];
-  Open(OptionsForm::kGeneral);
+  Open(SettingsDialog::kGeneral);
   f->FieldSizeSlide->setValue(3);
   f->StartNew->click();
   rig.mw->Driver().Stop();
@@ -579,7 +579,7 @@ TEST_F(DialogTest, AWorldStartedFromTheDialogHasTheChosenNumbersAndRegions) {
 TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
   TempDir dir;
   SettRec& d = dlg;
-  Open(OptionsForm::kGeneral);
+  Open(SettingsDialog::kGeneral);
   f->MaxNRGText->setText(QStringLiteral("123"));
   f->DNCheck->setChecked(true);
   f->DNLength->setText(QStringLiteral("700"));
@@ -660,7 +660,7 @@ TEST_F(DialogTest, ADamagedSettingsFileChangesNothing) {
 TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
   rig.NewSim();
   ASSERT_EQ(w.F1On, 0);
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   f->F1Check->setChecked(true);
   EXPECT_EQ(dlg.F1Rules, num::kTrue);
   f->Cancel->click();
@@ -669,7 +669,7 @@ TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
   auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
   EXPECT_TRUE(contest == nullptr || !contest->isVisible());
   // Ticked and started, it is a contest.
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   f->F1Check->setChecked(true);
   rig.host->answerYes = true;
   f->StartNew->click();
@@ -684,13 +684,13 @@ TEST_F(DialogTest, TheCloseBoxLeavesARunningAutosaveTimerItsCount) {
   ASSERT_TRUE(autosave.isActive());
   testsupport::RunEventsFor(300);
   const int left = autosave.remainingTime();
-  Open(OptionsForm::kGeneral);
+  Open(SettingsDialog::kGeneral);
   f->close();
   EXPECT_TRUE(autosave.isActive());
   EXPECT_LE(autosave.remainingTime(), left);
   // A stopped one starts.
   autosave.stop();
-  Open(OptionsForm::kGeneral);
+  Open(SettingsDialog::kGeneral);
   f->close();
   EXPECT_TRUE(autosave.isActive());
 }
@@ -702,7 +702,7 @@ TEST_F(DialogTest, TheCloseBoxLeavesARunningAutosaveTimerItsCount) {
 TEST_F(DialogTest, CommandsThatHideTheDialogGiveTheSecondTickBack) {
   rig.NewSim();
   for (const char* command : {"tool_loadsim", "LoadPiccy"}) {
-    Open(OptionsForm::kSpecies);
+    Open(SettingsDialog::kSpecies);
     ASSERT_FALSE(rig.mw->Host().SecTickRunning());
     QAction* a = std::string(command) == "LoadPiccy" ? rig.mw->MenuAction(QStringLiteral("LoadPiccy"))
                                                      : rig.mw->ToolAction(QStringLiteral("loadsim"));
@@ -714,7 +714,7 @@ TEST_F(DialogTest, CommandsThatHideTheDialogGiveTheSecondTickBack) {
 }
 
 TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   f->F1Check->setChecked(true);
   f->StartNew->click();
   EXPECT_EQ(w.F1On, num::kTrue);
@@ -729,7 +729,7 @@ TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
 }
 
 TEST_F(DialogTest, AUserScriptSetInTheMutationsTabActs) {
-  Open(OptionsForm::kMutations);
+  Open(SettingsDialog::kMutations);
   f->DNACheck->setChecked(true);
   f->Condition->setCurrentText(QStringLiteral("Robot DNA contains"));
   f->Item->setCurrentText(QStringLiteral(" up"));
@@ -755,9 +755,9 @@ TEST_F(DialogTest, TheMainWindowsEntriesOpenTheirPages) {
   struct Entry {
     const char* name;
     int page;
-  } entries[] = {{"moltiplicatore", OptionsForm::kMutations}, {"costi", OptionsForm::kPhysics},
-                 {"fisica", OptionsForm::kPhysics},          {"listcont", OptionsForm::kInternet},
-                 {"autos", OptionsForm::kRecording}};
+  } entries[] = {{"moltiplicatore", SettingsDialog::kMutations}, {"costi", SettingsDialog::kPhysics},
+                 {"fisica", SettingsDialog::kPhysics},          {"listcont", SettingsDialog::kInternet},
+                 {"autos", SettingsDialog::kRecording}};
   for (const Entry& e : entries) {
     // A modal showing: the test closes it as soon as it is up.
     QTimer::singleShot(0, f, [this] { f->Cancel->click(); });
@@ -794,7 +794,7 @@ TEST_F(DialogTest, ContestAndLeagueBoxesLeaveTheRunningWorldAsItIs) {
                {"LeagueCheck", [this] { f->LeagueCheck->setChecked(true); }, true}};
   for (const Case& c : cases) {
     const std::string what = std::string(c.name) + (c.closeBox ? " closed" : " cancelled");
-    Open(OptionsForm::kRestart);
+    Open(SettingsDialog::kRestart);
     c.tick();
     ASSERT_TRUE(f->F1Check->isChecked()) << what;
     // Past the next contest check of the running world.
@@ -808,7 +808,7 @@ TEST_F(DialogTest, ContestAndLeagueBoxesLeaveTheRunningWorldAsItIs) {
       f->Cancel->click();
     EXPECT_FALSE(f->isVisible()) << what;
     EXPECT_EQ(w.LeagueOn, 0) << what;
-    Open(OptionsForm::kRestart);
+    Open(SettingsDialog::kRestart);
     EXPECT_FALSE(f->LeagueCheck->isChecked()) << what;
     EXPECT_FALSE(f->F1Check->isChecked()) << what;
     f->Cancel->click();
@@ -824,10 +824,10 @@ TEST_F(DialogTest, StartNewStartsALeagueOnlyWhenTheBoxIsTicked) {
     auto* league = dynamic_cast<QWidget*>(w.host->LeagueDisplay());
     return league != nullptr && league->isVisible();
   };
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   f->LeagueCheck->setChecked(true);
   f->Cancel->click();
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   ASSERT_FALSE(f->LeagueCheck->isChecked());
   f->StartNew->click();
   rig.mw->Driver().Stop();
@@ -837,7 +837,7 @@ TEST_F(DialogTest, StartNewStartsALeagueOnlyWhenTheBoxIsTicked) {
 
   // A switch the old world left on does not make the new one a league.
   w.LeagueOn = num::kTrue;
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   f->StartNew->click();
   rig.mw->Driver().Stop();
   EXPECT_EQ(w.LeagueOn, 0);
@@ -852,9 +852,9 @@ TEST_F(DialogTest, TheCloseBoxLeavesCancAsItWas) {
       f->Canc = before;
       if (modal) {
         QTimer::singleShot(0, f, [this] { f->close(); });
-        f->ShowPage(OptionsForm::kGeneral, true);
+        f->ShowPage(SettingsDialog::kGeneral, true);
       } else {
-        Open(OptionsForm::kGeneral);
+        Open(SettingsDialog::kGeneral);
         f->close();
       }
       EXPECT_FALSE(f->isVisible()) << before << modal;
@@ -970,7 +970,7 @@ TEST_F(DialogTest, TheColourListShowsTheSelectedSpeciesColour) {
 // an opened console switch it off meanwhile. Ticking it and "Change" turn it on again.
 TEST_F(DialogTest, TheSharingBoxShowsTheLiveStateAndChangeTurnsItOnAgain) {
   rig.NewSim();
-  Open(OptionsForm::kInternet);
+  Open(SettingsDialog::kInternet);
   f->IntName->setText(QStringLiteral("tester"));
   f->IntActiveCheck->setChecked(true);
   f->OKButton->click();
@@ -978,7 +978,7 @@ TEST_F(DialogTest, TheSharingBoxShowsTheLiveStateAndChangeTurnsItOnAgain) {
   // Three failed connections.
   rig.mw->session().Exchange.NetFailures = 3;
   w.IntActive = 0;
-  Open(OptionsForm::kInternet);
+  Open(SettingsDialog::kInternet);
   EXPECT_FALSE(f->IntActiveCheck->isChecked());
   f->IntActiveCheck->setChecked(true);
   f->OKButton->click();
@@ -986,7 +986,7 @@ TEST_F(DialogTest, TheSharingBoxShowsTheLiveStateAndChangeTurnsItOnAgain) {
   EXPECT_EQ(rig.mw->session().Exchange.NetFailures, 0);
   // Off in the file too, when it is left unticked and applied.
   w.IntActive = 0;
-  Open(OptionsForm::kInternet);
+  Open(SettingsDialog::kInternet);
   f->OKButton->click();
   EXPECT_EQ(w.IntActive, 0);
 }
