@@ -40,20 +40,20 @@ class ContestWindow : public QWidget, public ContestView {
   std::function<void()> HideContestPictureHook;
 
   // The controls, by their names (rows 1..5; button 0 is the released state).
-  QLabel* Contests = nullptr;
-  QLabel* Maxrounds = nullptr;
-  QLabel* Winner1 = nullptr;
-  QLabel* Winner = nullptr;
-  std::array<QLabel*, 6> Robname{};
-  std::array<QLabel*, 6> Wins{};
-  std::array<QLabel*, 6> Pop{};
-  std::array<QPushButton*, 6> Option1{};
+  QLabel* RoundLabel = nullptr;
+  QLabel* MaxRoundsLabel = nullptr;
+  QLabel* WinnerHeading = nullptr;
+  QLabel* WinnerText = nullptr;
+  std::array<QLabel*, 6> NameLabels{};
+  std::array<QLabel*, 6> WinsLabels{};
+  std::array<QLabel*, 6> PopLabels{};
+  std::array<QPushButton*, 6> InstaWinButtons{};
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void OptionClicked(int index);
+  void InstaWinClicked(int index);
 
   Session& s_;
   QButtonGroup* group_ = nullptr;

@@ -25,12 +25,12 @@ class DnaHelpWindow : public QDialog {
   // Shows the one help window, made with the given parent on first use.
   static DnaHelpWindow* ShowFor(QWidget* parent);
 
-  QPlainTextEdit* Help() const { return help_; }
-  QLabel* LblTitle() const { return lblTitle_; }
-  QPushButton* CmdOK() const { return cmdOK_; }
+  QPlainTextEdit* HelpBox() const { return helpBox_; }
+  QLabel* TitleLabel() const { return title_; }
+  QPushButton* OkButton() const { return ok_; }
 
  private:
-  QPlainTextEdit* help_ = nullptr;
-  QLabel* lblTitle_ = nullptr;
-  QPushButton* cmdOK_ = nullptr;
+  QPlainTextEdit* helpBox_ = nullptr;
+  QLabel* title_ = nullptr;
+  QPushButton* ok_ = nullptr;
 };

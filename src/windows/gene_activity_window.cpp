@@ -44,15 +44,15 @@ void GeneActivityWindow::DrawGrid(const std::vector<bool>& ran) {
   const double w = static_cast<double>(kWidth) / n;
   for (int i = 0; i < n; ++i)
     Box(p, w * i, kBoxesTop, w * (i + 1), kBoxesTop + kBoxesHeight - 1, ran[i + 1] ? QColor(0, 255, 0) : QColor(255, 0, 0));
-  if (static_cast<int>(GeneLevel_.size()) - 1 != n) {
-    GeneLevel_.assign(static_cast<size_t>(n) + 1, 0);
+  if (static_cast<int>(levels_.size()) - 1 != n) {
+    levels_.assign(static_cast<size_t>(n) + 1, 0);
     p.end();
     DrawNumbers(n);
     p.begin(&image_);
   }
   const double H = kBarsHeight;
   for (int i = 0; i < n; ++i) {
-    int16_t& L = GeneLevel_[static_cast<size_t>(i) + 1];
+    int16_t& L = levels_[static_cast<size_t>(i) + 1];
     L = NextLevel(L, ran[i + 1]);
     const double h = L / 100.0 * H;
     Box(p, w * i, kBarsTop, w * (i + 1), kBarsTop + H - h, QColor(0, 0, 255));
@@ -90,7 +90,7 @@ void GeneActivityWindow::DrawNumbers(int n) {
   }
 }
 
-void GeneActivityWindow::NoFocus() {
+void GeneActivityWindow::ShowNoRobot() {
   QPainter p(&image_);
   p.fillRect(QRect(0, kBoxesTop, kWidth, kBoxesHeight), Qt::black);
   p.fillRect(QRect(0, kBarsTop, kWidth, kBarsHeight), Qt::black);

@@ -30,10 +30,10 @@ class LeagueWindow : public QWidget, public LeagueView {
   void ShowTable() override;
   void ShowCurrent() override;
 
-  void F1ChallengeOption_Click();
-  void ChallengersOption_Click();
-  void SaveClick();
-  void ResetClick();
+  void ShowTablePage();
+  void ShowChallengersPage();
+  void SaveTable();
+  void AskReset();
 
   // The settings dialog's "Start new", which sets the league up again; the main
   // window supplies it.
@@ -42,10 +42,10 @@ class LeagueWindow : public QWidget, public LeagueView {
   bool Highlighted(int row) const;
 
   // The controls, by their names: rows 0..29, row 30 the current challenger.
-  std::array<QLabel*, 31> Robname1{};
-  std::array<QLabel*, 30> Label2{};
-  QPushButton* F1ChallengeOption = nullptr;
-  QPushButton* ChallengersOption = nullptr;
+  std::array<QLabel*, 31> NameLabels{};
+  std::array<QLabel*, 30> RankLabels{};
+  QPushButton* TableButton = nullptr;
+  QPushButton* ChallengersButton = nullptr;
   QAction* SaveAction = nullptr;
   QAction* ResetAction = nullptr;
 

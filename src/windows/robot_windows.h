@@ -48,7 +48,7 @@ class RobotWindows : public QObject {
 
   ConsoleInterpreter& Consoles() { return *consoles_; }
   DetailsWindow& Details() { return *details_; }
-  GeneActivityWindow& Activity() { return *activ_; }
+  GeneActivityWindow& Activity() { return *activity_; }
   WallTool& Walls() { return *walls_; }
   FamilyWindow& Family();
   TrayIcon& Tray() { return *tray_; }
@@ -60,7 +60,7 @@ class RobotWindows : public QObject {
   PassDriver& driver_;
   std::unique_ptr<ConsoleInterpreter> consoles_;
   DetailsWindow* details_ = nullptr;
-  GeneActivityWindow* activ_ = nullptr;
+  GeneActivityWindow* activity_ = nullptr;
   WallTool* walls_ = nullptr;
   FamilyWindow* family_ = nullptr;
   TrayIcon* tray_ = nullptr;

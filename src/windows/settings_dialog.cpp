@@ -57,36 +57,36 @@ SettingsDialog::SettingsDialog(World& w, MainWindow& main, QWidget* parent)
   setWindowTitle(QStringLiteral("Simulation Settings"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
 
-  SSTab1 = Named(new QTabWidget, "SSTab1");
-  SSTab1->addTab(BuildSpeciesTab(), QStringLiteral("Species"));
-  SSTab1->addTab(BuildGeneralTab(), QStringLiteral("General"));
-  SSTab1->addTab(BuildPhysicsTab(), QStringLiteral("Physics and Costs"));
-  SSTab1->addTab(BuildMutationsTab(), QStringLiteral("Mutations"));
-  SSTab1->addTab(BuildRestartTab(), QStringLiteral("Restart and League"));
-  SSTab1->addTab(BuildInternetTab(), QStringLiteral("Internet"));
-  SSTab1->addTab(BuildRecordingTab(), QStringLiteral("Recording"));
+  Tabs = Named(new QTabWidget, "Tabs");
+  Tabs->addTab(BuildSpeciesTab(), QStringLiteral("Species"));
+  Tabs->addTab(BuildGeneralTab(), QStringLiteral("General"));
+  Tabs->addTab(BuildPhysicsTab(), QStringLiteral("Physics and Costs"));
+  Tabs->addTab(BuildMutationsTab(), QStringLiteral("Mutations"));
+  Tabs->addTab(BuildRestartTab(), QStringLiteral("Restart and League"));
+  Tabs->addTab(BuildInternetTab(), QStringLiteral("Internet"));
+  Tabs->addTab(BuildRecordingTab(), QStringLiteral("Recording"));
 
   auto* buttons = new QGroupBox;
   auto* row = new QHBoxLayout(buttons);
-  LoadSettings = Button("LoadSettings", "Load settings");
-  SaveSettings = Button("SaveSettings", "Save settings");
-  Cancel = Button("Cancel", "Cancel");
-  StartNew = Button("StartNew", "Start new");
-  OKButton = Button("OKButton", "Change");
-  for (QPushButton* b : {LoadSettings, SaveSettings, Cancel, StartNew, OKButton}) {
+  LoadButton = Button("LoadButton", "Load settings");
+  SaveButton = Button("SaveButton", "Save settings");
+  CancelButton = Button("CancelButton", "Cancel");
+  StartNewButton = Button("StartNewButton", "Start new");
+  ChangeButton = Button("ChangeButton", "Change");
+  for (QPushButton* b : {LoadButton, SaveButton, CancelButton, StartNewButton, ChangeButton}) {
     b->setAutoDefault(false);
     row->addWidget(b);
   }
   auto* all = new QVBoxLayout(this);
-  all->addWidget(SSTab1);
+  all->addWidget(Tabs);
   all->addWidget(buttons);
   all->setSizeConstraint(QLayout::SetFixedSize);  // a fixed-size tool window
 
-  connect(LoadSettings, &QPushButton::clicked, this, &SettingsDialog::LoadSettings_Click);
-  connect(SaveSettings, &QPushButton::clicked, this, &SettingsDialog::SaveSettings_Click);
-  connect(Cancel, &QPushButton::clicked, this, &SettingsDialog::Cancel_Click);
-  connect(StartNew, &QPushButton::clicked, this, &SettingsDialog::StartNew_Click);
-  connect(OKButton, &QPushButton::clicked, this, &SettingsDialog::OKButton_Click);
+  connect(LoadButton, &QPushButton::clicked, this, &SettingsDialog::LoadSettingsFile);
+  connect(SaveButton, &QPushButton::clicked, this, &SettingsDialog::SaveSettingsFile);
+  connect(CancelButton, &QPushButton::clicked, this, &SettingsDialog::Cancel);
+  connect(StartNewButton, &QPushButton::clicked, this, &SettingsDialog::StartNewSimulation);
+  connect(ChangeButton, &QPushButton::clicked, this, &SettingsDialog::Apply);
 
   // The handlers are connected after the design values are in place, so building the
   // controls writes nothing into the working copy.
@@ -111,25 +111,25 @@ void SettingsDialog::Load() {
   // Until settings were applied once, the default file; then the last one read.
   loaded_ = true;
   ReadSettingsFile(w_.CurSett.VegPopCap == 0 ? w_.MainDir + "/settings/default.set" : SettingsPath);
-  FillSpecList();
+  FillSpeciesList();
   LoadInternetSettings();
-  DispSettings();
-  SSTab1->setCurrentIndex(kSpecies);
+  ShowSettings();
+  Tabs->setCurrentIndex(kSpecies);
 }
 
 void SettingsDialog::Activate() {
   main_.Host().SetSecTick(false);
   if (main_.FieldVisible()) s_.DlgSett = w_.CurSett;
   // The list shows the species of the record it now holds.
-  FillSpecList();
-  DispSettings();
+  FillSpeciesList();
+  ShowSettings();
   ShowSharingState();
 }
 
 void SettingsDialog::ShowPage(int page, bool modal) {
   if (!isVisible()) leagueOnBefore_ = w_.LeagueOn;
   if (!loaded_) Load();
-  SSTab1->setCurrentIndex(page);
+  Tabs->setCurrentIndex(page);
   if (modal) {
     if (isVisible()) hide();
     modal_ = true;
@@ -157,7 +157,7 @@ void SettingsDialog::hideEvent(QHideEvent* e) {
 }
 
 // The close box unloads the window (the next showing loads it again) and applies
-// nothing. It is no "Cancel": Canc keeps what the last button left in it.
+// nothing. It is no "Cancel": Cancelled keeps what the last button left in it.
 void SettingsDialog::closeEvent(QCloseEvent* e) {
   loaded_ = false;
   // Switched on, not started again: a running count goes on.
@@ -167,7 +167,7 @@ void SettingsDialog::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-void SettingsDialog::reject() { Cancel_Click(); }
+void SettingsDialog::reject() { Cancel(); }
 
 void SettingsDialog::HideDialog(int result) {
   hide();
@@ -176,8 +176,8 @@ void SettingsDialog::HideDialog(int result) {
   main_.activateWindow();
 }
 
-void SettingsDialog::Cancel_Click() {
-  Canc = true;
+void SettingsDialog::Cancel() {
+  Cancelled = true;
   // A league ticked and cancelled leaves the running world without a league.
   w_.LeagueOn = leagueOnBefore_;
   if (main_.SimulationExists()) main_.Host().SetSecTick(true);
@@ -186,21 +186,21 @@ void SettingsDialog::Cancel_Click() {
 
 bool SettingsDialog::NicknameMissing(bool blanksCount) {
   if (!IntActiveCheck->isChecked()) return false;
-  const QString nick = blanksCount ? IntName->text().trimmed() : IntName->text();
+  const QString nick = blanksCount ? NicknameText->text().trimmed() : NicknameText->text();
   if (!nick.isEmpty()) return false;
   w_.host->ShowMessage(kNickText, kNickTitle, MsgIcon::None);
-  SSTab1->setCurrentIndex(kInternet);
+  Tabs->setCurrentIndex(kInternet);
   return true;
 }
 
-void SettingsDialog::OKButton_Click() {
+void SettingsDialog::Apply() {
   if (NicknameMissing(true)) return;
   if (s_.DlgSett.F1Rules) {
     w_.host->ShowMessage(kContestText, "", MsgIcon::None);
     return;
   }
   // The live record changes between two cycles, never in the middle of one.
-  main_.Driver().RunBetweenPasses("OKButton", [this](World& w) {
+  main_.Driver().RunBetweenPasses("Change", [this](World& w) {
     w.ContestRound = 0;
     w.RestartCount = 0;
     const SettRec live = w.CurSett;
@@ -213,34 +213,34 @@ void SettingsDialog::OKButton_Click() {
     // An open recording goes on: the display unticked its box in the working copy, and
     // only "Stop database recording" or a new start ends it.
     if (s_.Rec.DbFile) s.RecOn = live.RecOn;
-    s.VegFeed = num::ToLong(Num(MaxNRGText));
+    s.VegFeed = num::ToLong(Num(VegFeedText));
     s.VegMin = Short(MinVegText);
-    s.RegrowCount = Short(Text2);
-    s.RegrowWait = Short(Text3);
+    s.RegrowCount = Short(RegrowCountText);
+    s.RegrowWait = Short(RegrowWaitText);
     s.VegPopCap = Short(MaxPopText);
     s.CullFarVegs = num::Flag(Ticked(KillDistVegsCheck));
     s.CorpsesOn = num::Flag(Ticked(CorpseCheck));
-    s.PondActive = num::Flag(Ticked(Pondcheck));
+    s.PondActive = num::Flag(Ticked(PondCheck));
     s.LightLevel = Short(LightText);
     s.DecayAmount = static_cast<float>(Num(DecayText));
     s.KineticCost = num::Flag(Ticked(KEModeCheck));
     s.NoMomentum = num::Flag(Ticked(ZeroMomentum));
-    s.LightGradient = static_cast<float>(Num(Gradient));
-    s.DayCycleOn = num::Flag(Ticked(DNCheck));
-    s.SeedOn = num::Flag(Ticked(UserSeed));
+    s.LightGradient = static_cast<float>(Num(GradientText));
+    s.DayCycleOn = num::Flag(Ticked(DayCycleCheck));
+    s.SeedOn = num::Flag(Ticked(UserSeedCheck));
     s.SeedValue = Long(UserSeedText);
-    s.DecayEvery = Short(FrequencyText);
-    if (NormalOption->isChecked()) s.DecayKind = 1;
+    s.DecayEvery = Short(DecayPeriodText);
+    if (NoDecayOption->isChecked()) s.DecayKind = 1;
     if (WasteOption->isChecked()) s.DecayKind = 2;
     if (EnergyOption->isChecked()) s.DecayKind = 3;
     if (!s.DayCycleOn) {
       main_.ShowDayNight(true);
       w.Daytime = true;
     }
-    s.DayLength = Short(DNLength);
-    s.SpeciesCount = static_cast<int16_t>(SpecList->count());
+    s.DayLength = Short(DayLengthText);
+    s.SpeciesCount = static_cast<int16_t>(SpeciesList->count());
     main_.FillSpeciesChoice();
-    Canc = false;
+    Cancelled = false;
     // The sharing box as it stands: a sharing that failures switched off comes on again.
     s_.Exchange.NetFailures = 0;
     w.IntActive = num::Flag(IntActiveCheck->isChecked());
@@ -261,19 +261,19 @@ void SettingsDialog::NewRegionSize(int32_t& w, int32_t& h) const {
   if (d.FieldH > 0) h = std::min(h, d.FieldH);
 }
 
-void SettingsDialog::StartNew_Click() {
+void SettingsDialog::StartNewSimulation() {
   if (main_.SimulationExists() &&
       !w_.host->AskYesNo("Are you sure?", "About to start a new simulation"))
     return;
   StartNewResetCounters(w_);
   if (NicknameMissing(false)) return;
   CollectSettings();
-  Canc = false;
+  Cancelled = false;
   SaveInternetSettings(false);
   HideDialog(QDialog::Accepted);
   int32_t rw = 0, rh = 0;
   NewRegionSize(rw, rh);
-  const std::string league = Leaguename->text().toStdString();
+  const std::string league = LeagueNameText->text().toStdString();
   main_.Driver().RunBetweenPasses("StartNew", [this, rw, rh, league](World& w) {
     // The new world is a league exactly when the league box is ticked: a league the
     // old world ran, or one ticked and cancelled, does not carry over into it.
@@ -281,19 +281,19 @@ void SettingsDialog::StartNew_Click() {
     ::StartNew(s_, rw, rh, league);
     main_.FillSpeciesChoice();
     main_.ShowContestPicture(w.F1On != 0);
-    FillSpecList();
+    FillSpeciesList();
     // A start that placed nothing is paused: no pass will clear the old world's picture.
     if (w.NothingPlaced) main_.ShowWorldNow();
   });
 }
 
-void SettingsDialog::LoadSettings_Click() {
+void SettingsDialog::LoadSettingsFile() {
   const std::string name =
       w_.host->ChooseOpenFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
   ReadSettingsFile(name);
-  FillSpecList();
-  DispSettings();
+  FillSpeciesList();
+  ShowSettings();
 }
 
 // A settings file reaches the working copy whole or not at all: one that cannot be
@@ -306,7 +306,7 @@ bool SettingsDialog::ReadSettingsFile(std::string path) {
   return true;
 }
 
-void SettingsDialog::SaveSettings_Click() {
+void SettingsDialog::SaveSettingsFile() {
   const std::string name =
       w_.host->ChooseSaveFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
@@ -318,37 +318,37 @@ void SettingsDialog::SaveSettings_Click() {
 
 void SettingsDialog::CollectSettings() {
   SettRec& d = s_.DlgSett;
-  d.VegFeed = num::ToLong(Num(MaxNRGText));
+  d.VegFeed = num::ToLong(Num(VegFeedText));
   d.VegPopCap = Short(MaxPopText);
-  d.RegrowCount = Short(Text2);
-  d.RegrowWait = Short(Text3);
+  d.RegrowCount = Short(RegrowCountText);
+  d.RegrowWait = Short(RegrowWaitText);
   d.VegMin = Short(MinVegText);
   d.CullFarVegs = num::Flag(Ticked(KillDistVegsCheck));
   d.Toroidal = num::Flag(Ticked(ToroidCheck));
-  d.WrapTopBottom = num::Flag(Ticked(Check1));
-  d.WrapLeftRight = num::Flag(Ticked(Check2));
+  d.WrapTopBottom = num::Flag(Ticked(WrapTopBottomCheck));
+  d.WrapLeftRight = num::Flag(Ticked(WrapLeftRightCheck));
   d.NoTies = num::Flag(Ticked(DisableTiesCheck));
-  d.PondActive = num::Flag(Ticked(Pondcheck));
+  d.PondActive = num::Flag(Ticked(PondCheck));
   d.CorpsesOn = num::Flag(Ticked(CorpseCheck));
   d.KineticCost = num::Flag(Ticked(KEModeCheck));
   d.NoMomentum = num::Flag(Ticked(ZeroMomentum));
-  d.DayCycleOn = num::Flag(Ticked(DNCheck));
-  d.SeedOn = num::Flag(Ticked(UserSeed));
+  d.DayCycleOn = num::Flag(Ticked(DayCycleCheck));
+  d.SeedOn = num::Flag(Ticked(UserSeedCheck));
   d.F1Rules = num::Flag(Ticked(F1Check));
   d.RestartOnDeath = num::Flag(Ticked(RestartSimCheck));
   d.LightLevel = Short(LightText);
   d.DecayAmount = static_cast<float>(Num(DecayText));
-  d.LightGradient = static_cast<float>(Num(Gradient));
+  d.LightGradient = static_cast<float>(Num(GradientText));
   d.SeedValue = Long(UserSeedText);
-  d.DayLength = Short(DNLength);
+  d.DayLength = Short(DayLengthText);
   d.CostMove = static_cast<float>(Num(MoveCost));
-  if (NormalOption->isChecked()) d.DecayKind = 1;
+  if (NoDecayOption->isChecked()) d.DecayKind = 1;
   if (WasteOption->isChecked()) d.DecayKind = 2;
   if (EnergyOption->isChecked()) d.DecayKind = 3;
-  d.DecayEvery = Short(FrequencyText);
+  d.DecayEvery = Short(DecayPeriodText);
 }
 
-void SettingsDialog::DispSettings() {
+void SettingsDialog::ShowSettings() {
   SettRec& d = s_.DlgSett;
   auto quiet = [](QSlider* s, int64_t v) {
     const bool was = s->blockSignals(true);
@@ -365,48 +365,48 @@ void SettingsDialog::DispSettings() {
   SetRanged(LightUpDn, d.LightLevel);
   SetNumber(LightText, d.LightLevel);
   SetRanged(GradientUpDn, num::ToLong(static_cast<double>(d.LightGradient) * 5));
-  SetNumber(Gradient, d.LightGradient);
-  SetNumber(DNLength, d.DayLength);
+  SetNumber(GradientText, d.LightGradient);
+  SetNumber(DayLengthText, d.DayLength);
   SetNumber(UserSeedText, d.SeedValue);
-  SetNumber(FrequencyText, d.DecayEvery);
+  SetNumber(DecayPeriodText, d.DecayEvery);
   ToroidCheck->setText(QStringLiteral("Toroidal"));
-  FWidthLab->setText(QString::number(d.FieldW));
-  FHeightLab->setText(QString::number(d.FieldH));
+  FieldWidthLabel->setText(QString::number(d.FieldW));
+  FieldHeightLabel->setText(QString::number(d.FieldH));
   SetCheck(DisableTiesCheck, d.NoTies != 0);
   SetCheck(ToroidCheck, d.Toroidal != 0);
-  SetCheck(Check1, d.WrapTopBottom != 0);
-  SetCheck(Check2, d.WrapLeftRight != 0);
-  SetCheck(Pondcheck, d.PondActive != 0);
-  for (QWidget* c : std::initializer_list<QWidget*>{Gradient, LightText, LightUpDn, GradientUpDn})
+  SetCheck(WrapTopBottomCheck, d.WrapTopBottom != 0);
+  SetCheck(WrapLeftRightCheck, d.WrapLeftRight != 0);
+  SetCheck(PondCheck, d.PondActive != 0);
+  for (QWidget* c : std::initializer_list<QWidget*>{GradientText, LightText, LightUpDn, GradientUpDn})
     c->setEnabled(d.PondActive != 0);
   SetCheck(CorpseCheck, d.CorpsesOn != 0);
-  for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1], FrequencyText,
-                                                    NormalOption, WasteOption, EnergyOption})
+  for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1], DecayPeriodText,
+                                                    NoDecayOption, WasteOption, EnergyOption})
     c->setEnabled(d.CorpsesOn != 0);
-  DNLength->setEnabled(d.DayCycleOn != 0);
-  DNCycleUpDn->setEnabled(d.DayCycleOn != 0);
+  DayLengthText->setEnabled(d.DayCycleOn != 0);
+  DayLengthUpDn->setEnabled(d.DayCycleOn != 0);
   SetCheck(KEModeCheck, d.KineticCost != 0);
   SetCheck(ZeroMomentum, d.NoMomentum != 0);
-  SetCheck(DNCheck, d.DayCycleOn != 0);
-  SetCheck(UserSeed, d.SeedOn != 0);
+  SetCheck(DayCycleCheck, d.DayCycleOn != 0);
+  SetCheck(UserSeedCheck, d.SeedOn != 0);
   UserSeedText->setEnabled(d.SeedOn != 0);
   if (d.DecayKind == 1)
-    NormalOption->setChecked(true);
+    NoDecayOption->setChecked(true);
   else if (d.DecayKind == 2)
     WasteOption->setChecked(true);
   else
     EnergyOption->setChecked(true);
-  SetNumber(FrequencyText, d.DecayEvery);
+  SetNumber(DecayPeriodText, d.DecayEvery);
   SetNumber(ActiCost, static_cast<double>(d.CostCond) * 5);
   SetRanged(ActUpDn, num::ToLong(static_cast<double>(d.CostCond) * 500));
   SetNumber(StoreCost, static_cast<double>(d.CostStore) * 5);
   SetRanged(StoreUpDn, num::ToLong(static_cast<double>(d.CostStore) * 500));
   SetNumber(ChemCost, d.CostChem);
   SetRanged(ChemUpDn, num::ToLong(static_cast<double>(d.CostChem) * 100));
-  SetNumber(Prop, d.ExchangeShare);
-  SetRanged(PropUpDn, num::ToLong(static_cast<double>(d.ExchangeShare) * 100));
-  SetNumber(Fixed, d.ExchangeFixed);
-  SetRanged(FixUpDn, d.ExchangeFixed);
+  SetNumber(ShareText, d.ExchangeShare);
+  SetRanged(ShareUpDn, num::ToLong(static_cast<double>(d.ExchangeShare) * 100));
+  SetNumber(FixedText, d.ExchangeFixed);
+  SetRanged(FixedUpDn, d.ExchangeFixed);
   if (d.ExchangeIsProp)
     ExchangeProp->setChecked(true);
   else
@@ -425,14 +425,14 @@ void SettingsDialog::DispSettings() {
     p.label->setText(Q(BlankNumber(p.value)));
   }
   SetText(AutoSimPath, d.AutoSimName);
-  SetNumber(AutoSimTxt, d.AutoSimEvery);
+  SetNumber(AutoSimText, d.AutoSimEvery);
   SetRanged(AutoSimUpDn, d.AutoSimEvery);
   SetText(AutoRobPath, d.AutoRobName);
-  SetNumber(AutoRobTxt, d.AutoRobEvery);
+  SetNumber(AutoRobText, d.AutoRobEvery);
   SetRanged(AutoRobUpDn, d.AutoRobEvery);
   if (!(d.MutFactor > 0)) d.MutFactor = 1;
-  quiet(MutSlide, MutSliderOf(d.MutFactor));
-  MutLab->setText(Q(MutLabel(d.MutFactor)));
+  quiet(MutFactorSlide, MutSliderOf(d.MutFactor));
+  MutFactorLabel->setText(Q(MutLabel(d.MutFactor)));
   SetCheck(MutOscill, d.MutSwing != 0);
   SetNumber(CyclesHi, d.SwingHighCycles);
   SetNumber(CyclesLo, d.SwingLowCycles);
@@ -442,8 +442,8 @@ void SettingsDialog::DispSettings() {
   SetCheck(DBEnable, d.RecOn == num::kTrue);
   SetCheck(DBEnable, false);
   SetCheck(DBExcludeVegs, d.RecSkipVegs == num::kTrue);
-  SetText(IntName, IntNick);
-  SetNumber(MaxNRGText, d.VegFeed);
+  SetText(NicknameText, Nickname);
+  SetNumber(VegFeedText, d.VegFeed);
   SetCheck(F1Check, d.F1Rules != 0);
   // The record's contest mode reaches the world when a simulation starts with it:
   // showing it does not make a running world check for a contest it never set up.
@@ -464,28 +464,28 @@ void SettingsDialog::DispSettings() {
   SetRanged(FrequencyCheckUpDn, w_.ContestCheckCycles);
   SetNumber(FrequencyCheckText, w_.ContestCheckCycles);
   SetNumber(MoveCost, d.CostMove);
-  SetRanged(MoveCostupdn, num::ToLong(static_cast<double>(d.CostMove) * 100));
-  ScriptsShow();
+  SetRanged(MoveCostUpDn, num::ToLong(static_cast<double>(d.CostMove) * 100));
+  ShowScripts();
   DrawLightStrata();
 }
 
-void SettingsDialog::FillSpecList() {
+void SettingsDialog::FillSpeciesList() {
   SettRec& d = s_.DlgSett;
-  const bool was = SpecList->blockSignals(true);
-  SpecList->clear();
+  const bool was = SpeciesList->blockSignals(true);
+  SpeciesList->clear();
   ReadSpecComments(d, w_.MainDir);
   const int n = SpeciesListLength(d);
-  for (int k = 0; k < n; ++k) SpecList->addItem(Q(d.Species[k].dnafile));
-  SpecList->blockSignals(was);
+  for (int k = 0; k < n; ++k) SpeciesList->addItem(Q(d.Species[k].dnafile));
+  SpeciesList->blockSignals(was);
   // A new list has no line selected: the property frame, which showed a slot of the
   // old list, edits nothing until the user selects one.
-  SelSpec = -1;
+  SelectedSpecies = -1;
   ShowRegion(-1);
-  EnableSpecProps(false);
-  Frame1->setTitle(Q(TextOf(2010)));
+  EnableSpeciesProps(false);
+  PropertiesFrame->setTitle(Q(TextOf(2010)));
 }
 
-void SettingsDialog::DBOptsEnable(bool enab) {
+void SettingsDialog::EnableRecordingOptions(bool enab) {
   for (QWidget* c : std::initializer_list<QWidget*>{DBEnable, DBName, DBBrowse, DBNameLabel, DBExcludeVegs})
     c->setEnabled(enab);
   StopDBRec->setEnabled(!enab);

@@ -59,13 +59,13 @@ TEST_F(ContestWindowTest, RosterFillsRowsAndStaysOnTop) {
   InitContest(*run);
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(form->Robname[1]->text(), "Alpha");
-  EXPECT_EQ(form->Robname[1]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-  EXPECT_EQ(form->Pop[2]->text(), "2");
-  EXPECT_EQ(form->Wins[2]->text(), "0");
-  EXPECT_EQ(form->Robname[3]->text(), "");
-  EXPECT_FALSE(form->Option1[3]->isVisible());
-  EXPECT_TRUE(form->Option1[2]->isVisible());
+  EXPECT_EQ(form->NameLabels[1]->text(), "Alpha");
+  EXPECT_EQ(form->NameLabels[1]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(form->PopLabels[2]->text(), "2");
+  EXPECT_EQ(form->WinsLabels[2]->text(), "0");
+  EXPECT_EQ(form->NameLabels[3]->text(), "");
+  EXPECT_FALSE(form->InstaWinButtons[3]->isVisible());
+  EXPECT_TRUE(form->InstaWinButtons[2]->isVisible());
   EXPECT_EQ(form->size(), QSize(333, 180));
 }
 
@@ -73,18 +73,18 @@ TEST_F(ContestWindowTest, InstaWinButtonAwardsTheRoundAndPopsOut) {
   Add(1, "Alpha.txt");
   Add(2, "Beta.txt");
   InitContest(*run);
-  form->Option1[2]->click();
+  form->InstaWinButtons[2]->click();
   EXPECT_EQ(w->rob[1].inuse, 0);
   EXPECT_EQ(run->Contest.Rows[2].wins, 1);
-  EXPECT_EQ(form->Wins[2]->text(), "1");
+  EXPECT_EQ(form->WinsLabels[2]->text(), "1");
   EXPECT_EQ(restarts, 1);
-  EXPECT_FALSE(form->Option1[2]->isChecked());
-  EXPECT_TRUE(form->Option1[0]->isChecked());
+  EXPECT_FALSE(form->InstaWinButtons[2]->isChecked());
+  EXPECT_TRUE(form->InstaWinButtons[0]->isChecked());
   // The same row can be given the next round too.
   Add(3, "Alpha.txt");
-  form->Option1[2]->click();
+  form->InstaWinButtons[2]->click();
   EXPECT_EQ(run->Contest.Rows[2].wins, 2);
-  EXPECT_EQ(form->Contests->text(), "2");
+  EXPECT_EQ(form->RoundLabel->text(), "2");
 }
 
 // Species names come from robot files, downloaded ones too: shown as written.
@@ -92,7 +92,7 @@ TEST_F(ContestWindowTest, SpeciesNamesAreShownAsWritten) {
   const std::string markup = "<b></b><i></i><u></u>";
   form->SetRow(1, markup, 0, 0);
   form->SetWinner("Winner", markup);
-  for (const QLabel* l : {form->Robname[1], form->Winner}) {
+  for (const QLabel* l : {form->NameLabels[1], form->WinnerText}) {
     EXPECT_EQ(l->text().toStdString(), markup);
     EXPECT_GE(l->sizeHint().width(), l->fontMetrics().horizontalAdvance(QString::fromStdString(markup)));
   }
@@ -104,20 +104,20 @@ TEST_F(ContestWindowTest, WinnerAndDrawLabels) {
   InitContest(*run);
   w->ContestRound = 4;  // the last of five rounds, four of them won already
   run->Contest.Rows[1].wins = 4;
-  form->Option1[1]->click();
-  EXPECT_EQ(form->Winner1->text(), "Winner");
-  EXPECT_EQ(form->Winner->text(), "Alpha");
+  form->InstaWinButtons[1]->click();
+  EXPECT_EQ(form->WinnerHeading->text(), "Winner");
+  EXPECT_EQ(form->WinnerText->text(), "Alpha");
   ResetContestWins(*run);
-  EXPECT_EQ(form->Winner->text(), "");
+  EXPECT_EQ(form->WinnerText->text(), "");
   run->Contest.Decided = 0;
   w->ContestRounds = 2;
   w->ContestRound = 1;
   Add(2, "Beta.txt");
   InitContest(*run);
-  form->Option1[2]->click();  // 1 win of 2 rounds: no clear winner
-  EXPECT_EQ(form->Winner1->text(), "No Winner");
-  EXPECT_EQ(form->Winner->text(), "Statistical Draw. Extending contest.");
-  EXPECT_EQ(form->Maxrounds->text(), "2");
+  form->InstaWinButtons[2]->click();  // 1 win of 2 rounds: no clear winner
+  EXPECT_EQ(form->WinnerHeading->text(), "No Winner");
+  EXPECT_EQ(form->WinnerText->text(), "Statistical Draw. Extending contest.");
+  EXPECT_EQ(form->MaxRoundsLabel->text(), "2");
 }
 
 }  // namespace

@@ -65,10 +65,10 @@ TEST(DnaHelpWindow, WindowShowsTheTextOnceAndClosesOnEnterAndEscape) {
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isVisible());
   EXPECT_EQ(help->windowTitle(), "Tolvekmara V2.32beta DNA Help");
-  EXPECT_EQ(help->LblTitle()->text(), "Tolvekmara V2.32beta DNA Help");
-  EXPECT_EQ(help->CmdOK()->text(), "Enough Already!!");
-  EXPECT_EQ(help->Help()->toPlainText() + "\n", DnaHelpWindow::HelpLines().join("\n") + "\n");
-  EXPECT_TRUE(help->Help()->isReadOnly());
+  EXPECT_EQ(help->TitleLabel()->text(), "Tolvekmara V2.32beta DNA Help");
+  EXPECT_EQ(help->OkButton()->text(), "Enough Already!!");
+  EXPECT_EQ(help->HelpBox()->toPlainText() + "\n", DnaHelpWindow::HelpLines().join("\n") + "\n");
+  EXPECT_TRUE(help->HelpBox()->isReadOnly());
 
   entry->trigger();
   EXPECT_EQ(rig.mw->findChildren<DnaHelpWindow*>().size(), 1);

@@ -19,7 +19,7 @@ namespace {
 TEST(EditorScreenshots, MutationRatesWindow) {
   testsupport::TestApp();
   MutationRatesDialog dlg;
-  for (int i = 0; i < mutrates::kRates; ++i) dlg.uload(i, 5000 + i);
+  for (int i = 0; i < mutrates::kRates; ++i) dlg.SetRate(i, 5000 + i);
   dlg.show();
   QCoreApplication::processEvents();
 

@@ -93,27 +93,27 @@ TEST(NoticeWindow, AppearsAtTheAnchorsCornerForFiveSecondsUnlessSettingsAreOpen)
   notice.settingsVisible = [&] { return settingsOpen; };
 
   notice.Appear("New organism arrived");
-  EXPECT_EQ(notice.NetLab()->text(), "New organism arrived");
-  EXPECT_EQ(notice.Netlab2()->text(), "New organism arrived");
+  EXPECT_EQ(notice.TextLabel()->text(), "New organism arrived");
+  EXPECT_EQ(notice.ShadowLabel()->text(), "New organism arrived");
   EXPECT_FALSE(notice.isVisible());
-  EXPECT_FALSE(notice.Timer1().isActive());
+  EXPECT_FALSE(notice.HideTimer().isActive());
 
   settingsOpen = false;
   notice.Appear("Organism sent");
   EXPECT_TRUE(notice.isVisible());
   EXPECT_EQ(notice.pos(), QPoint(anchor.x() + anchor.width() - notice.width(), anchor.y()));
-  EXPECT_TRUE(notice.Timer1().isActive());
-  EXPECT_EQ(notice.Timer1().interval(), NoticeWindow::kShowMs);
+  EXPECT_TRUE(notice.HideTimer().isActive());
+  EXPECT_EQ(notice.HideTimer().interval(), NoticeWindow::kShowMs);
   EXPECT_EQ(NoticeWindow::kShowMs, 5000);
-  notice.Timer1().start(0);  // the five seconds, run short
+  notice.HideTimer().start(0);  // the five seconds, run short
   testsupport::RunEventsFor(20);
   EXPECT_FALSE(notice.isVisible());
 
   notice.Appear("Again");
-  Mouse(notice.Label1(), QEvent::MouseButtonPress, {2, 2});
-  Mouse(notice.Label1(), QEvent::MouseButtonRelease, {2, 2});
+  Mouse(notice.CloseLabel(), QEvent::MouseButtonPress, {2, 2});
+  Mouse(notice.CloseLabel(), QEvent::MouseButtonRelease, {2, 2});
   EXPECT_FALSE(notice.isVisible());
-  EXPECT_FALSE(notice.Timer1().isActive());
+  EXPECT_FALSE(notice.HideTimer().isActive());
 }
 
 TEST(NoticeWindow, DragMovesByThePointersTravelExceptFromTheCorner) {
@@ -122,19 +122,19 @@ TEST(NoticeWindow, DragMovesByThePointersTravelExceptFromTheCorner) {
   notice.move(300, 200);
   const QPoint start = notice.pos();
   // A grab exactly at 0, 0 counts as no drag.
-  Mouse(notice.NetLab(), QEvent::MouseButtonPress, {0, 0});
-  Mouse(notice.NetLab(), QEvent::MouseMove, {20, 10});
+  Mouse(notice.TextLabel(), QEvent::MouseButtonPress, {0, 0});
+  Mouse(notice.TextLabel(), QEvent::MouseMove, {20, 10});
   EXPECT_EQ(notice.pos(), start);
-  Mouse(notice.NetLab(), QEvent::MouseButtonRelease, {20, 10});
-  EXPECT_EQ(notice.Grab(), QPoint(0, 0));
+  Mouse(notice.TextLabel(), QEvent::MouseButtonRelease, {20, 10});
+  EXPECT_EQ(notice.GrabPoint(), QPoint(0, 0));
 
-  Mouse(notice.NetLab(), QEvent::MouseButtonPress, {5, 5});
-  Mouse(notice.NetLab(), QEvent::MouseMove, {25, 15});
+  Mouse(notice.TextLabel(), QEvent::MouseButtonPress, {5, 5});
+  Mouse(notice.TextLabel(), QEvent::MouseMove, {25, 15});
   EXPECT_EQ(notice.pos(), start + QPoint(20, 10));
   // From a label the notice is kept below the top of the screen.
-  Mouse(notice.NetLab(), QEvent::MouseMove, {5, -1000});
+  Mouse(notice.TextLabel(), QEvent::MouseMove, {5, -1000});
   EXPECT_EQ(notice.pos().y(), 0);
-  Mouse(notice.NetLab(), QEvent::MouseButtonRelease, {5, 5});
+  Mouse(notice.TextLabel(), QEvent::MouseButtonRelease, {5, 5});
 }
 
 }  // namespace

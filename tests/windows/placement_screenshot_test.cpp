@@ -80,7 +80,7 @@ TEST(PlacementScreenshot, TheSettingsDialogOverAnOpenConsole) {
   rig.Passes(3);
   for (int i = 1; i <= rig.w->TopSlot && !rig.w->FocusRob; ++i)
     if (rig.w->rob[i].inuse && !rig.w->rob[i].isveg) rig.w->FocusRob = static_cast<int16_t>(i);
-  ConsoleWindow* console = mw.RobotWin().Consoles().openconsole();
+  ConsoleWindow* console = mw.RobotWin().Consoles().OpenConsole();
   ASSERT_NE(console, nullptr);
   console->move(mw.Field().mapToGlobal(QPoint(420, 200)));
   mw.MenuAction("robinf")->trigger();
@@ -89,7 +89,7 @@ TEST(PlacementScreenshot, TheSettingsDialogOverAnOpenConsole) {
   QTimer::singleShot(100, &o, [&] {
     consoleOnTop = KeptOnTop(*console);
     EXPECT_TRUE(Screen(mw, {console, &mw.RobotWin().Details(), &o}).save(QStringLiteral("settings_over_console.png")));
-    o.Cancel_Click();
+    o.Cancel();
   });
   mw.MenuAction("costi")->trigger();
   EXPECT_FALSE(consoleOnTop);  // the console left the top layer while the dialog showed

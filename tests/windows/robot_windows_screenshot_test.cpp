@@ -44,7 +44,7 @@ TEST(RobotWindowsScreenshot, OnePicturePerWindow) {
   RobotWindows& rw = rig.mw->RobotWin();
 
   rw.ShowActivations();
-  ConsoleWindow* c = rw.Consoles().openconsole();
+  ConsoleWindow* c = rw.Consoles().OpenConsole();
   ASSERT_NE(c, nullptr);
   c->Input()->setText(QStringLiteral("help"));
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
