@@ -72,15 +72,16 @@ case "${1:-}" in
     (cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
        ctest --output-on-failure -j "$jobs")
     # The threaded cycle under ThreadSanitizer: a threaded world in the benchmark and
-    # the tests of the worker pool, of the DNA on several threads and of thread counts.
-    # Any report fails.
+    # the tests of the worker pool, of the DNA on several threads and of thread counts;
+    # and the exchange, whose transfers wait on a thread of their own. Any report fails.
     build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_TSAN=ON -DTOLVEK_BUILD_APP=OFF \
-      --target tolvek-bench test_common test_dna test_control
+      --target tolvek-bench test_common test_dna test_control test_storage
     export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
     ./build-tsan/bin/tolvek-bench --seed 1 --robots 600 --cycles 60 --threads 4
     ./build-tsan/bin/test_common --gtest_filter='WorkerPool.*'
     ./build-tsan/bin/test_dna --gtest_filter='InterpThreads.*'
     ./build-tsan/bin/test_control --gtest_filter='SimLoop.SameWorldAtEveryThreadCount:SimLoop.SameSeedSameWorld:SimLoop.EyeScansRunAcrossQuietYieldsOnly'
+    ./build-tsan/bin/test_storage --gtest_filter='Ftp*:EachStep/FtpHostile.*:Exchange.*:EachSilence/*'
     unset TSAN_OPTIONS
     # The file readers under libFuzzer for a minute, where clang and its fuzzer
     # runtime are there (the ctest run above already covers them with a fixed corpus).

@@ -47,7 +47,7 @@ namespace {
 // The headless host: messages and the exchange's log lines on stderr, so that an
 // unattended run shows what went wrong.
 // Its yields run nothing, so work of the core may go on across them.
-class BenchHost : public RunHost {
+class BenchHost : public RunHost, public Dialogs, public EventLoop, public RunWindows {
  public:
   using RunHost::RunHost;
   bool YieldWillRun() override { return false; }
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   Session session(*w);
   BenchHost host(session);
   LeagueHost leagueHost(session);
-  w->host = league.empty() ? static_cast<Host*>(&host) : &leagueHost;
+  w->host = league.empty() ? Host::Of(host) : Host::Of(leagueHost);
   std::string error;
   if (load.empty() || settingsGiven) {
     if (!PrepareWorld(*w, settings, static_cast<int>(robots), static_cast<int32_t>(seed), &error)) {

@@ -38,7 +38,7 @@
 namespace {
 
 // Says nothing: a message per input would drown the fuzzer's own output.
-class QuietHost : public Host {
+class QuietHost : public Dialogs {
  public:
   void ShowMessage(const std::string&, const std::string&, MsgIcon) override {}
   bool AskYesNo(const std::string&, const std::string&) override { return false; }
@@ -54,12 +54,12 @@ QuietHost& Quiet() {
 World& FuzzWorld() {
   static World* w = [] {
     auto* v = new World();
-    v->host = &Quiet();
+    v->host = Host::Of(Quiet());
     std::error_code ec;
     v->MainDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
     FieldWindowLoad(*v, 16000, 12000);
     v->CurSett.SeedOn = -1;
-    v->nopoff = -1;
+    v->NoDeathBurst = -1;
     return v;
   }();
   return *w;
@@ -70,7 +70,7 @@ World& FuzzWorld() {
 World& TextWorld() {
   static World* w = [] {
     auto* v = new World();
-    v->host = &Quiet();
+    v->host = Host::Of(Quiet());
     std::error_code ec;
     v->MainDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
     return v;
@@ -131,7 +131,7 @@ void WriteInto(const std::string& path, std::string_view bytes) {
 World& LeagueWorld() {
   static World* w = [] {
     auto* v = new World();
-    v->host = &Quiet();
+    v->host = Host::Of(Quiet());
     v->MainDir = ScratchFolder();
     return v;
   }();

@@ -1,9 +1,12 @@
-// The displays that the run fills and the program shows: the contest results and
-// the population graphs, the league table. The core reaches them only through the host
-// (Host::ContestDisplay, Host::GraphDisplay, Host::LeagueDisplay), so it stays free of any window toolkit.
+// The windows beside the field that show the run: the robot details, the gene
+// activity, the robots' consoles, the exchange log, the settings dialog's database
+// controls, and the displays that the run fills (the contest results, the population
+// graphs, the league table). The core reaches them only through RunWindows, so it
+// stays free of any window toolkit.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The results display of a contest; rows are numbered 1..5.
 class ContestView {
@@ -52,4 +55,32 @@ class LeagueView {
   virtual void ShowTable() {}
   // Shows the table or the challenger list, whichever button is pressed.
   virtual void ShowCurrent() {}
+};
+
+// The windows as the core uses them. The base class has none: nothing is visible.
+class RunWindows {
+ public:
+  virtual ~RunWindows() = default;
+
+  // The robot details window and its refresh with the focused robot's figures.
+  virtual bool DetailsVisible() { return false; }
+  virtual void InfoUpdate(int /*slot*/) {}
+  // The gene-activity window.
+  virtual bool GeneActivityVisible() { return false; }
+  virtual void GeneActivityDraw(const std::vector<bool>& /*ran*/) {}
+  // A robot's console window (the opaque handle kept in the robot record).
+  virtual void ConsoleTextOut(void* /*console*/, const std::string& /*line*/) {}
+  // The exchange log: a line added, and the log window's caption.
+  virtual void AddLog(const std::string& /*line*/) {}
+  virtual bool LogVisible() { return false; }
+  virtual void SetLogCaption(const std::string& /*caption*/) {}
+  // The settings dialog's database controls: enabled exactly while no recording file is open.
+  virtual void DBOptsEnable(bool /*enab*/) {}
+  // The contest results; none when nothing shows them.
+  virtual ContestView* ContestDisplay() { return nullptr; }
+  // The graph window of a kind (1..10), made first when make is set and the program
+  // has windows; none otherwise.
+  virtual GraphTarget* GraphDisplay(int /*kind*/, bool /*make*/) { return nullptr; }
+  // The league window; none when nothing shows it.
+  virtual LeagueView* LeagueDisplay() { return nullptr; }
 };

@@ -1,29 +1,34 @@
 #include "common/host.h"
 
-#include <cstdio>
-
 namespace {
 
-// One line per message, so a headless run says what it was told and what it answered.
-void Say(const std::string& title, const std::string& text, const char* answer) {
-  std::fprintf(stderr, "%s: %s%s\n", title.empty() ? "Message" : title.c_str(), text.c_str(), answer);
-}
+struct QuietLoop : EventLoop {
+  bool YieldWillRun() override { return false; }
+};
 
 }  // namespace
 
-void Host::ShowMessage(const std::string& text, const std::string& title, MsgIcon) { Say(title, text, ""); }
-
-bool Host::AskYesNo(const std::string& text, const std::string& title) {
-  Say(title, text, " (answered no)");
-  return false;
+RunEvents& HeadlessRunEvents() {
+  static RunEvents e;
+  return e;
 }
 
-std::string Host::ChooseOpenFile(const std::string& title, const std::string&, const std::string&) {
-  Say("Open file", title, " (no file chosen)");
-  return {};
+Dialogs& HeadlessDialogs() {
+  static Dialogs d;
+  return d;
 }
 
-std::string Host::ChooseSaveFile(const std::string& title, const std::string&, const std::string&) {
-  Say("Save file", title, " (no file chosen)");
-  return {};
+EventLoop& HeadlessEventLoop() {
+  static QuietLoop l;
+  return l;
+}
+
+FieldDisplay& HeadlessFieldDisplay() {
+  static FieldDisplay f;
+  return f;
+}
+
+RunWindows& HeadlessRunWindows() {
+  static RunWindows r;
+  return r;
 }

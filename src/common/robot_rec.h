@@ -18,6 +18,7 @@ inline constexpr int kMaxVars = 1000;        // varlist(1..1000)
 inline constexpr int kMutRateSlots = 21;     // mutrates(0..20), 0..14 used
 inline constexpr int kMutRates = 15;
 inline constexpr int kSkinSlots = 14;
+inline constexpr int kRobotBox = 120;        // the side of the box a robot is drawn in, in field units
 
 // The float bits of a body and shell, the mass they give and its speed cap; the
 // starting values belong to body 0 and shell 0.

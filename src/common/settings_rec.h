@@ -7,6 +7,8 @@
 #include "common/numeric.h"
 
 inline constexpr int kSpeciesSlots = 51;  // Species(0..50)
+// The inserted conditions' operand weights a run starts with.
+inline constexpr std::array<int16_t, 3> kCondOperandStart = {34, 33, 33};
 
 struct SpeciesRec {
   std::array<int16_t, 14> Skin{};
@@ -94,6 +96,10 @@ struct SettRec {
   int16_t RegrowWait = 0;
   int16_t RegrowCount = 0;
   int32_t SpareLong = 0;
+  // The weights out of 99 of the kinds of operand an inserted condition takes: a
+  // named-cell read, a numbered-cell read, a plain number. The mutation-rates window
+  // sets them while the run goes on; no file holds them, so reading one leaves them be.
+  std::array<int16_t, 3> CondOperandWeights = kCondOperandStart;
 };
 
 // The number of species: slots from 0 up to the first empty dnafile.

@@ -86,13 +86,13 @@ bool SlotInRange(int n) { return n >= 1 && n <= kMaxRobs; }
 ConsoleRobot ConsoleRobotOf(const World& w, int16_t slot) {
   ConsoleRobot r;
   r.slot = slot;
-  r.run = w.RunNumber;
+  r.run = RestartWatch(w.Starts);
   if (SlotInRange(slot)) r.serial = w.rob[slot].serial;
   return r;
 }
 
 bool ConsoleRobotLive(const World& w, const ConsoleRobot& r) {
-  return SlotInRange(r.slot) && r.run == w.RunNumber && w.rob[r.slot].inuse != 0 && w.rob[r.slot].serial == r.serial;
+  return SlotInRange(r.slot) && !r.run.Restarted() && w.rob[r.slot].inuse != 0 && w.rob[r.slot].serial == r.serial;
 }
 
 std::string ConsoleGoneText(const ConsoleRobot& r) {
@@ -123,29 +123,30 @@ float SecondsSinceMidnight() {
 // One console cycle; false when the world restarted under it.
 bool ConsoleCycleOnce(World& w, ConsoleStepper& st) {
   SettRec& s = w.CurSett;
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   st.cyc += 1;
   const int focus = w.FocusRob;
   s.CycleCount += 1;
   RunAllDna(w, Workers(w));
   StepShots(w);
   StepRobots(w);
-  if (w.RunNumber != run) return false;
+  if (TakeRestartRequest(w)) w.host.events->StartSimulation();  // every animal died
+  if (watch.Restarted()) return false;
   // Drawn always, also while video is off.
   RefreshGridOnRedraw(w);
-  w.host->Redraw();
+  w.host.field->Redraw();
   LightFeedVegs(w, static_cast<int16_t>(s.VegFeed));
-  if (w.host->DetailsVisible()) w.host->InfoUpdate(focus);
+  if (w.host.windows->DetailsVisible()) w.host.windows->InfoUpdate(focus);
   const float t = st.clock ? st.clock() : SecondsSinceMidnight();
   if (t < st.lastsec) st.lastsec = t;
   if (t > st.lastsec) {
-    w.host->CycCaption(static_cast<float>(st.cyc));
+    w.host.field->CycCaption(static_cast<float>(st.cyc));
     st.lastsec = t;
     st.cyc = 0;
   }
   if ((s.CullMethod == 1 || s.CullMethod == 2) && w.ObjCount > s.VegPopCap) popcontrol(w);
-  w.host->YieldToUserInterface();
-  return w.RunNumber == run;
+  w.host.loop->YieldToUserInterface();
+  return !watch.Restarted();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/restart_watch.h"
+
 struct World;
 
 // v as decimal text, a leading blank when not negative ("  5" reads " 5", "-5").
@@ -49,7 +51,7 @@ void ConsoleAppend(std::string& pane, const std::string& txt);
 struct ConsoleRobot {
   int16_t slot = 0;
   int32_t serial = 0;
-  uint64_t run = 0;
+  RestartWatch run;  // taken with the robot: a start makes it another world
 };
 ConsoleRobot ConsoleRobotOf(const World& w, int16_t slot);
 // The console's robot is still in the world.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "control/league.h"
 #include "control/session.h"
 #include "world/robot_removal.h"
 #include "world/world_state.h"
@@ -45,7 +46,7 @@ void ResetContestWins(Session& s) {
   World& w = s.w;
   ContestRoster& c = s.Contest;
   w.ContestRound = 0;
-  if (ContestView* v = w.host->ContestDisplay()) v->SetWinner("", "");
+  if (ContestView* v = w.host.windows->ContestDisplay()) v->SetWinner("", "");
   for (int k = 1; k <= kRows; ++k) {
     ContestEntry& e = c.Rows[k];
     e.name.clear();
@@ -63,7 +64,7 @@ void InitContest(Session& s) {
     c.Rows[k].name.clear();
     c.Rows[k].pop = 0;
   }
-  ContestView* v = w.host->ContestDisplay();
+  ContestView* v = w.host.windows->ContestDisplay();
   if (v) {
     v->Show();
     v->SetRound(w.ContestRound);
@@ -93,17 +94,17 @@ void InitContest(Session& s) {
   // gone, or both sides are the same robot) is played on: the lone side wins its
   // rounds and the match, where leaving contest mode would stall the league for good.
   if (c.Count == 1 && !w.LeagueOn) {
-    w.F1On = 0;
+    w.ContestOn = 0;
     if (v) {
       v->HideContestPicture();
       v->Hide();
     }
-    w.host->ShowMessage("You have only selected one species for combat. Formula 1 mode disabled");
+    w.host.dialogs->ShowMessage("You have only selected one species for combat. Formula 1 mode disabled");
     return;
   }
   if (v) {
     ShowRows(c, *v);
-    if (w.F1On) v->Show();
+    if (w.ContestOn) v->Show();
   }
 }
 
@@ -128,7 +129,7 @@ void CheckContest(Session& s) {
       }
     }
   });
-  ContestView* v = w.host->ContestDisplay();
+  ContestView* v = w.host.windows->ContestDisplay();
   if (v) {
     if (w.ContestRound < w.ContestRounds) v->SetRound(w.ContestRound + 1);
     v->SetMaxRounds(w.ContestRounds);
@@ -159,9 +160,9 @@ void CheckContest(Session& s) {
         result = e.name;
         c.Decided = -1;
         if (w.LeagueOn) {
-          const uint64_t run = w.RunNumber;
-          w.host->LeagueMatchDecided(result);
-          if (w.RunNumber != run) return;  // the next match has started
+          const RestartWatch watch(w.Starts);
+          LeagueStep(s, result);
+          if (watch.Restarted()) return;  // the next match has started
         }
         break;
       }
@@ -177,7 +178,7 @@ void CheckContest(Session& s) {
   if (v) v->Repaint();
   if (w.ContestRound + 1 <= w.ContestRounds && !c.Decided) {
     w.ContestRound += 1;
-    if (w.host->StartsSimulations()) w.host->StartSimulation();  // the rest of the cycle belongs to the old world
+    if (w.host.events->StartsSimulations()) w.host.events->StartSimulation();  // the rest of the cycle belongs to the old world
   }
 }
 
@@ -192,6 +193,6 @@ void InstaWin(Session& s, int index) {
     if (IsAnimal(r) && ContestSpeciesName(r.specfile) != keep) doomed.push_back(slot);
   });
   for (int16_t slot : doomed) RemoveRobot(w, slot);
-  if (ContestView* v = w.host->ContestDisplay()) v->ReleaseInstaWin();
+  if (ContestView* v = w.host.windows->ContestDisplay()) v->ReleaseInstaWin();
   CheckContest(s);
 }

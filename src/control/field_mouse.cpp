@@ -71,7 +71,7 @@ int16_t CreaMuro(World& w, int32_t x, int32_t y) {
   for (int i = 0; i <= 10; ++i) r.cmdcounts[i] = 0;
   for (int i = 0; i <= 12; ++i) r.Skin[i] = 0;
   w.RobList.addrobot(n, x);
-  SyncPos(w, n);
+  w.Index.Sync(n);
   return n;
 }
 
@@ -89,7 +89,7 @@ void PlaceRobot(World& w, int n, int32_t x, int32_t y) {
   RobotRec& r = w.rob[n];
   r.x = x;
   r.y = y;
-  SyncPos(w, n);
+  w.Index.Sync(n);
   w.RobList.stay(w.RobList.searchrob(static_cast<int16_t>(n)), x);
 }
 
@@ -124,7 +124,7 @@ void FieldMouse::Press(World& w, FieldMouseUi& ui, const FieldMouseContext& ctx,
 
 void FieldMouse::Move(World& w, FieldMouseUi& ui, const FieldMouseContext& ctx, FieldView& view,
                       unsigned buttons, double x, double y) {
-  w.visibleh = num::FloorLong(view.ScaleHeight);
+  view.VisibleHeight = num::FloorLong(view.ScaleHeight);
   if (buttons == kNoButton) {
     PanAnchorX = Whole(x);
     PanAnchorY = Whole(y);
@@ -141,20 +141,20 @@ void FieldMouse::Move(World& w, FieldMouseUi& ui, const FieldMouseContext& ctx, 
       PanAnchorX = Whole(x);
       lft = 0;
     }
-    view.ScaleTop = static_cast<double>(std::min<int64_t>(int64_t{w.CurSett.FieldH} - w.visibleh, top));
-    view.ScaleLeft = static_cast<double>(std::min<int64_t>(int64_t{w.CurSett.FieldW} - w.visiblew, lft));
+    view.ScaleTop = static_cast<double>(std::min<int64_t>(int64_t{w.CurSett.FieldH} - view.VisibleHeight, top));
+    view.ScaleLeft = static_cast<double>(std::min<int64_t>(int64_t{w.CurSett.FieldW} - view.VisibleWidth, lft));
     ui.ViewChanged();
     ui.Refresh();
     ui.Redraw();
     ui.Refresh();
-    w.host->YieldToUserInterface();
+    w.host.loop->YieldToUserInterface();
   }
   if (left && w.FocusRob > 0 && w.FocusRob <= kMaxRobs && w.rob[w.FocusRob].inuse != 0) {
     // The robot keeps its velocity while it is held; motion leaves it in place.
     w.HeldRob = w.FocusRob;
     PlaceRobot(w, w.FocusRob, Whole(x - kHalfBox), Whole(y - kHalfBox));
     if (!w.Active) ui.Redraw();
-    w.host->YieldToUserInterface();
+    w.host.loop->YieldToUserInterface();
   }
 }
 

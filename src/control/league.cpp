@@ -101,10 +101,10 @@ std::string PartlyReadQuestion(const std::string& path, const std::string& probl
 void FinishLeague(World& w, LeagueState& L) {
   L.Finished = true;
   w.LeagueOn = 0;
-  w.F1On = 0;
+  w.ContestOn = 0;
   w.Active = false;
-  w.host->StopSecTick();
-  if (w.host->AskYesNo("The league has finished running.  Simulation paused.  Save league file?",
+  w.host.loop->StopSecTick();
+  if (w.host.dialogs->AskYesNo("The league has finished running.  Simulation paused.  Save league file?",
                        "League Finished."))
     WriteLeagueFile(w, L.CurLeagueName, L.LeagueTable);
   ResetRun(L);
@@ -126,7 +126,7 @@ void SpeciesToChallengers(Session& run) {
     }
     if (i - n >= kLadderSlots) {
       if (!s.Species[i].dnafile.empty())
-        w.host->ShowMessage("Not enough challenger slots to accomodate so many.  Only running the first 30 bots.",
+        w.host.dialogs->ShowMessage("Not enough challenger slots to accomodate so many.  Only running the first 30 bots.",
                             "Too Many Challengers");
       break;
     }
@@ -146,25 +146,25 @@ bool SetupLeague(Session& run, const std::string& leagueName) {
     return false;
   };
   if (leagueName.empty()) {
-    w.host->ShowMessage("No league name.  League must have a name.", "League Name Needed");
+    w.host.dialogs->ShowMessage("No league name.  League must have a name.", "League Name Needed");
     return abandon();
   }
   if (!IsPlainFileName(leagueName)) {
-    w.host->ShowMessage(NotPlainNameMessage("The league name", leagueName), "League Name Needed");
+    w.host.dialogs->ShowMessage(NotPlainNameMessage("The league name", leagueName), "League Name Needed");
     return abandon();
   }
   L.CurLeagueName = leagueName;
   L.Finished = false;
   std::string problem;
   const int16_t got = ReadLeagueFile(w, leagueName, L.LeagueTable, &problem);
-  if (got == -1 && !w.host->AskYesNo("League file does not exist.  Make a new one?", "League Undetected"))
+  if (got == -1 && !w.host.dialogs->AskYesNo("League file does not exist.  Make a new one?", "League Undetected"))
     return abandon();
   // The league can go on with what was read, but saving it would replace the file
   // and lose what could not be read: only when the user says so.
-  if (got == -5 && !w.host->AskYesNo(PartlyReadQuestion(LeagueTablePath(w, leagueName), problem, L.LeagueTable),
+  if (got == -5 && !w.host.dialogs->AskYesNo(PartlyReadQuestion(LeagueTablePath(w, leagueName), problem, L.LeagueTable),
                                      "League File Damaged"))
     return abandon();
-  if (LeagueView* v = w.host->LeagueDisplay()) {
+  if (LeagueView* v = w.host.windows->LeagueDisplay()) {
     v->SetLeagueCaption(leagueName + " Challenge League");
     v->Show();
   }
@@ -220,7 +220,7 @@ void NextPairing(Session& run) {
     // place and never plays itself; against itself the user may end its run.
     if (!ListChallenger(L) && L.ChallengerSlot <= L.DefenderSlot) {
       if (L.ChallengerSlot == L.DefenderSlot &&
-          !w.host->AskYesNo("Challenger and Defender are the same bot.  Continue with this Challenger?",
+          !w.host.dialogs->AskYesNo("Challenger and Defender are the same bot.  Continue with this Challenger?",
                             "Identical Bots")) {
         NextChallenger(run);
         continue;
@@ -269,12 +269,12 @@ void LeagueStep(Session& run, const std::string& winner) {
   w.RestartCount = 0;
   ResetContestWins(run);
   w.ContestRounds = 5;
-  if (LeagueView* v = w.host->LeagueDisplay()) v->EraseHighlights();
+  if (LeagueView* v = w.host.windows->LeagueDisplay()) v->EraseHighlights();
   // Only a finished league stops here: a match decided while the user paused (the
   // last round handed over by InstaWin) is followed by the next one all the same.
   if (w.LeagueOn) NextPairing(run);
-  if (LeagueView* v = w.host->LeagueDisplay()) v->ShowCurrent();
-  if (w.LeagueOn && w.host->StartsSimulations()) w.host->StartSimulation();
+  if (LeagueView* v = w.host.windows->LeagueDisplay()) v->ShowCurrent();
+  if (w.LeagueOn && w.host.events->StartsSimulations()) w.host.events->StartSimulation();
 }
 
 void NextChallenger(Session& run) {
@@ -295,6 +295,6 @@ bool StartNewLeague(Session& run, const std::string& leagueName) {
   SpeciesToChallengers(run);
   SetupLeague(run, leagueName);
   w.CurSett.F1Rules = -1;
-  if (LeagueView* v = w.host->LeagueDisplay()) v->ShowTable();
+  if (LeagueView* v = w.host.windows->LeagueDisplay()) v->ShowTable();
   return w.LeagueOn != 0;
 }

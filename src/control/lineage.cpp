@@ -44,7 +44,7 @@ double Score(World& w, int16_t r, int16_t reclev, int16_t maxrec, int16_t tipo, 
     if (tipo == 1) c.highlighted = -1;
     if (tipo == 3 && walk.lines != nullptr) AddLink(c, w.rob[r], *walk.lines);
   }
-  if (tipo == 1) w.host->DrawAllRobs();
+  if (tipo == 1) w.host.field->DrawAllRobs();
   return sum;
 }
 

@@ -61,12 +61,12 @@ void UpdateGraphs(World& w) {
   SpeciesStats(w, s);
   const int n = CountNames(s.names);
   for (int a = 1; a <= graphkind::Last; ++a) {
-    GraphTarget* g = w.host->GraphDisplay(a, false);
+    GraphTarget* g = w.host.windows->GraphDisplay(a, false);
     if (!g) continue;
     for (int i = 1; i <= n; ++i) g->SetValues(s.names[i], s.values[i][a]);
   }
   for (int a = 1; a <= graphkind::Last; ++a) {
-    GraphTarget* g = w.host->GraphDisplay(a, false);
+    GraphTarget* g = w.host.windows->GraphDisplay(a, false);
     if (!g) continue;
     g->NewPoints();
     if (g->GraphVisible()) g->RedrawGraph();
@@ -75,9 +75,9 @@ void UpdateGraphs(World& w) {
 
 void NewGraph(World& w, int n, const std::string& YLab) {
   if (n < 1 || n > graphkind::Last) return;
-  GraphTarget* g = w.host->GraphDisplay(n, false);
+  GraphTarget* g = w.host.windows->GraphDisplay(n, false);
   if (!g) {
-    g = w.host->GraphDisplay(n, true);
+    g = w.host.windows->GraphDisplay(n, true);
     if (!g) return;
     g->ResetGraph();
     g->SetYLabel(YLab);
@@ -88,5 +88,5 @@ void NewGraph(World& w, int n, const std::string& YLab) {
 
 void ResetGraphs(World& w) {
   for (int a = 0; a <= graphkind::Last; ++a)
-    if (GraphTarget* g = w.host->GraphDisplay(a, false)) g->ResetGraph();
+    if (GraphTarget* g = w.host.windows->GraphDisplay(a, false)) g->ResetGraph();
 }

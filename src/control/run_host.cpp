@@ -1,7 +1,6 @@
 #include "control/run_host.h"
 
 #include "control/contests.h"
-#include "control/league.h"
 #include "control/session.h"
 #include "control/sim_start.h"
 #include "storage/database.h"
@@ -11,8 +10,6 @@
 void RunHost::RobotRemoved(int slot) { DbRecordRobot(s_.w, s_.Rec, slot); }
 
 void RunHost::ContestCheck() { CheckContest(s_); }
-
-void RunHost::LeagueMatchDecided(const std::string& winner) { LeagueStep(s_, winner); }
 
 void RunHost::StartSimulation() { StartSimul(s_); }
 

@@ -1,20 +1,19 @@
-// The host's half that belongs to the run: what the world asks of the run from
-// inside a cycle (a recording row, the contest census, a restart, the user scripts)
-// answered with the session's state. The program's host and the benchmark's build
-// on it; a world with the bare host runs none of it.
+// The run's events answered with the session's state: what the world tells the run
+// from inside a cycle (a recording row, the contest census, the user scripts) and
+// the starts it asks for. The program's host and the benchmark's build on it; a
+// world with the headless events runs none of it.
 #pragma once
-#include "common/host.h"
+#include "common/run_events.h"
 
 struct Session;
 
-class RunHost : public Host {
+class RunHost : public RunEvents {
  public:
   explicit RunHost(Session& s) : s_(s) {}
   Session& session() { return s_; }
 
   void RobotRemoved(int slot) override;
   void ContestCheck() override;
-  void LeagueMatchDecided(const std::string& winner) override;
   bool StartsSimulations() const override { return true; }
   void StartSimulation() override;
   void MutationRoundDone(int slot) override;

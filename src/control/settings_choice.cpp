@@ -9,12 +9,12 @@ bool ReadSettAsking(World& w, SettRec& into, std::string& path, const SettNameHa
   std::string err;
   if (!ReadSett(w, into, path, names, &err)) {
     const std::string cannotLocate = TextOf(txt::MsgNoSettings), title = TextOf(txt::MsgWarning);
-    w.host->ShowMessage(cannotLocate, title);
+    w.host.dialogs->ShowMessage(cannotLocate, title);
     const std::string other =
-        w.host->ChooseOpenFile("", NativePath(w.MainDir, w.MainDir) + "/settings", "Settings file(*.set)|*.set");
+        w.host.dialogs->ChooseOpenFile("", NativePath(w.MainDir, w.MainDir) + "/settings", "Settings file(*.set)|*.set");
     if (!other.empty()) {
       path = other;
-      if (!ReadSett(w, into, path, names, &err)) w.host->ShowMessage(cannotLocate, title);
+      if (!ReadSett(w, into, path, names, &err)) w.host.dialogs->ShowMessage(cannotLocate, title);
     }
   }
   if (error) *error = err;

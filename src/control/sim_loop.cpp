@@ -25,8 +25,8 @@ inline void Trace(Session& run, const char* phase) {
 bool RunCycle(Session& run) {
   World& w = run.w;
   SettRec& s = w.CurSett;
-  const uint64_t runNumber = w.RunNumber;
-  if (!w.host->SecTickRunning()) w.host->StartTimers();
+  const RestartWatch watch(w.Starts);
+  if (!w.host.loop->SecTickRunning()) w.host.loop->StartTimers();
   s.CycleCount = num::CountUp(s.CycleCount);
   run.SecTick.SwingCycles += 1;
   const int focus = w.FocusRob;
@@ -41,24 +41,25 @@ bool RunCycle(Session& run) {
   StepShots(w);
   Trace(run, "StepRobots");
   StepRobots(w);
-  if (w.RunNumber != runNumber) return false;  // a restart from inside the update
+  if (TakeRestartRequest(w)) w.host.events->StartSimulation();  // every animal died
+  if (watch.Restarted()) return false;  // a start inside the update, or the automatic restart
   if (w.VegCount < s.VegMin) {
     Trace(run, "RegrowVegs");
     RegrowVegs(w);
   }
-  if (w.host->VideoOn()) {
-    w.host->HideVideoOffNotice();
-    if (!w.host->FastMode() || s.CycleCount % 10 == 0) {
+  if (w.host.field->VideoOn()) {
+    w.host.field->HideVideoOffNotice();
+    if (!w.host.field->FastMode() || s.CycleCount % 10 == 0) {
       Trace(run, "Redraw");
       RefreshGridOnRedraw(w);  // the redraw carries the grid's slow spreading
-      w.host->Redraw();
+      w.host.field->Redraw();
     }
   }
   Trace(run, "LightFeedVegs");
   LightFeedVegs(w, static_cast<int16_t>(s.VegFeed));
-  if (w.host->DetailsVisible()) {
+  if (w.host.windows->DetailsVisible()) {
     Trace(run, "InfoUpdate");
-    w.host->InfoUpdate(focus);
+    w.host.windows->InfoUpdate(focus);
   }
   if (s.CycleCount % 200 == 0) {
     Trace(run, "UpdateGraphs");
@@ -67,13 +68,13 @@ bool RunCycle(Session& run) {
   if (w.IntActive && run.Exchange.UlBlockedSince == 0) {
     Trace(run, "ScanUploadPortal");
     ScanUploadPortal(w, run.Exchange);
-    if (w.RunNumber != runNumber) return false;  // a start while a transfer waited
+    if (watch.Restarted()) return false;  // a start while a transfer waited
   }
   if (s.CycleCount % 200 == 0 && s.CullFarVegs) {
     Trace(run, "CullLonelyVegs");
     CullLonelyVegs(w, 3600);
   }
-  return w.RunNumber == runNumber;
+  return !watch.Restarted();
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ void SimLoopPass(Session& run) {
   World& w = run.w;
   if (w.Active) SimCycle(run);
   Trace(run, "Yield");
-  w.host->YieldToUserInterface();
+  w.host.loop->YieldToUserInterface();
   RunPendingWork(run.Pending, w);  // saves and snapshots asked for during the pass
 }
 
@@ -116,11 +117,11 @@ void SecTimerTick(Session& run) {
     net.UlBlockedSince = c;
   }
   if (static_cast<int64_t>(c) - net.UlBlockedSince > net.UlWait) net.UlBlockedSince = 0;
-  w.host->CycCaption(static_cast<float>((static_cast<int64_t>(c) - t.PrevCycleSample) / 2.0));
+  w.host.field->CycCaption(static_cast<float>((static_cast<int64_t>(c) - t.PrevCycleSample) / 2.0));
   t.PrevCycleSample = t.LastCycleSample;
   t.LastCycleSample = c;
-  if (w.host->LogVisible()) {
-    w.host->SetLogCaption("Log window  ---  Cycles to: next d/l: " +
+  if (w.host.windows->LogVisible()) {
+    w.host.windows->SetLogCaption("Log window  ---  Cycles to: next d/l: " +
                           std::to_string(static_cast<int64_t>(t.DlBase) + net.IntDlInterval - c) +
                           "  next u/l: " + std::to_string(static_cast<int64_t>(t.DlBase) - c + 50000));
   }

@@ -20,7 +20,6 @@
 #include "storage/database.h"
 #include "storage/sim_file.h"
 #include "world/env_grid.h"
-#include "world/x_index.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ void PlacePortals(World& w) {
   w.InPortY = static_cast<float>(w.CurSett.FieldH - 480);
 }
 
-void ShowField(World& w) { w.host->SetFieldScale(w.CurSett.FieldW, w.CurSett.FieldH); }
+void ShowField(World& w) { w.host.field->SetFieldScale(w.CurSett.FieldW, w.CurSett.FieldH); }
 
 // Cells that mean "no value set" when they hold 32000.
 void ClearAngleRequests(RobotRec& r) {
@@ -61,13 +60,10 @@ void ReseedForStart(World& w) {
 }
 
 void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
-  w.BoxSize = 120;
   // later: window texts, the console relay and the script choice lists.
   ReadSysvarFileAsking(w);
   w.CurSett.FieldW = fieldW;
   w.CurSett.FieldH = fieldH;
-  w.visiblew = fieldW;
-  w.visibleh = fieldH;
   w.Active = true;
   w.Daytime = true;
   w.MemTop = kMemTop;
@@ -76,7 +72,7 @@ void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
   w.FocusRob = 0;
   w.TopShot = 0;
   w.LastSerial = 0;
-  w.F1On = 0;
+  w.ContestOn = 0;
   SetSettingsStartValues(w.CurSett, fieldW, fieldH);
   w.PortSize = 480;
   w.OutPortX = 0;
@@ -87,22 +83,20 @@ void FieldWindowLoad(World& w, int32_t fieldW, int32_t fieldH) {
 
 void FieldWindowLoad(Session& s, int32_t fieldW, int32_t fieldH) {
   FieldWindowLoad(s.w, fieldW, fieldH);
-  s.w.host->SetBackground(s.BackPic);
+  s.w.host.field->SetBackground(s.BackPic);
   s.Exchange.UlWait = 10000;
   s.Exchange.UlBlockedSince = 1;
 }
 
 void StartSimul(World& w) {
   SettRec& s = w.CurSett;
-  ++w.RunNumber;  // whatever pass or update was under way belongs to the old world
+  w.Starts.Count();  // whatever pass or update was under way belongs to the old world
   ReseedForStart(w);
   w.JustStarted = -1;
   w.RobList.deleteall();
   ReadSysvarFileAsking(w);
-  w.host->ShowFieldWindow();
+  w.host.field->ShowFieldWindow();
   ShowField(w);
-  w.visiblew = s.FieldW;
-  w.visibleh = s.FieldH;
   s.MutFactor = 1;
   s.CycleCount = -1;
   s.BirthsTotal = 0;
@@ -121,21 +115,22 @@ void StartSimul(World& w) {
   });
   w.Shots.clear();
   w.Shots.shrink_to_fit();
-  w.XIndexCount = 0;
+  w.Index.Clear();
   w.DnaCache.clear();  // each species' file is read again, once, for the new world
   PlaceSpecies(w);
-  w.XIndex.fill(-1);
-  SortRobIndex(w);
-  w.host->StartTimers();
+  w.Index.Rebuild(w.RobList);
+  w.host.loop->StartTimers();
   s.SecondsRun = 0;
-  w.host->DrawAllRobs();
-  w.host->EnableSimMenus();
+  w.host.field->DrawAllRobs();
+  w.host.field->EnableSimMenus();
   PlacePortals(w);
   s.TieDrawMode = -1;
-  if (w.F1On) w.ContestTimer = 0;
+  if (w.ContestOn) w.ContestTimer = 0;
   InitGrid(w);
   DrawGrid(w, gridlayer::Waste);
-  if (w.LeagueOn) w.host->ShowLeagueWindow();
+  if (w.LeagueOn) {
+    if (LeagueView* v = w.host.windows->LeagueDisplay()) v->Show();
+  }
   w.RepopCount = 0;
   // A start without a single robot would be restarted every cycle as extinct:
   // the run pauses instead and says why.
@@ -144,16 +139,16 @@ void StartSimul(World& w) {
     // No pass will count the empty world, so its counts would still be the old world's.
     w.AnimalCount = w.CorpseCount = w.ObjCount = w.VegCount = 0;
     w.Active = false;
-    w.host->StopSecTick();
-    w.host->ShowMessage(kNothingPlacedMessage, "New simulation", MsgIcon::Warning);
+    w.host.loop->StopSecTick();
+    w.host.dialogs->ShowMessage(kNothingPlacedMessage, "New simulation", MsgIcon::Warning);
   }
 }
 
 void StartSimul(Session& s) {
-  s.w.host->SetBackground(s.BackPic);
+  s.w.host.field->SetBackground(s.BackPic);
   s.Contest.Decided = 0;
   StartSimul(s.w);
-  if (s.w.F1On) InitContest(s);  // the roster of the new round
+  if (s.w.ContestOn) InitContest(s);  // the roster of the new round
   DbStartRecording(s.w, s.Rec);
   s.Exchange.NetFailures = 0;
 }
@@ -194,7 +189,6 @@ void PlaceSpecies(World& w) {
       // Nothing reads the list until every species is placed: they join it together.
       placed.push_back(static_cast<int16_t>(n));
       placedX.push_back(r.x);
-      ++w.XIndexCount;
     }
   }
   w.RobList.addrobots(placed.data(), placedX.data(), static_cast<int>(placed.size()));
@@ -202,7 +196,7 @@ void PlaceSpecies(World& w) {
 
 void startloaded(World& w) {
   SettRec& s = w.CurSett;
-  ++w.RunNumber;
+  w.Starts.Count();
   ReseedForStart(w);
   ShowField(w);
   w.Active = true;
@@ -211,14 +205,13 @@ void startloaded(World& w) {
   w.FocusRob = 0;
   s.MutFactor = 1;
   w.TieSpringK = 0.01f;
-  w.XIndexCount = 0;
+  w.Index.Clear();
   w.DnaCache.clear();
-  w.XIndex.fill(-1);
-  SortRobIndex(w);
-  w.host->StartTimers();
-  w.host->DrawAllRobs();
-  w.host->EnableSimMenus();
-  w.host->ShowFieldWindow();
+  w.Index.Rebuild(w.RobList);
+  w.host.loop->StartTimers();
+  w.host.field->DrawAllRobs();
+  w.host.field->EnableSimMenus();
+  w.host.field->ShowFieldWindow();
   PlacePortals(w);
   w.JustLoaded = -1;
   w.NothingPlaced = false;
@@ -226,7 +219,7 @@ void startloaded(World& w) {
 }
 
 void startloaded(Session& s) {
-  s.w.host->SetBackground(s.BackPic);
+  s.w.host.field->SetBackground(s.BackPic);
   startloaded(s.w);
   s.Exchange.UlWait = 10000;
   s.Exchange.UlBlockedSince = 1;

@@ -1,7 +1,8 @@
 // Starting a simulation: the field window's start values, a new world from the
 // settings, the species placed in their regions, and resuming a loaded world.
-// Every start raises the world's RunNumber, so a main-loop pass or a robot update
-// that was under way when it happened returns instead of going on with the old world.
+// Every start is counted in the world's Starts, so a main-loop pass or a robot update
+// that was under way when it happened (its RestartWatch) returns instead of going on
+// with the old world.
 //
 // Each step comes twice: for a world alone (tests, tools) and for the run of the
 // program (a Session), which adds the background picture, the recording file and

@@ -12,8 +12,8 @@
 void StartNewResetCounters(World& w) {
   w.ContestRound = 0;
   w.RestartCount = 0;
-  w.host->SwitchVideoOn();
-  w.host->HideVideoOffNotice();
+  w.host.field->SwitchVideoOn();
+  w.host.field->HideVideoOffNotice();
 }
 
 void StartNew(Session& run, int32_t regionW, int32_t regionH, const std::string& leagueName) {
@@ -33,7 +33,7 @@ void StartNew(Session& run, int32_t regionW, int32_t regionH, const std::string&
   // pairing, contest rules and the table shown.
   if (s.LeagueStart) StartNewLeague(run, leagueName);
 
-  w.F1On = s.F1Rules;
+  w.ContestOn = s.F1Rules;
   w.AutoRestart = s.RestartOnDeath;
   s.SpeciesCount = static_cast<int16_t>(SpeciesListLength(s));
   StartSimul(run);

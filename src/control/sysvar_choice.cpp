@@ -9,12 +9,12 @@
 
 bool ReadSysvarFileAsking(World& w) {
   if (ReadSysvarFile(w)) return true;
-  w.host->ShowMessage(TextOf(txt::MsgNoSysvars), TextOf(txt::MsgWarning), MsgIcon::Warning);
-  const std::string chosen = w.host->ChooseOpenFile(kSysvarFileName, w.MainDir, "");
+  w.host.dialogs->ShowMessage(TextOf(txt::MsgNoSysvars), TextOf(txt::MsgWarning), MsgIcon::Warning);
+  const std::string chosen = w.host.dialogs->ChooseOpenFile(kSysvarFileName, w.MainDir, "");
   if (chosen.empty()) return false;
   // Every data folder is now looked for beside the chosen file.
   w.MainDir = ExtractDir(chosen);
   if (LoadSysvarsFrom(w, chosen)) return true;
-  w.host->ShowMessage(TextOf(txt::MsgNoSysvars), TextOf(txt::MsgWarning), MsgIcon::Warning);
+  w.host.dialogs->ShowMessage(TextOf(txt::MsgNoSysvars), TextOf(txt::MsgWarning), MsgIcon::Warning);
   return false;
 }

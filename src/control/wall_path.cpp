@@ -16,7 +16,7 @@ bool WallPath::storepoints(float x, float y) {
 int WallPath::MakeWalls(World& w) const {
   if (npoints < 2) return 0;
   int made = 0;
-  const double spacing = w.BoxSize * 0.8;
+  const double spacing = kRobotBox * 0.8;
   for (int i = 1; i <= npoints - 2; ++i) {
     const Point& a = pathpts[static_cast<size_t>(i)];
     const Point& b = pathpts[static_cast<size_t>(i + 1)];

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "world/world_state.h"
+#include "common/robot_table.h"
 
 namespace {
 struct Fnv {
@@ -18,7 +18,7 @@ struct Fnv {
 };
 }  // namespace
 
-uint64_t WorldChecksum(const World& w) {
+uint64_t WorldChecksum(const RobotTable& w) {
   Fnv f;
   for (int t = 1; t <= w.TopSlot && t < kRobSlots; ++t) {
     const RobotRec& r = w.rob[t];

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-struct World;
+struct RobotTable;
 
 // Of every live robot, in slot order: slot, position, energy, body, memory and DNA.
-uint64_t WorldChecksum(const World& w);
+uint64_t WorldChecksum(const RobotTable& w);

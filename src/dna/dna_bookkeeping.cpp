@@ -27,7 +27,7 @@ void InitVarList(DnaState& w, int slot) {
   r.varcount = static_cast<int16_t>(count);
 }
 
-void AddReadVars(DnaState& w, int slot) {
+void AddReadVars(RobotTable& w, int slot) {
   RobotRec& r = w.rob[slot];
   const Dna& dna = r.dna;
   const int end = EndFrom(dna, 1);
@@ -46,7 +46,7 @@ void AddReadVars(DnaState& w, int slot) {
   r.varcount = static_cast<int16_t>(count);
 }
 
-void MakeGeneTable(DnaState& w, int slot) {
+void MakeGeneTable(RobotTable& w, int slot) {
   RobotRec& r = w.rob[slot];
   const Dna& dna = r.dna;
   const int end = EndFrom(dna, 1);
@@ -58,7 +58,7 @@ void MakeGeneTable(DnaState& w, int slot) {
   r.genecount = static_cast<int16_t>(count);
 }
 
-int CountDnaCommands(DnaState& w, int slot) {
+int CountDnaCommands(RobotTable& w, int slot) {
   RobotRec& r = w.rob[slot];
   const Dna& dna = r.dna;
   r.cmdcounts.fill(0);
@@ -80,7 +80,7 @@ int CountDnaCommands(DnaState& w, int slot) {
   return end;
 }
 
-void CountDnaConds(DnaState& w, int slot) {
+void CountDnaConds(RobotTable& w, int slot) {
   RobotRec& r = w.rob[slot];
   const Dna& dna = r.dna;
   const int end = EndFrom(dna, 1);
@@ -177,7 +177,7 @@ int GenePos(const Dna& dna, int n) {
   return pos;
 }
 
-int GeneLength(DnaState& w, int slot, int n) {
+int GeneLength(RobotTable& w, int slot, int n) {
   Dna& dna = w.rob[slot].dna;
   const int start = GenePos(dna, n);
   if (start < 0) return 0;
@@ -185,7 +185,7 @@ int GeneLength(DnaState& w, int slot, int n) {
   return stop < 0 ? 0 : stop - start;  // a gene without stop has no length
 }
 
-int CountConds(DnaState& w, int slot, int position) {
+int CountConds(RobotTable& w, int slot, int position) {
   const Dna& dna = w.rob[slot].dna;
   const int n = static_cast<int>(dna.size());
   if (position < 0 || position >= n || !Is(dna[position], dk::flow, flw::cond)) return 0;
@@ -198,7 +198,7 @@ int CountConds(DnaState& w, int slot, int position) {
   return count;
 }
 
-bool IsEnd(const DnaState& w, int slot, int position) {
+bool IsEnd(const RobotTable& w, int slot, int position) {
   const Dna& dna = w.rob[slot].dna;
   return position >= 0 && position < static_cast<int>(dna.size()) && IsEndUnit(dna[position]);
 }
@@ -225,7 +225,7 @@ bool Shift(Dna& dna, int at, int n, bool zero) {
 
 bool MakeRoom(Dna& dna, int at, int n) { return Shift(dna, at, n, true); }
 
-bool OpenGap(DnaState& w, int slot, int at, int n) {
+bool OpenGap(RobotTable& w, int slot, int at, int n) {
   Dna& dna = w.rob[slot].dna;
   if (dna.size() < 2) return false;
   if (!IsEndUnit(dna[EndFrom(dna, 1)])) {
@@ -248,7 +248,7 @@ void DeleteRange(Dna& dna, int from, int to) {
   dna.resize(end - n + 2);
 }
 
-void RemoveAt(DnaState& w, int slot, int at, int n) {
+void RemoveAt(RobotTable& w, int slot, int at, int n) {
   Dna& dna = w.rob[slot].dna;
   const int end = EndFrom(dna, 1);
   if (n <= 0 || at < 1 || at > end - n) return;
@@ -275,7 +275,7 @@ bool CopyRange(const Dna& source, Dna& target, int from, int to, int at) {
   return true;
 }
 
-void CopyInside(DnaState& w, int slot, int from, int to, int at) {
+void CopyInside(RobotTable& w, int slot, int from, int to, int at) {
   Dna& dna = w.rob[slot].dna;
   const int n = static_cast<int>(dna.size());
   if (to < from) return;
@@ -318,18 +318,6 @@ void RemoveGene(Dna& dna, int n) {
   const int stop = ScanStop(dna, start);
   if (stop < 0) return;
   DeleteRange(dna, start, stop);
-}
-
-bool DelGene(DnaState& w, int slot, int n) {
-  RobotRec& r = w.rob[slot];
-  if (n <= 0 || n > CountGenes(r.dna)) return false;
-  RemoveGene(r.dna, n);
-  MakeGeneTable(w, slot);
-  CountDnaCommands(w, slot);
-  CountDnaConds(w, slot);
-  // The array shrank: the interpreter's bound must follow it.
-  r.dnasize = static_cast<int16_t>(DnaLength(r.dna));
-  return true;
 }
 
 // ---- structure check ----

@@ -569,7 +569,7 @@ void RunAllDna(DnaState& w, WorkerPool& pool) {
   // come in slot order); then, in slot order, the rest of the turns that stopped
   // there and the turns that a window watches.
   if (ahead) {
-    const int watchedRob = w.host->GeneActivityVisible() ? w.FocusRob : 0;
+    const int watchedRob = w.host.windows->GeneActivityVisible() ? w.FocusRob : 0;
     if (w.DnaPaused.size() != static_cast<size_t>(kRobSlots)) w.DnaPaused.assign(kRobSlots, DnaPause{});
     pool.ParallelFor(top, [&w, watchedRob](int begin, int end) {
       // The part that starts at slot 1 works in the world's own scratch, the
@@ -605,13 +605,13 @@ void RunAllDna(DnaState& w, WorkerPool& pool) {
     r.pos = 1;
     if (HasTurn(r)) {
       if (!r.console) {
-        if (t == w.FocusRob && w.host->GeneActivityVisible())
+        if (t == w.FocusRob && w.host.windows->GeneActivityVisible())
           ExecGenesWatched(w, t);
         else
           ExecGenes(w, t);
       } else {
-        w.host->ConsoleTextOut(r.console, "");
-        w.host->ConsoleTextOut(r.console, "robot genes execution: - =not executed");
+        w.host.windows->ConsoleTextOut(r.console, "");
+        w.host.windows->ConsoleTextOut(r.console, "robot genes execution: - =not executed");
         ExecGenesConsole(w, t);
       }
     }
@@ -625,7 +625,7 @@ void ExecGenesWatched(DnaState& w, int t) {
   RobotRec& r = w.rob[t];
   std::vector<bool> ran(static_cast<size_t>(std::max<int>(r.genecount, TableGenes(r))) + 1, false);
   RunTurn<false>(w, w.Interp, r, [&](int g, bool did) { ran[g] = did; }, nullptr);
-  w.host->GeneActivityDraw(ran);
+  w.host.windows->GeneActivityDraw(ran);
 }
 
 void ExecGenesConsole(DnaState& w, int t) {
@@ -634,10 +634,10 @@ void ExecGenesConsole(DnaState& w, int t) {
   std::vector<bool> ran(static_cast<size_t>(std::max<int>(r.genecount, TableGenes(r))) + 1, false);
   const auto print = [&](int g, bool did) {
     ran[g] = did;
-    w.host->ConsoleTextOut(console, std::to_string(g) + (did ? " executed" : " -"));
+    w.host.windows->ConsoleTextOut(console, std::to_string(g) + (did ? " executed" : " -"));
   };
   RunTurn<false>(w, w.Interp, r, print, nullptr);
-  if (w.host->GeneActivityVisible()) w.host->GeneActivityDraw(ran);
+  if (w.host.windows->GeneActivityVisible()) w.host.windows->GeneActivityDraw(ran);
 }
 
 bool EvalCond(DnaState& w, int t, int position) {

@@ -59,7 +59,7 @@ std::string& SaveDnaLine(std::ostream& file, std::string_view line, std::string&
   return hashText;
 }
 
-void WriteDnaHeader(const DnaState& w, int slot, std::ostream& file, std::string& hashText) {
+void WriteDnaHeader(const RobotTable& w, int slot, std::ostream& file, std::string& hashText) {
   const RobotRec& r = w.rob[slot];
   SaveDnaLine(file, "'#name: " + r.specfile, hashText);
   SaveDnaLine(file, "'#generation: " + std::to_string(r.generation), hashText);

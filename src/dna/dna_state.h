@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/host.h"
+#include "common/restart_watch.h"
 #include "common/rng.h"
 #include "common/robot_table.h"
 #include "common/settings_rec.h"
@@ -31,7 +32,7 @@ struct DnaPause {
 };
 
 struct DnaState : RobotTable {
-  Host* host = &HeadlessHost();
+  Host host;  // the program around the world; headless in every part until one is given
   Rng rng;
   SettRec CurSett;
   // The program folder: the names file, and DNA files stored with the "&#" marker.
@@ -40,7 +41,7 @@ struct DnaState : RobotTable {
   int16_t MemTop = kMemTop;
   // The selected robot; the gene-activity window shows its genes as they run.
   int16_t FocusRob = 0;
-  uint64_t RunNumber = 0;  // raised by every start; a pass that sees it change returns
+  WorldStarts Starts;  // counted by every start; work under way watches it (RestartWatch)
 
   // ---- the last mutation round, for the user scripts ----
   std::string MutRemovedVars;  // the last round's cell names taken out of the DNA, each after a blank

@@ -172,9 +172,9 @@ void MutateDna(DnaState& w, int slot, int rateDivisor) {
 
   // The user scripts; they may kill or highlight the robot, or pause the run.
   {
-    const uint64_t run = w.RunNumber;
-    w.host->MutationRoundDone(slot);
-    if (w.RunNumber != run) return;
+    const RestartWatch watch(w.Starts);
+    w.host.events->MutationRoundDone(slot);
+    if (watch.Restarted()) return;
   }
 
   r.newmuts = SatShort(n);
@@ -182,7 +182,7 @@ void MutateDna(DnaState& w, int slot, int rateDivisor) {
   for (int i = 0; i < n; ++i) MutateColor(w, slot);
   MutateShape(w, slot, n);
 
-  w.host->YieldToUserInterface();
+  w.host.loop->YieldToUserInterface();
 }
 
 std::string MutationLog(const DnaState& w, int slot) {

@@ -36,10 +36,10 @@ inline constexpr int kCount = 15;
 // 10. A rate of 0 or below stays "never", and the rate drift of the round still
 // works on the stored rates, so the caller has nothing to restore.
 //
-// The round ends by telling the host (Host::MutationRoundDone: the user scripts) and then
+// The round ends by telling the run (RunEvents::MutationRoundDone: the user scripts) and then
 // yielding to the user interface. Anything may happen during that yield, a new
-// simulation included: a caller must compare w.RunNumber with the value it had
-// before the call and, when it changed, abandon what it was doing with the slot.
+// simulation included: a caller takes a RestartWatch before the call and, when it
+// tells of a restart, abandons what it was doing with the slot.
 void MutateDna(DnaState& w, int slot, int rateDivisor = 1);
 
 // The robot's last mutation log, or "No mutations" when it is empty.

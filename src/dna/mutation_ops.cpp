@@ -147,7 +147,7 @@ void DeleteValues(MutRound& m) {
       ++m.count;
       t = NextStop(d, s);
       if (t < 0) {
-        m.w.host->ShowMessage("dna corrotto in operazione delrandompos");
+        m.w.host.dialogs->ShowMessage("dna corrotto in operazione delrandompos");
         return;
       }
       // The instruction that moved into j is not examined.
@@ -243,8 +243,8 @@ void DupConds(MutRound& m) {
 void InsertConds(MutRound& m) {
   const int32_t rate = m.Cut(mr::InsCond);
   if (rate <= 0) return;
-  const std::array<int16_t, 3> sliders = m.w.host->InsCondSliders();
-  const int s1 = sliders[0], s2 = sliders[1], s3 = sliders[2];
+  const std::array<int16_t, 3>& weights = m.w.CurSett.CondOperandWeights;
+  const int s1 = weights[0], s2 = weights[1], s3 = weights[2];
   Dna& d = m.r.dna;
   Rng& rng = m.w.rng;
   for (int i = 1; i < m.end; ++i) {

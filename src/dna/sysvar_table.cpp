@@ -75,7 +75,7 @@ bool LoadSysvarsFrom(DnaState& w, const std::string& path) {
       msg += " has " + std::to_string(skipped) + " line(s) without a name and a cell number 0..1000 (first: line " +
              std::to_string(firstSkipped) + "); they were skipped.";
     if (overflow) msg += std::string(skipped > 0 ? " It" : "") + " holds more than 1000 names; the rest were ignored.";
-    w.host->ShowMessage(msg, TextOf(txt::MsgWarning), MsgIcon::Warning);
+    w.host.dialogs->ShowMessage(msg, TextOf(txt::MsgWarning), MsgIcon::Warning);
   }
   return true;
 }

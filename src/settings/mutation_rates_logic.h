@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/settings_rec.h"
+
 namespace mutrates {
 
 inline constexpr int kRates = 15;
@@ -42,7 +44,7 @@ std::optional<std::string> ReproductionChance(std::string_view perUnit, std::str
 // The three weights out of 99 of the operand kinds of an inserted condition.
 using Sliders = std::array<int16_t, 3>;
 inline constexpr int16_t kSliderMin = 1, kSliderMax = 98;
-inline constexpr Sliders kSliderStart = {34, 33, 33};
+inline constexpr Sliders kSliderStart = kCondOperandStart;
 
 // The slider rule after slider `clicked` (0..2) moved to `now[clicked]` from
 // `remembered`: half the move is taken from one other slider and the third makes

@@ -367,7 +367,7 @@ std::string ReadSettOnce(World& w, SettRec& into, const std::string& path, const
 bool savesett(World& w, SettRec& d, const std::string& path) {
   const std::string content = SettText(d, w.ScriptTab, w.MainDir);
   if (path.empty() || !WriteFileAtomic(NativePath(w.MainDir, path), content, nullptr)) {
-    w.host->ShowMessage(kSaveFailed, "");
+    w.host.dialogs->ShowMessage(kSaveFailed, "");
     return false;
   }
   return true;

@@ -13,13 +13,13 @@ namespace {
 // or robots, or out of the program folder) is refused.
 bool PathAllowed(World& w, const std::string& path) {
   if (InProgramDataFolder(w, "autosave", path)) return true;
-  w.host->AddLog("Autosave refused: " + path + " is outside the autosave folder");
+  w.host.windows->AddLog("Autosave refused: " + path + " is outside the autosave folder");
   return false;
 }
 
 void Failed(World& w, const std::string& path, const std::string& why) {
   // Logged, not shown in a box: an unattended run must go on saving next time.
-  w.host->AddLog("Autosave failed: " + path + (why.empty() ? "" : " (" + why + ")"));
+  w.host.windows->AddLog("Autosave failed: " + path + (why.empty() ? "" : " (" + why + ")"));
 }
 
 }  // namespace

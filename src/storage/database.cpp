@@ -119,7 +119,7 @@ bool HeldByAnother(int e) { return e == EBUSY || e == ETXTBSY; }
 void StopRecording(World& w, Recording& rec, const std::string& message) {
   DbClose(w, rec);
   w.CurSett.RecOn = 0;
-  w.host->ShowMessage(message, "", MsgIcon::Warning);
+  w.host.dialogs->ShowMessage(message, "", MsgIcon::Warning);
 }
 
 // A recording file that arrives in a settings or simulation file lies in the
@@ -209,7 +209,7 @@ bool DbOpen(World& w, Recording& rec, const std::string& path, std::string* err)
   }
   rec.DbFile = std::shared_ptr<std::FILE>(f, [](std::FILE* p) { std::fclose(p); });
   rec.DbFilePath = native;
-  w.host->DBOptsEnable(false);
+  w.host.windows->DBOptsEnable(false);
   return true;
 }
 
@@ -217,7 +217,7 @@ void DbClose(World& w, Recording& rec) {
   if (!rec.DbFile) return;
   rec.DbFile.reset();
   rec.DbFilePath.clear();
-  w.host->DBOptsEnable(true);
+  w.host.windows->DBOptsEnable(true);
 }
 
 void DbCloseOnQuit(Recording& rec) {
@@ -276,7 +276,7 @@ void DbStartRecording(World& w, Recording& rec) {
 void DbUserChoseRecFile(Recording& rec, const std::string& path) { rec.RecFileChosen = path; }
 
 std::string SnapshotAskName(World& w, Recording& rec) {
-  const std::string chosen = w.host->ChooseSaveFile("Select a name for your snapshot file.",
+  const std::string chosen = w.host.dialogs->ChooseSaveFile("Select a name for your snapshot file.",
                                                     NativePath(w.MainDir, w.MainDir) + "/database",
                                                     "Snapshot Database (*.snp)|*.snp");
   if (!chosen.empty()) rec.SnapPath = chosen;
@@ -294,7 +294,7 @@ bool WriteSnapshot(World& w, const std::string& path) {
   int e = 0;
   std::string why;
   if (WriteFileAtomic(target, text, &why, &e)) return true;
-  w.host->ShowMessage(HeldByAnother(e) ? std::string("That file is already open in another program")
+  w.host.dialogs->ShowMessage(HeldByAnother(e) ? std::string("That file is already open in another program")
                       : e != 0 ? "File error " + NumText(e)
                                                : "File error: " + why,
                       "", MsgIcon::Warning);
@@ -304,7 +304,7 @@ bool WriteSnapshot(World& w, const std::string& path) {
 void TakeSnapshot(World& w, Recording& rec) {
   const std::string path = SnapshotAskName(w, rec);
   if (path.empty()) return;
-  if (WriteSnapshot(w, path)) w.host->ShowMessage("Saved snapshot successfully.", "", MsgIcon::Info);
+  if (WriteSnapshot(w, path)) w.host.dialogs->ShowMessage("Saved snapshot successfully.", "", MsgIcon::Info);
 }
 
 void RequestSnapshot(Recording& rec, PendingWork& pending) {

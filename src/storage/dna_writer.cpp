@@ -68,7 +68,7 @@ bool WriteDnaFile(World& w, int slot, const std::string& path) {
   if (!WriteFileAtomic(NativePath(w.MainDir, path), out.str(), nullptr)) return false;
 
   const std::string name = ExtractFileName(path);
-  if (w.host->AskYesNo("Do you want to change robot's name to " + name + " ?", "Robot DNA saved"))
+  if (w.host.dialogs->AskYesNo("Do you want to change robot's name to " + name + " ?", "Robot DNA saved"))
     w.rob[slot].specfile = name;
   return true;
 }

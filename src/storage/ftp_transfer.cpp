@@ -24,14 +24,14 @@ void GlobalInit() {
 
 // Runs work on a thread of its own while this one keeps yielding to the user
 // interface; returns when the work is done.
-void RunOffThread(Host& host, const std::function<void()>& work) {
+void RunOffThread(EventLoop& loop, const std::function<void()>& work) {
   std::atomic<bool> done{false};
   std::thread worker([&] {
     work();
     done.store(true, std::memory_order_release);
   });
   while (!done.load(std::memory_order_acquire)) {
-    host.YieldToUserInterface();
+    loop.YieldToUserInterface();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   worker.join();
@@ -94,6 +94,23 @@ bool IsTransferCommand(const std::string& command) {
 
 }  // namespace
 
+namespace {
+
+// Whether the part of an address after "scheme://" names a host: "ftp:///x" or
+// "ftp://user@:21/" would leave the choice of server to the library.
+bool NamesAHost(const std::string& rest) {
+  std::string authority = rest.substr(0, rest.find('/'));
+  const auto at = authority.rfind('@');
+  if (at != std::string::npos) authority.erase(0, at + 1);
+  if (!authority.empty() && authority.front() == '[') {
+    const auto close = authority.find(']');
+    return close != std::string::npos && close > 1;
+  }
+  return !authority.empty() && authority.front() != ':';
+}
+
+}  // namespace
+
 std::string FtpFolderUrl(const std::string& server) {
   const auto first = server.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
@@ -109,7 +126,7 @@ std::string FtpFolderUrl(const std::string& server) {
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower != "ftp" && lower != "ftps") return {};
   }
-  if (s.size() <= s.find("://") + 3) return {};
+  if (!NamesAHost(s.substr(s.find("://") + 3))) return {};
   while (s.back() == '/') s.pop_back();
   return s + "/" + kFtpFolder + "/";
 }
@@ -161,7 +178,7 @@ struct FtpConnection::Impl {
   Conversation talk;
 };
 
-FtpConnection::FtpConnection(Host& host, std::string server, FtpTimeouts timeouts)
+FtpConnection::FtpConnection(const Host& host, std::string server, FtpTimeouts timeouts)
     : host_(host), folderUrl_(FtpFolderUrl(server)), timeouts_(timeouts), impl_(std::make_unique<Impl>()) {
   GlobalInit();
 }
@@ -178,7 +195,7 @@ void FtpConnection::Drop() {
   if (!c) return;
   // Said nothing more on the control connection, the cleanup would send a QUIT of
   // its own and wait for the answer: the socket is shut first, so it ends at once.
-  RunOffThread(host_, [c] {
+  RunOffThread(*host_.loop, [c] {
     curl_socket_t s = CURL_SOCKET_BAD;
     if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD) shutdown(s, SHUT_RDWR);
     curl_easy_cleanup(c);
@@ -216,7 +233,7 @@ bool FtpConnection::Run(int timeoutSeconds) {
   impl_->talk.lastCommand.clear();
   impl_->talk.answered = false;
   CURLcode code = CURLE_OK;
-  RunOffThread(host_, [&] { code = curl_easy_perform(c); });
+  RunOffThread(*host_.loop, [&] { code = curl_easy_perform(c); });
   if (code == CURLE_OK) {
     Fail(FtpFailure::None, {});
     return true;
@@ -353,7 +370,7 @@ bool FtpConnection::FtpPutFile(const std::string& localPath, const std::string& 
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(src.data.size()));
     ok = Run(timeouts_.put);
   }
-  host_.AddLog(ok ? "Organism saved on server" : "Unable to upload organism");
+  host_.windows->AddLog(ok ? "Organism saved on server" : "Unable to upload organism");
   return ok;
 }
 
@@ -380,7 +397,7 @@ bool FtpConnection::FtpGetFile(const std::string& name, const std::string& local
     Fail(FtpFailure::Local, "cannot keep the download: " + err);
     ok = false;
   }
-  if (ok) host_.AddLog("Organism loaded from server");
+  if (ok) host_.windows->AddLog("Organism loaded from server");
   return ok;
 }
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-class Host;
+#include "common/host.h"
 
 // Seconds to wait for the server in each kind of command: for each of its answers,
 // and for data to flow on a data connection.
@@ -55,8 +55,8 @@ std::string FtpFolderUrl(const std::string& server);
 
 class FtpConnection {
  public:
-  // host receives the log lines and the yields while waiting.
-  FtpConnection(Host& host, std::string server, FtpTimeouts timeouts = {});
+  // The host's event loop yields while the connection waits; its log gets the lines.
+  FtpConnection(const Host& host, std::string server, FtpTimeouts timeouts = {});
   ~FtpConnection();  // closes the connection when still open
   FtpConnection(const FtpConnection&) = delete;
   FtpConnection& operator=(const FtpConnection&) = delete;
@@ -93,7 +93,7 @@ class FtpConnection {
   void Fail(FtpFailure f, std::string why);
   void Drop();                   // ends the connection without a word to the server
 
-  Host& host_;
+  Host host_;
   std::string folderUrl_;
   FtpTimeouts timeouts_;
   std::unique_ptr<Impl> impl_;

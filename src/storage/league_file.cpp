@@ -119,7 +119,7 @@ void FillLeagueSlot(World& w, LeagueSlots& table, const std::string& path, int s
 
 int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table, std::string* problemOut) {
   if (!IsPlainFileName(name)) {
-    w.host->ShowMessage(NotPlainNameMessage("The league name", name), "League Name Needed");
+    w.host.dialogs->ShowMessage(NotPlainNameMessage("The league name", name), "League Name Needed");
     return -1;
   }
   const std::string path = LeagueTablePath(w, name);
@@ -130,7 +130,7 @@ int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table, st
                              : type != fs::file_type::regular ? TextReadResult::Unreadable
                                                               : ReadTextFile(path, kMaxTableBytes, text);
   if (got == TextReadResult::Missing) {
-    w.host->ShowMessage(path + " doesn't exist.", "League File Not Found");
+    w.host.dialogs->ShowMessage(path + " doesn't exist.", "League File Not Found");
     return -1;
   }
   int slot = 0;
@@ -139,7 +139,7 @@ int16_t ReadLeagueFile(World& w, const std::string& name, LeagueSlots& table, st
     for (int s = slot; s < kLeagueSlots; ++s) ClearLeagueSlot(table, s);
     std::string message = "Error reading from " + path + ".  Abandoning attempt.";
     if (!problem.empty()) message += "\n" + problem;
-    w.host->ShowMessage(message, "File Reading Error");
+    w.host.dialogs->ShowMessage(message, "File Reading Error");
     if (problemOut) *problemOut = problem.empty() ? "The file cannot be read." : problem;
     return -5;
   };
@@ -201,7 +201,7 @@ int16_t WriteLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
   const auto abandon = [&](const std::string& why) -> int16_t {
     std::string text = "Error writing to " + tmpName + ".  Abandoning save attempt.";
     if (!why.empty()) text += "\n" + why;
-    w.host->ShowMessage(text, "Save file error");
+    w.host.dialogs->ShowMessage(text, "Save file error");
     return -1;
   };
   if (!IsPlainFileName(name)) return abandon(NotPlainNameMessage("The league name", name));
@@ -241,7 +241,7 @@ int16_t WriteLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
     if (s.dnafile == kEmptySlotFile) continue;
     const std::string source = s.dnadir + "\\" + s.dnafile;
     if (!IsPlainFileName(s.dnafile)) {
-      w.host->ShowMessage("Error copying " + source + " into league directory.  Continuing...\n" +
+      w.host.dialogs->ShowMessage("Error copying " + source + " into league directory.  Continuing...\n" +
                               NotPlainNameMessage("The robot file", s.dnafile),
                           "Copy File Error");
       continue;
@@ -253,7 +253,7 @@ int16_t WriteLeagueFile(World& w, const std::string& name, LeagueSlots& table) {
     std::string copyWhy;
     if (fs::symlink_status(from, ec).type() != fs::file_type::regular ||
         ReadTextFile(from, kMaxDnaCopyBytes, dna) != TextReadResult::Ok || !WriteFileAtomic(target, dna, &copyWhy))
-      w.host->ShowMessage("Error copying " + source + " into league directory.  Continuing...", "Copy File Error");
+      w.host.dialogs->ShowMessage("Error copying " + source + " into league directory.  Continuing...", "Copy File Error");
   }
 
   // The old table becomes the backup before the new one replaces it; either

@@ -37,16 +37,16 @@ void LoadExchangeSettings(World& w, ExchangeState& ex) {
 }
 
 void CountNetFailure(World& w, ExchangeState& ex, const std::string& what, FtpFailure kind, const std::string& why) {
-  w.host->AddLog(what + ": " + why);
+  w.host.windows->AddLog(what + ": " + why);
   ex.NetFailures += 1;
   if (ex.NetFailures > 2 && w.IntActive != 0) {
     w.IntActive = 0;
     if (IsConnectionFailure(kind) || why.empty()) {
-      w.host->AddLog("Server unreachable: turning off internet sharing");
+      w.host.windows->AddLog("Server unreachable: turning off internet sharing");
     } else {
       std::string reason = why;
       reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-      w.host->AddLog(reason + ": turning off internet sharing");
+      w.host.windows->AddLog(reason + ": turning off internet sharing");
     }
   }
 }
@@ -71,9 +71,9 @@ void ScanUploadPortal(World& w, ExchangeState& ex) {
     if (LiveRobot(w, n) && w.OutPortY < w.rob[n].y && w.rob[n].y < w.OutPortY + w.PortSize)
       found.push_back(static_cast<int16_t>(n));
   }
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   for (int16_t n : found) {
-    if (w.RunNumber != run) return;  // a start while a transfer waited: another world now
+    if (watch.Restarted()) return;  // a start while a transfer waited: another world now
     if (w.IntActive == 0) return;    // sharing went off (failures, the dialog, a console): no more tries
     if (!LiveRobot(w, n)) continue;  // went with an organism sent before it
     if (w.rob[n].isveg != 0 && ex.set.NoVegTransfer) {
@@ -83,7 +83,7 @@ void ScanUploadPortal(World& w, ExchangeState& ex) {
     const int32_t serial = w.rob[n].serial;
     if (UploadOrganism(w, ex, n)) {
       // The robot may have been removed while the transfer waited.
-      if (w.RunNumber == run && LiveRobot(w, n) && w.rob[n].serial == serial) RemoveOrganism(w, n);
+      if (!watch.Restarted() && LiveRobot(w, n) && w.rob[n].serial == serial) RemoveOrganism(w, n);
       ex.UlBlockedSince = w.CurSett.CycleCount;
       if (ex.set.IntDlOnUpload && w.IntActive != 0)
         DownloadOrganism(w, ex, w.InPortX + w.PortSize / 3, w.InPortY + w.PortSize / 3);
@@ -106,17 +106,17 @@ bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
     return cells;
   };
   stamp();
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   const int32_t serial = w.rob[robot].serial;
 
-  FtpConnection ftp(*w.host, ex.set.IntServer, ex.timeouts);
+  FtpConnection ftp(w.host, ex.set.IntServer, ex.timeouts);
   if (!ftp.Open()) {
     CountFailure(w, ex, "Upload failed", ftp);
     return false;
   }
   // The connection was made while the user interface ran: the robot may be gone,
   // or its organism changed, so it is taken as it is now.
-  if (w.RunNumber != run || !LiveRobot(w, robot) || w.rob[robot].serial != serial) {
+  if (watch.Restarted() || !LiveRobot(w, robot) || w.rob[robot].serial != serial) {
     if (!ftp.FtpClose()) CountFailure(w, ex, "Upload failed", ftp);
     return false;
   }
@@ -127,7 +127,7 @@ bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
   std::filesystem::create_directories(TransfersDir(w), ec);
   std::string err;
   if (!WriteOrganismFile(w, path, robot, &err)) {
-    w.host->AddLog("Unable to upload organism");
+    w.host.windows->AddLog("Unable to upload organism");
     ftp.FtpClose();
     CountNetFailure(w, ex, "Upload failed", FtpFailure::Local, "cannot write the organism file: " + err);
     return false;
@@ -150,7 +150,7 @@ bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
 bool DownloadOrganism(World& w, ExchangeState& ex, float x, float y) {
   if (ex.busy) return false;
   Busy busy(ex);
-  FtpConnection ftp(*w.host, ex.set.IntServer, ex.timeouts);
+  FtpConnection ftp(w.host, ex.set.IntServer, ex.timeouts);
   std::string listing;
   if (!ftp.Open() || !ftp.FtpListDir(listing)) {
     CountFailure(w, ex, "Download failed", ftp);
@@ -194,17 +194,17 @@ bool FetchAndPlace(World& w, FtpConnection& ftp, const std::string& name, float 
   std::filesystem::create_directories(TransfersDir(w), ec);
   const std::string path = TransfersDir(w) + "/" + name;
   if (!ftp.FtpGetFile(name, path)) {
-    if (ftp.TooLarge()) w.host->AddLog("Organism refused: " + name + ": " + ftp.Error());
+    if (ftp.TooLarge()) w.host.windows->AddLog("Organism refused: " + name + ": " + ftp.Error());
     return false;
   }
   std::string err;
   OrgList loaded{};
   if (!ReadOrganismFile(w, path, x, y, &err, &loaded)) {
-    w.host->AddLog("Organism refused: " + err);
+    w.host.windows->AddLog("Organism refused: " + err);
     return false;
   }
   if (loaded[0] <= 0) {
-    w.host->AddLog("Organism refused: " + name + " holds no robot");
+    w.host.windows->AddLog("Organism refused: " + name + " holds no robot");
     return false;
   }
   return true;

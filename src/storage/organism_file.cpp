@@ -187,7 +187,7 @@ bool ReadOrganismData(World& w, std::string_view data, float x, float y, std::st
     RobotRec& r = w.rob[newSlots[i]];
     r.multibot = num::Flag(HasHardenedTie(r));
     w.RobList.addrobot(newSlots[i], r.x);
-    SyncPos(w, newSlots[i]);
+    w.Index.Sync(newSlots[i]);
   }
   if (loaded) *loaded = newSlots;
   return true;
@@ -218,7 +218,7 @@ bool PlaceOrganism(World& w, const std::string& path, const FieldView& view, std
   const int32_t y = Random(w.rng, y0, y1);
   std::string why;
   if (!ReadOrganismFile(w, path, static_cast<float>(x), static_cast<float>(y), &why)) {
-    w.host->ShowMessage("Organism not inserted\n" + why, "", MsgIcon::Warning);
+    w.host.dialogs->ShowMessage("Organism not inserted\n" + why, "", MsgIcon::Warning);
     if (error) *error = why;
     return false;
   }

@@ -14,7 +14,6 @@
 #include "storage/robot_record.h"
 #include "world/ties.h"
 #include "world/world_state.h"
-#include "world/x_index.h"
 
 namespace {
 
@@ -204,7 +203,7 @@ void Commit(World& w, Staged& robots, SettRec& sett) {
     w.rob[s] = std::move(*r);
     RebuildLoadedRobot(w, s, ++serial);
     w.RobList.addrobot(s, w.rob[s].x);
-    SyncPos(w, s);
+    w.Index.Sync(s);
   }
   w.TopSlot = top;
   w.FreeHint = 1;
@@ -212,9 +211,8 @@ void Commit(World& w, Staged& robots, SettRec& sett) {
   w.CurSett = std::move(sett);
   w.rob[0].x = -4000;
   if (top < kMaxRobs) w.rob[top + 1].x = static_cast<int32_t>(std::min<int64_t>(2LL * w.CurSett.FieldW, INT32_MAX));
-  w.XIndex.fill(-1);
-  w.XIndexCount = 0;
-  SortRobIndex(w);
+  w.Index.Clear();
+  w.Index.Rebuild(w.RobList);
 }
 
 }  // namespace
@@ -291,7 +289,7 @@ bool ReadSimFile(World& w, const std::string& path, std::string* error) {
     if (!ok) why = file + ": " + why;
   }
   if (!ok) {
-    w.host->ShowMessage("The simulation was not loaded.\n" + why, kLoadTitle, MsgIcon::Warning);
+    w.host.dialogs->ShowMessage("The simulation was not loaded.\n" + why, kLoadTitle, MsgIcon::Warning);
     if (error) *error = why;
   }
   return ok;

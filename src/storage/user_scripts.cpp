@@ -48,7 +48,7 @@ std::string ScriptLine(const World& w, int pos) {
 
 bool ScriptAdd(World& w, const std::string& condition, const std::string& item, const std::string& action) {
   if (item == kNone || action == kActionCaption || condition == kConditionCaption) {
-    w.host->ShowMessage("Invalid entry");
+    w.host.dialogs->ShowMessage("Invalid entry");
     return false;
   }
   for (int i = 1; i <= kScriptSlots; ++i) {
@@ -60,13 +60,13 @@ bool ScriptAdd(World& w, const std::string& condition, const std::string& item, 
     e.slot = static_cast<int16_t>(i);
     return true;
   }
-  w.host->ShowMessage("Maximum number of Scripts exceeded");
+  w.host.dialogs->ShowMessage("Maximum number of Scripts exceeded");
   return false;
 }
 
 bool ScriptDelete(World& w, const std::string& selectedLine) {
   if (selectedLine.empty() || selectedLine == "Scripts") {
-    w.host->ShowMessage("No Script selected");
+    w.host.dialogs->ShowMessage("No Script selected");
     return false;
   }
   // The line's digit after the leading blank is the slot's position.
@@ -122,7 +122,7 @@ bool RunScripts(World& w, int robot, const std::string& removed, const std::stri
   if (pause) {
     r.highlighted = -1;
     w.Active = false;
-    w.host->StopSecTick();
+    w.host.loop->StopSecTick();
   }
   if (kill) r.dead = -1;
   return snapshot;

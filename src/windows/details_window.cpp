@@ -186,7 +186,7 @@ bool DetailsWindow::FocusLive() const {
 
 void DetailsWindow::Refresh(int slot) {
   if (slot < 0 || slot > kMaxRobs) return;
-  if (slot != shown_.slot || w_.RunNumber != shown_.run) {
+  if (slot != shown_.slot || shown_.run.Restarted()) {
     Follow(slot);
     return;
   }

@@ -274,9 +274,9 @@ bool FieldRenderer::LoadBackground(const QString& file) {
 
 void FieldRenderer::ClearBackground() { background_ = QImage(); }
 
-float FieldRenderer::PixelsPerUnit(const World& w, const QImage& img) {
-  if (w.visiblew <= 0) return 0;
-  return static_cast<float>(img.width()) / static_cast<float>(w.visiblew);
+float FieldRenderer::PixelsPerUnit(const FieldView& view, const QImage& img) {
+  if (view.VisibleWidth <= 0) return 0;
+  return static_cast<float>(img.width()) / static_cast<float>(view.VisibleWidth);
 }
 
 void FieldRenderer::Clear(QImage& img) {
@@ -312,7 +312,7 @@ void FieldRenderer::TiePass(World& w, const FieldView& view, QImage& img, bool d
   const Mapping m(view, img);
   const PixelCanvas c = CanvasOf(img);
   if (!m.ok || !c.bits) return;
-  int64_t box = num::RoundClamp(PixelsPerUnit(w, img) * 120.0, 0, kWidestPen);
+  int64_t box = num::RoundClamp(PixelsPerUnit(view, img) * 120.0, 0, kWidestPen);
   const bool active = w.CurSett.TieDrawMode != 0;
   const list& l = w.RobList;
   for (int32_t nd = l.firstrob(); nd != list::last; nd = l.nextnode(nd)) {
@@ -346,10 +346,10 @@ void FieldRenderer::DrawAllRobs(World& w, const FieldView& view, QImage& img) {
   if (w.IntActive != 0) DrawPortals(w, view, img);
   const PixelCanvas c = CanvasOf(img);
   if (!c.bits) return;
-  const double p = PixelsPerUnit(w, img);
+  const double p = PixelsPerUnit(view, img);
   const int64_t boxpx = num::RoundClamp(p * kBox, 0, kWidestPen);
   const double outline = static_cast<double>(PenOf(boxpx / 10.0));
-  const double visible = w.visiblew > 0 ? w.visiblew : view.ScaleWidth;
+  const double visible = view.VisibleWidth > 0 ? view.VisibleWidth : view.ScaleWidth;
   const double dotw = static_cast<double>(DotWidth(visible));
   const bool detail = visible / kBox <= 200;
   const list& l = w.RobList;

@@ -56,7 +56,7 @@ class FieldRenderer {
   void Clear(QImage& img);
 
   // Pixels per field unit across: the image width over the visible width.
-  static float PixelsPerUnit(const World& w, const QImage& img);
+  static float PixelsPerUnit(const FieldView& view, const QImage& img);
   // 24-bit colour (red lowest) to the image's pixel value.
   static uint32_t Pixel(int32_t color) {
     const uint32_t c = static_cast<uint32_t>(color);

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "common/numeric.h"
 #include "common/stored_paths.h"
 #include "storage/organism_file.h"
 #include "world/env_grid.h"
@@ -46,8 +47,6 @@ FieldWindow::FieldWindow(World& w, QWidget* parent) : QWidget(parent), w_(w), ui
   setAttribute(Qt::WA_OpaquePaintEvent);  // the image covers every pixel
   setMouseTracking(true);                 // moves with no button held keep the anchor
   setFocusPolicy(Qt::ClickFocus);
-  view_.ScaleWidth = w.visiblew > 0 ? w.visiblew : 16000;
-  view_.ScaleHeight = w.visibleh > 0 ? w.visibleh : 12000;
   latest_.setSingleShot(true);
   connect(&latest_, &QTimer::timeout, this, &FieldWindow::DrawLatest);
 }
@@ -76,7 +75,7 @@ void FieldWindow::LoadPictureIfNew() {
   const QString file = QString::fromStdString(NativePath(w_.MainDir, BackPic.toStdString()));
   if (!renderer_.LoadBackground(file)) {
     PiccyMode = false;
-    w_.host->ShowMessage("The background picture " + BackPic.toStdString() + " cannot be read.",
+    w_.host.dialogs->ShowMessage("The background picture " + BackPic.toStdString() + " cannot be read.",
                          "Background picture", MsgIcon::Warning);
   }
 }
@@ -169,8 +168,8 @@ void FieldWindow::SetBackground(const QString& file) {
 }
 
 float FieldWindow::GetTwipWidth() const {
-  if (w_.visiblew <= 0) return 0;
-  return static_cast<float>(width()) / static_cast<float>(w_.visiblew);
+  if (view_.VisibleWidth <= 0) return 0;
+  return static_cast<float>(width()) / static_cast<float>(view_.VisibleWidth);
 }
 
 bool FieldWindow::InsertOrganism(const QString& path) {
@@ -180,7 +179,7 @@ bool FieldWindow::InsertOrganism(const QString& path) {
 }
 
 void FieldWindow::SetFieldScale(double width, double height) {
-  view_ = FieldView{0, 0, width, height};
+  view_ = FieldView{0, 0, width, height, num::ToLong(width), num::ToLong(height)};
   emit viewChanged();
 }
 

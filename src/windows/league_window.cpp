@@ -180,13 +180,13 @@ void LeagueWindow::ShowCurrent() {
 void LeagueWindow::SaveTable() {
   LeagueState& L = run_.League;
   if (WriteLeagueFile(w_, L.CurLeagueName, L.LeagueTable) != -1)
-    w_.host->ShowMessage("League file saved successfully.", "Saving league...");
+    w_.host.dialogs->ShowMessage("League file saved successfully.", "Saving league...");
   ShowCurrent();
 }
 
 void LeagueWindow::AskReset() {
   raise();  // the window that asks is in front
-  if (!w_.host->AskYesNo("This will reload all league settings, losing current results.  Are you sure?",
+  if (!w_.host.dialogs->AskYesNo("This will reload all league settings, losing current results.  Are you sure?",
                          "Reset League"))
     return;
   if (StartNewHook) StartNewHook();

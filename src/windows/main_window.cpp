@@ -100,7 +100,9 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
   field_->Options().exchange = &session_.Exchange;
   host_ = makeHost ? makeHost(session_, *this, *field_, *driver_)
                    : std::make_unique<QtHost>(session_, *this, *field_, *driver_);
-  w_.host = host_.get();
+  w_.host = Host::Of(*host_);
+  // The mutation-rates window's sliders are settings of this run.
+  MutationRatesDialog::Instance().SetRun(&session_);
   zoom_ = std::make_unique<ZoomHold>(w_, *field_);
   // The world waits while a zoom button is held, as it waits for any handler.
   connect(zoom_.get(), &ZoomHold::holdChanged, this, [this](bool held) {
@@ -155,7 +157,8 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
 MainWindow::~MainWindow() {
   driver_->Stop();
   // The world outlives the window: it must not keep asking a host that is gone.
-  if (w_.host == host_.get()) w_.host = &HeadlessHost();
+  if (w_.host.dialogs == host_.get()) w_.host = ::Host{};
+  if (MutationRatesDialog::Instance().Run() == &session_) MutationRatesDialog::Instance().SetRun(nullptr);
   delete startWindow_;
 }
 
@@ -449,7 +452,7 @@ void MainWindow::StartUp() {
   w_.MainDir = QCoreApplication::applicationDirPath().toStdString();
   LoadExchangeSettings(w_, session_.Exchange);
 
-  Trace("disablesim");
+  Trace("DisableSimCommands");
   DisableSimCommands();
 
   Trace("FieldSize");
@@ -670,7 +673,7 @@ void MainWindow::SettingsPage(int page) {
 void MainWindow::LoadSimDialog() {
   if (options_) options_->hide();
   const std::string name =
-      w_.host->ChooseOpenFile(LocalTexts().MsgLoadSim, Folder("saves"), "Simulation(*.sim)|*.sim");
+      w_.host.dialogs->ChooseOpenFile(LocalTexts().MsgLoadSim, Folder("saves"), "Simulation(*.sim)|*.sim");
   if (name.empty()) return;
   if (!ReadSimFile(w_, name)) return;  // reported by the reader; the running world is untouched
   startloaded(session_);
@@ -696,24 +699,24 @@ void MainWindow::ShowWorldNow() {
 
 void MainWindow::SaveSimDialog() {
   const std::string name =
-      w_.host->ChooseSaveFile(LocalTexts().MsgSaveSim, Folder("saves"), "Simulation(*.sim)|*.sim");
+      w_.host.dialogs->ChooseSaveFile(LocalTexts().MsgSaveSim, Folder("saves"), "Simulation(*.sim)|*.sim");
   if (name.empty()) return;
   std::string why;
   if (!WriteSimFile(w_, name, &why))
-    w_.host->ShowMessage("Simulation not saved\n" + why, LocalTexts().MsgWarning, MsgIcon::Warning);
+    w_.host.dialogs->ShowMessage("Simulation not saved\n" + why, LocalTexts().MsgWarning, MsgIcon::Warning);
 }
 
 void MainWindow::SaveDnaDialog() {
   if (!FocusIsLive()) return;
   const int robot = w_.FocusRob;
   const std::string name =
-      w_.host->ChooseSaveFile(LocalTexts().MsgSaveDna, Folder("robots"), "DNA file(*.txt)|*.txt");
+      w_.host.dialogs->ChooseSaveFile(LocalTexts().MsgSaveDna, Folder("robots"), "DNA file(*.txt)|*.txt");
   if (name.empty()) return;
-  if (!WriteDnaFile(w_, robot, name)) w_.host->ShowMessage(LocalTexts().MsgDnaNotSaved, "", MsgIcon::Warning);
+  if (!WriteDnaFile(w_, robot, name)) w_.host.dialogs->ShowMessage(LocalTexts().MsgDnaNotSaved, "", MsgIcon::Warning);
 }
 
 void MainWindow::InsertOrganismDialog() {
-  const std::string name = w_.host->ChooseOpenFile("Load organism", Folder("robots"), "Organism file(*.zmf)|*.zmf");
+  const std::string name = w_.host.dialogs->ChooseOpenFile("Load organism", Folder("robots"), "Organism file(*.zmf)|*.zmf");
   if (name.empty()) return;
   if (PlaceOrganism(w_, name, field_->View())) RedrawIfPaused(w_, *field_);
 }
@@ -721,16 +724,16 @@ void MainWindow::InsertOrganismDialog() {
 void MainWindow::SaveOrganismDialog() {
   if (!FocusIsLive()) return;
   const int robot = w_.FocusRob;
-  const std::string name = w_.host->ChooseSaveFile("Save organism", Folder("robots"), "Organism file(*.zmf)|*.zmf");
+  const std::string name = w_.host.dialogs->ChooseSaveFile("Save organism", Folder("robots"), "Organism file(*.zmf)|*.zmf");
   if (name.empty()) return;
   std::string why;
   if (!WriteOrganismFile(w_, name, robot, &why))
-    w_.host->ShowMessage("Organism not saved\n" + why, "", MsgIcon::Warning);
+    w_.host.dialogs->ShowMessage("Organism not saved\n" + why, "", MsgIcon::Warning);
 }
 
 void MainWindow::LoadPictureDialog() {
   if (options_) options_->hide();
-  const std::string name = w_.host->ChooseOpenFile("Load a Background picture file", QDir::homePath().toStdString(),
+  const std::string name = w_.host.dialogs->ChooseOpenFile("Load a Background picture file", QDir::homePath().toStdString(),
                                                    "Pictures (*.bmp, *.jpg)|*.bmp;*.jpg");
   if (!name.empty()) {
     session_.BackPic = name;

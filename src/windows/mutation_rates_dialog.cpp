@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "control/session.h"
+#include "world/world_state.h"
+
 namespace {
 
 // The label of each rate, in rate order; each goes on to "1 chance in".
@@ -155,8 +158,10 @@ MutationRatesDialog::MutationRatesDialog(QWidget* parent) : QDialog(parent) {
     prefGrid->addWidget(s, k, 1);
     sliders_[static_cast<size_t>(k)] = s;
     // A drag counts once, when it ends; keys and clicks on the groove at once.
+    // While a slider is dragged the run takes its values as they stand.
     connect(s, &QSlider::valueChanged, this, [this, s, k] {
       if (!s->isSliderDown()) SliderClicked(k);
+      PublishSliders();
     });
     connect(s, &QSlider::sliderReleased, this, [this, k] { SliderClicked(k); });
   }
@@ -279,6 +284,20 @@ void MutationRatesDialog::SliderClicked(int k) {
     sliders_[static_cast<size_t>(j)]->setValue(now[static_cast<size_t>(j)]);
   }
   remembered_ = now;
+  PublishSliders();
+}
+
+void MutationRatesDialog::SetRun(Session* run) {
+  run_ = run;
+  PublishSliders();
+}
+
+// A start copies the dialog's settings into the live record, so both carry the values.
+void MutationRatesDialog::PublishSliders() {
+  if (!run_) return;
+  const mutrates::Sliders now = Sliders();
+  run_->w.CurSett.CondOperandWeights = now;
+  run_->DlgSett.CondOperandWeights = now;
 }
 
 void MutationRatesDialog::RecomputeGroup(int g) {

@@ -3,7 +3,9 @@
 // multiplier for all rates, and three linked sliders that the mutation code reads
 // live (the kinds of operand of an inserted condition). One window serves the
 // whole run; it is only shown and hidden, so its rates, switch and sliders keep
-// their values between uses.
+// their values between uses. The sliders' values are settings of the run: every
+// move writes them into the live record and the dialog's copy (CondOperandWeights),
+// where the mutation code reads them.
 //
 // A caller sets its rates with SetRate, sets mutations, shows the window modally,
 // then reads every rate back with Rate and takes mutations: Cancel gives back what
@@ -19,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+struct Session;
 
 class MutationRatesDialog : public QDialog {
   Q_OBJECT
@@ -35,6 +38,10 @@ class MutationRatesDialog : public QDialog {
 
   // The three weights out of 99 that an inserted condition's operand is drawn with.
   mutrates::Sliders Sliders() const;
+  // The run whose settings the sliders set, none to set nothing; it takes the
+  // sliders' values at once.
+  void SetRun(Session* run);
+  Session* Run() const { return run_; }
 
   // Ok, Cancel, Toggle Mutations, Set all to 1 and Multiply now, as their clicks do.
   void Ok();
@@ -63,6 +70,7 @@ class MutationRatesDialog : public QDialog {
   void RatesToBoxes();
   void ShowMutState();
   void SliderClicked(int k);
+  void PublishSliders();
   void RecomputeGroup(int g);
   void RecomputePerUnit();
   void RecomputePerReproduction();
@@ -77,4 +85,5 @@ class MutationRatesDialog : public QDialog {
   QLabel* state_ = nullptr;
   std::array<QSlider*, 3> sliders_{};
   mutrates::Sliders remembered_ = mutrates::kSliderStart;
+  Session* run_ = nullptr;
 };

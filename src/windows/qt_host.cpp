@@ -19,7 +19,6 @@
 #include "windows/field_window.h"
 #include "windows/log_window.h"
 #include "windows/main_window.h"
-#include "windows/mutation_rates_dialog.h"
 #include "windows/pass_driver.h"
 #include "windows/robot_windows.h"
 #include "windows/console_window.h"
@@ -198,8 +197,6 @@ void QtHost::AddLog(const std::string& line) {
 }
 
 bool QtHost::LogVisible() { return LogWindow::IsShown(); }
-
-std::array<int16_t, 3> QtHost::InsCondSliders() { return MutationRatesDialog::Instance().Sliders(); }
 
 void QtHost::SetLogCaption(const std::string& caption) {
   if (LogWindow* form = LogWindow::Existing()) form->setWindowTitle(QString::fromStdString(caption));

@@ -1,6 +1,7 @@
-// The host of the desktop program: what the core asks of the windows, answered by
-// the main window, the field window and Qt's dialogs. It also owns the one-second
-// tick and the autosave timer, and lets the event loop run when the core yields.
+// The host of the desktop program: the run's events as the run answers them, and
+// every view the core asks for (dialogs, the field, the windows), answered by the
+// main window, the field window and Qt's dialogs. It also owns the one-second tick
+// and the autosave timer, and lets the event loop run when the core yields.
 #pragma once
 #include <QString>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "control/population_stats.h"
+#include "common/host.h"
 #include "control/run_host.h"
 #include "windows/yield_ticker.h"
 
@@ -25,7 +27,7 @@ struct World;
 // pattern pairs joined by bars) in the form of Qt's file dialogs.
 QString QtFileFilter(const std::string& filter);
 
-class QtHost : public RunHost {
+class QtHost : public RunHost, public Dialogs, public EventLoop, public FieldDisplay, public RunWindows {
  public:
   // The event loop runs at the first yield after each period of this length, so a
   // fast run pays almost nothing for its yields and the window still answers.
@@ -89,8 +91,6 @@ class QtHost : public RunHost {
   bool GeneActivityVisible() override;
   void GeneActivityDraw(const std::vector<bool>& ran) override;
   void ConsoleTextOut(void* console, const std::string& line) override;
-  // The mutation-rates window's three sliders, as they stand now.
-  std::array<int16_t, 3> InsCondSliders() override;
 
   int64_t EventRuns() const { return eventRuns_; }  // times a yield let the event loop run
 

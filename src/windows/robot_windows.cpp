@@ -12,17 +12,14 @@
 #include "windows/qt_host.h"
 #include "windows/tray_icon.h"
 #include "windows/wall_tool.h"
+#include "windows/window_place.h"
 #include "world/world_state.h"
 
 namespace {
 // A tool window's first showing: at the given corner of the main window's field,
 // rather than wherever the desktop puts new windows.
 void PlaceOnce(QWidget* tool, const QWidget& field, bool right, int dy) {
-  if (tool->property("placed").toBool()) return;
-  tool->setProperty("placed", true);
-  const QPoint origin = field.mapToGlobal(QPoint(0, 0));
-  const int x = right ? origin.x() + field.width() - tool->frameGeometry().width() - 8 : origin.x() + 8;
-  tool->move(x, origin.y() + 8 + dy);
+  PlaceInFieldOnce(*tool, field, right ? FieldCorner::TopRight : FieldCorner::TopLeft, 0, dy);
 }
 }  // namespace
 
@@ -102,9 +99,8 @@ void RobotWindows::OpenConsole() {
   const bool had = w_.FocusRob >= 1 && w_.FocusRob <= kMaxRobs && w_.rob[w_.FocusRob].console != nullptr;
   ConsoleWindow* c = consoles_->OpenConsole();
   if (!c || had) return;
-  const QPoint origin = field_.mapToGlobal(QPoint(0, 0));
   const int k = consolesOpened_++ % 8;
-  c->move(origin.x() + 8 + 24 * k, origin.y() + 8 + 24 * k);
+  PlaceInField(*c, field_, FieldCorner::TopLeft, 24 * k, 24 * k);
 }
 
 void RobotWindows::ShowActivations() {
@@ -124,7 +120,7 @@ void RobotWindows::Cycle() { consoles_->RunCycles(1); }
 void RobotWindows::Stealth() {
   // Without a notification area the hidden window could never come back.
   if (!tray_->Available()) {
-    w_.host->ShowMessage("This desktop has no notification area, so the window cannot hide in it.",
+    w_.host.dialogs->ShowMessage("This desktop has no notification area, so the window cannot hide in it.",
                          "Stealth mode", MsgIcon::Warning);
     return;
   }
@@ -168,7 +164,7 @@ void RobotWindows::ShowActivityState() {
 
 void RobotWindows::ActivityDraw(const std::vector<bool>& ran) {
   // The selection moved without a click (a start, the best robot, a console's DNA button).
-  if (w_.FocusRob != watched_.slot || w_.RunNumber != watched_.run) WatchActivity(w_.FocusRob);
+  if (w_.FocusRob != watched_.slot || watched_.run.Restarted()) WatchActivity(w_.FocusRob);
   // A slot whose robot is gone may hold a newborn by now: its genes are not the ones shown.
   if (!ConsoleRobotLive(w_, watched_)) {
     ShowActivityState();
@@ -180,7 +176,7 @@ void RobotWindows::ActivityDraw(const std::vector<bool>& ran) {
 void RobotWindows::CheckRobots() {
   if (details_->isVisible()) details_->CheckRobot();
   if (activity_->isVisible()) {
-    if (w_.RunNumber != watched_.run) WatchActivity(w_.FocusRob);
+    if (watched_.run.Restarted()) WatchActivity(w_.FocusRob);
     ShowActivityState();
   }
 }

@@ -27,6 +27,7 @@
 #include "windows/pass_driver.h"
 #include "windows/qt_host.h"
 #include "windows/settings_dialog_parts.h"
+#include "windows/window_place.h"
 #include "world/world_state.h"
 
 using namespace dlg;
@@ -56,6 +57,8 @@ SettingsDialog::SettingsDialog(World& w, MainWindow& main, QWidget* parent)
   setObjectName(QStringLiteral("SettingsDialog"));
   setWindowTitle(QStringLiteral("Simulation Settings"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  // F1 shows it modeless over a running world; it still comes above the consoles.
+  StandAboveToolWindows(*this);
 
   Tabs = Named(new QTabWidget, "Tabs");
   Tabs->addTab(BuildSpeciesTab(), QStringLiteral("Species"));
@@ -188,7 +191,7 @@ bool SettingsDialog::NicknameMissing(bool blanksCount) {
   if (!IntActiveCheck->isChecked()) return false;
   const QString nick = blanksCount ? NicknameText->text().trimmed() : NicknameText->text();
   if (!nick.isEmpty()) return false;
-  w_.host->ShowMessage(kNickText, kNickTitle, MsgIcon::None);
+  w_.host.dialogs->ShowMessage(kNickText, kNickTitle, MsgIcon::None);
   Tabs->setCurrentIndex(kInternet);
   return true;
 }
@@ -196,7 +199,7 @@ bool SettingsDialog::NicknameMissing(bool blanksCount) {
 void SettingsDialog::Apply() {
   if (NicknameMissing(true)) return;
   if (s_.DlgSett.F1Rules) {
-    w_.host->ShowMessage(kContestText, "", MsgIcon::None);
+    w_.host.dialogs->ShowMessage(kContestText, "", MsgIcon::None);
     return;
   }
   // The live record changes between two cycles, never in the middle of one.
@@ -263,7 +266,7 @@ void SettingsDialog::NewRegionSize(int32_t& w, int32_t& h) const {
 
 void SettingsDialog::StartNewSimulation() {
   if (main_.SimulationExists() &&
-      !w_.host->AskYesNo("Are you sure?", "About to start a new simulation"))
+      !w_.host.dialogs->AskYesNo("Are you sure?", "About to start a new simulation"))
     return;
   StartNewResetCounters(w_);
   if (NicknameMissing(false)) return;
@@ -280,7 +283,7 @@ void SettingsDialog::StartNewSimulation() {
     if (!s_.DlgSett.LeagueStart) w.LeagueOn = 0;
     ::StartNew(s_, rw, rh, league);
     main_.FillSpeciesChoice();
-    main_.ShowContestPicture(w.F1On != 0);
+    main_.ShowContestPicture(w.ContestOn != 0);
     FillSpeciesList();
     // A start that placed nothing is paused: no pass will clear the old world's picture.
     if (w.NothingPlaced) main_.ShowWorldNow();
@@ -289,7 +292,7 @@ void SettingsDialog::StartNewSimulation() {
 
 void SettingsDialog::LoadSettingsFile() {
   const std::string name =
-      w_.host->ChooseOpenFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
+      w_.host.dialogs->ChooseOpenFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
   ReadSettingsFile(name);
   FillSpeciesList();
@@ -308,7 +311,7 @@ bool SettingsDialog::ReadSettingsFile(std::string path) {
 
 void SettingsDialog::SaveSettingsFile() {
   const std::string name =
-      w_.host->ChooseSaveFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
+      w_.host.dialogs->ChooseSaveFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
   CollectSettings();
   savesett(w_, s_.DlgSett, name);

@@ -113,7 +113,7 @@ void SettingsDialog::SaveInternetSettings(bool trimNick) {
     s_.Exchange.set.IntServer = ServerAddress;
   }
   const std::string why = IntSettSave(w_.MainDir, FrameTexts(*this));
-  if (!why.empty()) w_.host->ShowMessage("Internet settings not saved\n" + why, "", MsgIcon::Warning);
+  if (!why.empty()) w_.host.dialogs->ShowMessage("Internet settings not saved\n" + why, "", MsgIcon::Warning);
 }
 
 void SettingsDialog::ShowSharingState() {

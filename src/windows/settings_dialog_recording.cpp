@@ -75,7 +75,7 @@ void SettingsDialog::ConnectRecordingTab() {
   connect(DBEnable, &QCheckBox::toggled, this, [&d](bool on) { d.RecOn = num::Flag(on); });
   connect(DBExcludeVegs, &QCheckBox::toggled, this, [&d](bool on) { d.RecSkipVegs = num::Flag(on); });
   connect(DBBrowse, &QPushButton::clicked, this, [this] {
-    const std::string name = w_.host->ChooseSaveFile("Select a name for the DataBase.", w_.MainDir + "/database",
+    const std::string name = w_.host.dialogs->ChooseSaveFile("Select a name for the DataBase.", w_.MainDir + "/database",
                                                      "Text Database (*.txt)|*.txt");
     if (name.empty()) return;
     // The user's own choice in a dialog may lie outside the program folder.

@@ -148,7 +148,7 @@ void SettingsDialog::ConnectSpeciesTab() {
 // species; its index, or -1 when nothing was added.
 int SettingsDialog::AddChosenSpecies(const char* filter) {
   SettRec& d = s_.DlgSett;
-  const std::string path = w_.host->ChooseOpenFile(LocalTexts().MsgChooseDna, w_.MainDir + "/robots", filter);
+  const std::string path = w_.host.dialogs->ChooseOpenFile(LocalTexts().MsgChooseDna, w_.MainDir + "/robots", filter);
   if (path.empty()) return -1;
   int32_t rw = 0, rh = 0;
   NewRegionSize(rw, rh);
@@ -244,7 +244,7 @@ void SettingsDialog::ChooseSpeciesColour(int index) {
 void SettingsDialog::ChangeSkin() {
   const int k = SpeciesList->currentRow();
   if (k < 0 || !SpeciesList->currentItem()->isSelected()) return;
-  RandomSkin(s_.DlgSett.Species[k], w_.rng, w_.BoxSize);
+  RandomSkin(s_.DlgSett.Species[k], w_.rng, kRobotBox);
   DrawSkin(k);
 }
 

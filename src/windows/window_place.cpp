@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -32,7 +33,19 @@ void PlaceInField(QWidget& window, const QWidget& field, FieldCorner corner, int
   // As far as it fits; a window larger than the field keeps its top-left corner in it.
   x = std::max(area.left(), std::min(x, area.right() + 1 - frame.width()));
   y = std::max(area.top(), std::min(y, area.bottom() + 1 - frame.height()));
-  window.move(x, y);  // a top-level window's move places its frame
+  window.move(x, y);
+  // Before its first showing a window's frame is not known, and some desktops then
+  // put its inside where its frame was asked for, the title bar over the toolbar:
+  // once it shows with its frame, it is placed again.
+  if (!window.isVisible()) {
+    QPointer<QWidget> later(&window);
+    const QPointer<const QWidget> in(&field);
+    for (int ms : {60, 400})
+      QTimer::singleShot(ms, &window, [later, in, corner, dx, dy] {
+        if (later && in && later->isVisible() && later->frameGeometry().size() != later->size())
+          PlaceInField(*later, *in, corner, dx, dy);
+      });
+  }
 }
 
 void PlaceInFieldOnce(QWidget& window, const QWidget& field, FieldCorner corner, int dx, int dy) {
@@ -43,8 +56,21 @@ void PlaceInFieldOnce(QWidget& window, const QWidget& field, FieldCorner corner,
 
 namespace {
 
-// While a modal window shows, the windows that keep themselves above the others leave
-// that layer, so the modal one is above them all; they go back when it closes.
+constexpr const char* kAboveToolWindows = "aboveToolWindows";
+
+bool StandsAbove(const QWidget& w) { return w.isModal() || w.property(kAboveToolWindows).toBool(); }
+
+// The shown window that stands above the tool windows: the active modal one, else a
+// marked one that shows.
+QWidget* WindowAbove() {
+  if (QWidget* m = QApplication::activeModalWidget()) return m;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->property(kAboveToolWindows).toBool()) return w;
+  return nullptr;
+}
+
+// While a modal (or marked) window shows, the windows that keep themselves above the
+// others leave that layer, so that window is above them all; they go back when it closes.
 class ModalStacking : public QObject {
  public:
   using QObject::QObject;
@@ -53,23 +79,22 @@ class ModalStacking : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()) {
       auto* w = static_cast<QWidget*>(o);
-      if (w->isWindow() && w->isModal()) QMetaObject::invokeMethod(this, [this] { Restack(); }, Qt::QueuedConnection);
+      if (w->isWindow() && StandsAbove(*w)) QMetaObject::invokeMethod(this, [this] { Restack(); }, Qt::QueuedConnection);
     }
     return false;
   }
 
  private:
   void Restack() {
-    const bool modal = QApplication::activeModalWidget() != nullptr;
-    if (modal) {
+    if (QWidget* above = WindowAbove()) {
       for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isModal() || !w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint)) continue;
+        if (StandsAbove(*w) || !w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint)) continue;
         QWindow* h = w->windowHandle();
         if (!h || !(h->flags() & Qt::WindowStaysOnTopHint)) continue;
         h->setFlags(h->flags() & ~Qt::WindowStaysOnTopHint);
         lowered_.push_back(w);
       }
-      if (QWidget* m = QApplication::activeModalWidget()) m->raise();
+      above->raise();
       return;
     }
     for (const QPointer<QWidget>& w : lowered_)
@@ -88,6 +113,8 @@ void InstallModalStacking() {
   stacking = new ModalStacking(qApp);
   qApp->installEventFilter(stacking);
 }
+
+void StandAboveToolWindows(QWidget& window) { window.setProperty(kAboveToolWindows, true); }
 
 bool KeptOnTop(const QWidget& window) {
   const QWindow* h = window.windowHandle();

@@ -19,5 +19,8 @@ void PlaceInFieldOnce(QWidget& window, const QWidget& field, FieldCorner corner,
 // others (consoles, robot data, gene activity, contest and graph windows) leave that
 // layer, so the modal window is above every other window of the program.
 void InstallModalStacking();
+// The window, modal or not, stands above the tool windows whenever it shows, as a
+// modal window does (the settings dialog, also in its modeless showing).
+void StandAboveToolWindows(QWidget& window);
 // The window keeps itself above the others now.
 bool KeptOnTop(const QWidget& window);

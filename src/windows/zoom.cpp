@@ -7,20 +7,20 @@
 #include "world/world_state.h"
 
 bool ZoomInStep(World& w, FieldView& v) {
-  if (!(static_cast<int64_t>(w.BoxSize) * 10 < w.visiblew)) return false;
+  if (!(static_cast<int64_t>(kRobotBox) * 10 < v.VisibleWidth)) return false;
   double cx, cy;
   if (w.FocusRob > 0 && w.FocusRob < kRobSlots) {
     cx = GetRobX(w, w.FocusRob);
     cy = GetRobY(w, w.FocusRob);
   } else {
-    cx = v.ScaleLeft + w.visiblew / 2.0;
-    cy = v.ScaleTop + w.visibleh / 2.0;
+    cx = v.ScaleLeft + v.VisibleWidth / 2.0;
+    cy = v.ScaleTop + v.VisibleHeight / 2.0;
   }
-  w.visiblew = num::ToLong(w.visiblew / 1.02);
-  w.visibleh = num::ToLong(w.visibleh / 1.02);
+  v.VisibleWidth = num::ToLong(v.VisibleWidth / 1.02);
+  v.VisibleHeight = num::ToLong(v.VisibleHeight / 1.02);
   // The view may reach past the field's edge around a robot near it.
-  v.ScaleHeight = w.visibleh;
-  v.ScaleWidth = w.visiblew;
+  v.ScaleHeight = v.VisibleHeight;
+  v.ScaleWidth = v.VisibleWidth;
   v.ScaleTop = cy - v.ScaleHeight / 2;
   v.ScaleLeft = cx - v.ScaleWidth / 2;
   return true;
@@ -28,22 +28,22 @@ bool ZoomInStep(World& w, FieldView& v) {
 
 void ZoomOutStep(World& w, FieldView& v) {
   const int32_t fw = w.CurSett.FieldW, fh = w.CurSett.FieldH;
-  const double cx = v.ScaleLeft + w.visiblew / 2.0;
-  const double cy = v.ScaleTop + w.visibleh / 2.0;
-  w.visiblew = num::ToLong(w.visiblew / 0.98);
-  w.visibleh = num::ToLong(w.visibleh / 0.98);
-  if (w.visiblew > fw || w.visibleh > fh) {
-    w.visiblew = fw;
-    w.visibleh = fh;
+  const double cx = v.ScaleLeft + v.VisibleWidth / 2.0;
+  const double cy = v.ScaleTop + v.VisibleHeight / 2.0;
+  v.VisibleWidth = num::ToLong(v.VisibleWidth / 0.98);
+  v.VisibleHeight = num::ToLong(v.VisibleHeight / 0.98);
+  if (v.VisibleWidth > fw || v.VisibleHeight > fh) {
+    v.VisibleWidth = fw;
+    v.VisibleHeight = fh;
   }
-  v.ScaleTop = cy - w.visibleh / 2.0;
-  v.ScaleLeft = cx - w.visiblew / 2.0;
-  if (v.ScaleLeft + w.visiblew > fw) v.ScaleLeft = fw - w.visiblew;
-  if (v.ScaleTop + w.visibleh > fh) v.ScaleTop = fh - w.visibleh;
+  v.ScaleTop = cy - v.VisibleHeight / 2.0;
+  v.ScaleLeft = cx - v.VisibleWidth / 2.0;
+  if (v.ScaleLeft + v.VisibleWidth > fw) v.ScaleLeft = fw - v.VisibleWidth;
+  if (v.ScaleTop + v.VisibleHeight > fh) v.ScaleTop = fh - v.VisibleHeight;
   if (v.ScaleLeft < 0) v.ScaleLeft = 0;
   if (v.ScaleTop < 0) v.ScaleTop = 0;
-  v.ScaleHeight = w.visibleh;
-  v.ScaleWidth = w.visiblew;
+  v.ScaleHeight = v.VisibleHeight;
+  v.ScaleWidth = v.VisibleWidth;
 }
 
 ZoomHold::ZoomHold(World& w, FieldWindow& field, QObject* parent) : QObject(parent), w_(w), field_(field) {

@@ -135,18 +135,18 @@ bool SpotOccupied(const World& w, int32_t x, int32_t y, int n) {
     // Births run after the x-index was rebuilt and before anything moved again, so
     // the robots near x are a window of the index (binary search on the packed
     // positions); the robots added since the rebuild are looked at one by one.
-    const int count = std::clamp<int>(w.XIndexCount, 0, kRobSlots);
+    const int count = std::clamp<int>(w.Index.Count(), 0, kRobSlots);
     int lo = 0, hi = count;
     while (lo < hi) {
       const int mid = (lo + hi) / 2;
-      const int k = w.XIndex[mid];
-      if (k >= 1 && k <= kMaxRobs && w.Pos[k].x <= int64_t{x} - kSpotClearance) lo = mid + 1;
+      const int k = w.Index.SlotAt(mid);
+      if (k >= 1 && k <= kMaxRobs && w.Index.Pos(k).x <= int64_t{x} - kSpotClearance) lo = mid + 1;
       else hi = mid;
     }
     for (int i = lo; i < count; ++i) {
-      const int k = w.XIndex[i];
+      const int k = w.Index.SlotAt(i);
       if (k < 1 || k > kMaxRobs) break;
-      if (w.Pos[k].x >= int64_t{x} + kSpotClearance) break;
+      if (w.Index.Pos(k).x >= int64_t{x} + kSpotClearance) break;
       if (takes(k, w.rob[k].x, w.rob[k].y)) return true;
     }
     for (int i = 0; i < w.RobList.recentCount(); ++i) {
@@ -228,9 +228,9 @@ int16_t SplitRobot(World& w, int n, int per) {
   // mrepro mutates ten times as often; the divisor works on a copy of the rates
   // inside the round, so the child keeps its parent's rates (a 0 stays "never").
   const int divisor = p.mem[cell::mrepro] < 1 ? 1 : 10;
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   MutateDna(w, c, divisor);
-  if (w.RunNumber != run) return 0;  // a new simulation started during the round's yield
+  if (watch.Restarted()) return 0;  // a new simulation started during the round's yield
   if (k.inuse == 0) return 0;        // a script removed the child
 
   if (!CheckDnaFlow(k.dna)) {
@@ -346,9 +346,9 @@ int16_t MateRobots(World& w, int a, int b) {
   SeeRobot(w, c, a, d);
   SeeRobot(w, c, b, d);
 
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   MutateDna(w, c);
-  if (w.RunNumber != run) return 0;  // a new simulation started during the round's yield
+  if (watch.Restarted()) return 0;  // a new simulation started during the round's yield
   if (k.inuse == 0) return 0;        // a script removed the child
 
   if (!CheckDnaFlow(k.dna)) k.nrg = 0;

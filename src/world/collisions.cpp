@@ -14,7 +14,6 @@
 #include "world/motion.h"
 #include "world/senses.h"
 #include "world/world_state.h"
-#include "world/x_index.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ float& Divisible(float& m) {
 
 // Where to start scanning the x-index for robot s: its rank, when the index agrees;
 // otherwise (a robot born since the last rebuild) the start of the index.
-int StartRank(const World& w, int s) { return InXIndex(w, s) ? w.rob[s].xrank : 0; }
+int StartRank(const World& w, int s) { return w.Index.InIndex(s) ? w.rob[s].xrank : 0; }
 
 // The robot whose collisions are looked for, and how far off a partner can be.
 struct Reach {
@@ -43,9 +42,9 @@ struct Reach {
 
 // Candidate k, at pk in the packed copy, against robot t: pushed apart and touch
 // senses set when the two bodies touch. Returns whether they did.
-bool Meet(World& w, const Reach& c, int k, World::XY pk) {
+bool Meet(World& w, const Reach& c, int k, NeighbourIndex::XY pk) {
   const int t = c.t;
-  const World::XY pt = w.Pos[t];
+  const NeighbourIndex::XY pt = w.Index.Pos(t);
   const int64_t dy = static_cast<int64_t>(pt.y) - pk.y;
   if (dy > c.yReach || dy < -c.yReach) return false;
   const int64_t dx = static_cast<int64_t>(pt.x) - pk.x;
@@ -127,7 +126,7 @@ int WalkBack(const int32_t* xs, int i, int64_t lo) {
 // position as the walk would fetch it, so it meets the same candidates in the same
 // order; most are turned away in blocks on x and y alone.
 void ScanRows(World& w, const Reach& c, int i, int64_t lo, int64_t hi) {
-  const XRows& rows = w.Rows;
+  const XRows& rows = w.Index.Rows();
   const int32_t* xs = rows.x.data();
   const int32_t* ys = rows.y.data();
   i = WalkBack(xs, i, lo);
@@ -140,7 +139,7 @@ void ScanRows(World& w, const Reach& c, int i, int64_t lo, int64_t hi) {
   int32_t ylo = 0;
   uint32_t ywidth = 0;
   auto aim = [&] {
-    const int64_t y = w.Pos[c.t].y;
+    const int64_t y = w.Index.Pos(c.t).y;
     ylo = Clamp32(y - span);
     ywidth = static_cast<uint32_t>(Clamp32(y + span)) - static_cast<uint32_t>(ylo);
   };
@@ -151,9 +150,9 @@ void ScanRows(World& w, const Reach& c, int i, int64_t lo, int64_t hi) {
     while (mask != 0) {
       const int j = i + std::countr_zero(mask);
       mask &= mask - 1;
-      const World::XY pk{xs[j], ys[j]};
+      const NeighbourIndex::XY pk{xs[j], ys[j]};
       if (pk.x >= hi) return;
-      if (Meet(w, c, w.XIndex[j], pk)) {
+      if (Meet(w, c, w.Index.SlotAt(j), pk)) {
         // A push moves t: the rows after this one are looked at again with its new y.
         aim();
         next = j + 1;
@@ -163,9 +162,9 @@ void ScanRows(World& w, const Reach& c, int i, int64_t lo, int64_t hi) {
     i = next;
   }
   for (; i < n; ++i) {
-    const World::XY pk{xs[i], ys[i]};
+    const NeighbourIndex::XY pk{xs[i], ys[i]};
     if (pk.x >= hi) return;
-    if (Meet(w, c, w.XIndex[i], pk)) aim();
+    if (Meet(w, c, w.Index.SlotAt(i), pk)) aim();
   }
 }
 
@@ -175,14 +174,14 @@ void CheckCollisions(World& w, int32_t node) {
   if (node == list::head || node == list::last) return;
   const int t = w.RobList.robn(node);
   if (!Live(w, t)) return;
-  SyncPos(w, t);
+  w.Index.Sync(t);
   const double p = num::RoundEven(w.RobList.xpos(node));
   // Robots farther apart in x than the reach of two bodies never touch, so the scan
   // may stop there instead of at the full window: the same pairs, fewer visits. The
   // list may still hold an older x for the robot (a push moves it without telling
   // the list), which widens the window by the difference.
   const double reachOfT = 120.0 + w.rob[t].radius + kMaxRadius;
-  const double win = std::min<double>(kWindow, std::ceil(reachOfT + std::fabs(p - w.Pos[t].x)) + 1.0);
+  const double win = std::min<double>(kWindow, std::ceil(reachOfT + std::fabs(p - w.Index.Pos(t).x)) + 1.0);
   // The scan starts at the leftmost robot of the index within the window: walking
   // back from the robot's own place finds it without chasing the x chain node by
   // node. A robot not in the index yet (born this cycle) starts from the chain.
@@ -191,23 +190,23 @@ void CheckCollisions(World& w, int32_t node) {
   // reach too large or not a number to reason about in doubles turns nobody away.
   const double absReach = std::fabs(reachOfT);
   const int64_t yReach = absReach <= 1e6 ? static_cast<int64_t>(absReach) + 2 : INT64_MAX;
-  int i = InXIndex(w, t) ? w.rob[t].xrank : StartRank(w, w.RobList.robn(w.RobList.firstprox(node, kWindow)));
+  int i = w.Index.InIndex(t) ? w.rob[t].xrank : StartRank(w, w.RobList.robn(w.RobList.firstprox(node, kWindow)));
   const Reach reach{t, reachOfT, yReach};
-  if (w.Rows.valid && i <= w.Rows.count) {
+  if (w.Index.Rows().valid && i <= w.Index.Rows().count) {
     ScanRows(w, reach, i, BelowBound(p - win), AtLeastBound(p + win));
     return;
   }
   // Robots at the same x can stand on either side in the index: take them all in.
   while (i > 0) {
-    const int k = w.XIndex[i - 1];
-    if (k < 1 || k > kMaxRobs || w.Pos[k].x < p - win) break;
+    const int k = w.Index.SlotAt(i - 1);
+    if (k < 1 || k > kMaxRobs || w.Index.Pos(k).x < p - win) break;
     --i;
   }
 
-  while (i < kRobSlots && w.XIndex[i] != -1) {
-    const int k = w.XIndex[i];
+  while (i < kRobSlots && w.Index.SlotAt(i) != -1) {
+    const int k = w.Index.SlotAt(i);
     if (k >= 1 && k <= kMaxRobs) {
-      const World::XY pk = w.Pos[k];
+      const NeighbourIndex::XY pk = w.Index.Pos(k);
       if (pk.x >= p + win) break;
       Meet(w, reach, k, pk);
     }
@@ -256,6 +255,6 @@ void CollideRobots(World& w, int a, int b) {
     ra.x = num::ToCoord(static_cast<double>(ra.x) - ForwardComponent(c, s, n, 0, 0, 0));
     ra.y = num::ToCoord(static_cast<double>(ra.y) - SideComponent(c, s, n, 0, 0, 0));
   }
-  SyncPos(w, a);
-  SyncPos(w, b);
+  w.Index.Sync(a);
+  w.Index.Sync(b);
 }

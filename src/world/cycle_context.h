@@ -20,6 +20,9 @@ struct CycleContext {
   std::vector<int16_t> KillList;   // robots to remove at the end of the cycle
   // The tied robots of the main chain, in its order, for the tie physics.
   std::vector<int16_t> TiedJobs;
+  // The automatic restart the last update asked for; its caller starts the new
+  // simulation once the update has returned (TakeRestartRequest).
+  bool RestartRequested = false;
 
   // ---- eye scans ahead ----
   // Eye scans done on the other cores while the senses loop runs: slot n has one

@@ -72,7 +72,7 @@ void DrawGrid(World& w, int16_t z) {
         default: break;
       }
       const int32_t x1 = kGridCellUnits * i, y1 = kGridCellUnits * j;
-      w.host->FillFieldRect(x1, y1, x1 + kGridCellUnits, y1 + kGridCellUnits, color);
+      w.host.field->FillFieldRect(x1, y1, x1 + kGridCellUnits, y1 + kGridCellUnits, color);
     }
   }
 }

@@ -8,12 +8,10 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
-#include "world/aim_trig.h"
 #include "world/collisions.h"
 #include "world/organisms.h"
 #include "world/portals.h"
 #include "world/world_state.h"
-#include "world/x_index.h"
 
 namespace {
 
@@ -180,7 +178,7 @@ void ApplyThrust(World& w, int n) {
   r.ay = Sane(r.ay);
 
   const float aim0 = num::Finite(r.aim, 0.0f);
-  const TrigPair t0 = TrigOf(w, n, aim0);
+  const TrigPair t0 = w.Index.Trig(n, aim0);
   r.backvel = num::ToLong(-t0.c * r.vx + t0.s * r.vy);
 
   const int16_t up = r.mem[cell::up];
@@ -226,7 +224,7 @@ void ApplyThrust(World& w, int n) {
   r.aim = static_cast<float>(aim);
   // A turn of more than a whole circle still ends inside the circle.
   if (aim < 0 || aim > kTwoPiApprox) r.aim = NormAngle(r.aim);
-  const TrigPair t1 = TrigOf(w, n, r.aim);
+  const TrigPair t1 = w.Index.Trig(n, r.aim);
   r.aimx = static_cast<float>(t1.c);
   r.aimy = static_cast<float>(t1.s);
 
@@ -305,53 +303,13 @@ void MoveRobot(World& w, int32_t node) {
     r.x = num::ToCoord(static_cast<double>(r.x) + Sane(r.vx));
     r.y = num::ToCoord(static_cast<double>(r.y) + Sane(r.vy));
   }
-  SyncPos(w, t);
-
-  // Keep the x-index sorted with neighbour swaps. A robot whose rank is stale (born
-  // since the last rebuild) is not where its rank says and is left alone.
-  if (InXIndex(w, t)) {
-    int rank = r.xrank;
-    // While the rows are open they hold every rank's x, the robot's own just written
-    // beside its neighbours': one load where the index and the packed copy take two,
-    // one after the other. Row count and beyond is the index's first -1.
-    const bool byRows = w.Rows.valid && rank < w.Rows.count;
-    auto xAt = [&w, byRows](int i, int32_t& x) {
-      if (byRows) {
-        if (i >= w.Rows.count) return false;
-        x = w.Rows.x[i];
-        return true;
-      }
-      const int k = w.XIndex[i];
-      if (k < 1 || k > kMaxRobs) return false;
-      x = w.Pos[k].x;
-      return true;
-    };
-    int32_t x = 0;
-    while (rank + 1 < kRobSlots) {
-      if (!xAt(rank + 1, x) || !(x < r.x)) break;
-      const int k = w.XIndex[rank + 1];
-      w.XIndex[rank] = static_cast<int16_t>(k);
-      w.XIndex[rank + 1] = static_cast<int16_t>(t);
-      RowsSwapped(w, rank);
-      w.rob[k].xrank = static_cast<int16_t>(rank);
-      ++rank;
-      r.xrank = static_cast<int16_t>(rank);
-    }
-    while (rank > 0) {
-      if (!xAt(rank - 1, x) || !(r.x < x)) break;
-      const int k = w.XIndex[rank - 1];
-      w.XIndex[rank] = static_cast<int16_t>(k);
-      w.XIndex[rank - 1] = static_cast<int16_t>(t);
-      RowsSwapped(w, rank - 1);
-      w.rob[k].xrank = static_cast<int16_t>(rank);
-      --rank;
-      r.xrank = static_cast<int16_t>(rank);
-    }
-  }
+  w.Index.Sync(t);
+  // The x-index kept sorted with neighbour swaps.
+  w.Index.KeepOrder(t);
 
   const double vx = r.vx;
   const double vy = r.vy;
-  const TrigPair trig = TrigOf(w, t, r.aim);
+  const TrigPair trig = w.Index.Trig(t, r.aim);
   const double ca = trig.c, sa = trig.s;
   StoreIfFits(r, cell::vel, std::sqrt(vy * vy + vx * vx));
   StoreIfFits(r, cell::ownfwdv, ca * vx - sa * vy);

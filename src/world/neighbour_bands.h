@@ -1,9 +1,11 @@
 // Data of the neighbour search that the eyes use: the robots of the x-index cut
 // into horizontal bands of the field, each band in the order of the index, so a
-// scan reads only the bands it can see into and still meets robots in index order.
-// Also the per-robot results of the eye scans done ahead of the senses loop, and
-// the cosine and sine of each robot's aim, kept until the aim changes.
+// scan reads only the bands it can see into and still meets robots in index order
+// (the neighbour index keeps them, world/neighbour_index.h). Also the same bands of
+// the x chain for the shot pass, and the per-robot results of the eye scans done
+// ahead of the senses loop.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -51,11 +53,8 @@ struct EyeResult {
   bool hasTarget = false;
 };
 
-// cos and sin of an aim, in double and in single precision, with the aim they belong to.
-// Each pair with the float bits of the angle it belongs to; bits 0 are angle 0,
-// for which the starting values hold.
-struct AimTrig {
-  uint32_t bitsD = 0, bitsF = 0;
-  double cd = 1, sd = 0;
-  float cf = 1, sf = 0;
-};
+// The band of a y; rows above and below the field go to the first and last band.
+inline int BandOf(const NeighbourBands& g, int64_t y) {
+  const int64_t b = y < 0 ? 0 : y / NeighbourBands::kBandHeight;
+  return static_cast<int>(std::min<int64_t>(b, g.bands - 1));
+}

@@ -62,7 +62,7 @@ void MoveOrganism(World& w, int n, int32_t x, int32_t y) {
     RobotRec& m = w.rob[members[i]];
     m.x = Clamp32(m.x + dx - Sign(dx));
     m.y = Clamp32(m.y + dy - Sign(dy));
-    SyncPos(w, members[i]);  // the neighbour scans read the packed copy
+    w.Index.Sync(members[i]);  // the neighbour scans read the packed copy
   }
 }
 

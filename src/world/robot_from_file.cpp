@@ -21,18 +21,18 @@ int LoadAsking(World& w, std::string& path, bool species) {
   // draws it would have taken from the file asked for.
   const Rng before = w.rng;
   DnaLoad got = species ? ReadSpeciesRobotFile(w, path) : ReadRobotFile(w, path);
-  if (!got.warning.empty()) w.host->ShowMessage(got.warning, "", MsgIcon::Warning);
+  if (!got.warning.empty()) w.host.dialogs->ShowMessage(got.warning, "", MsgIcon::Warning);
   if (got.fault == DnaFault::Missing) {
-    const std::string chosen = w.host->ChooseOpenFile(got.error, ExtractDir(path), "DNA text (*.txt)");
+    const std::string chosen = w.host.dialogs->ChooseOpenFile(got.error, ExtractDir(path), "DNA text (*.txt)");
     if (chosen.empty()) return 0;  // a cancel needs no message
     path = chosen;
     w.rng = before;
     got = ReadRobotFile(w, path);
-    if (!got.warning.empty()) w.host->ShowMessage(got.warning, "", MsgIcon::Warning);
+    if (!got.warning.empty()) w.host.dialogs->ShowMessage(got.warning, "", MsgIcon::Warning);
     // A chosen file that cannot be read fails like a damaged one.
     if (got.fault == DnaFault::Missing) got = {0, DnaFault::Invalid, path + TextOf(txt::MsgNotValidRobot), {}, {}};
   }
-  if (got.fault == DnaFault::Invalid) w.host->ShowMessage(got.error, "", MsgIcon::None);
+  if (got.fault == DnaFault::Invalid) w.host.dialogs->ShowMessage(got.error, "", MsgIcon::None);
   return got.slot;
 }
 

@@ -12,7 +12,7 @@ int16_t RemoveRobot(World& w, int n) {
   if (r.inuse == 0) return static_cast<int16_t>(n);
 
   // The database row first, while the record is still whole.
-  if (w.CurSett.RecOn != 0 && (r.isveg == 0 || w.CurSett.RecSkipVegs == 0)) w.host->RobotRemoved(n);
+  if (w.CurSett.RecOn != 0 && (r.isveg == 0 || w.CurSett.RecSkipVegs == 0)) w.host.events->RobotRemoved(n);
 
   r.inuse = 0;
   ReleaseSlot(w, n);

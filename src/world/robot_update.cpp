@@ -6,12 +6,11 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "dna/dna_bookkeeping.h"
-#include "world/aim_trig.h"
 #include "world/births.h"
 #include "world/body_stores.h"
 #include "world/corpses.h"
+#include "world/league_tag.h"
 #include "world/motion.h"
-#include "world/neighbour_grid.h"
 #include "world/robot_removal.h"
 #include "world/senses.h"
 #include "world/shot_effects.h"
@@ -21,7 +20,6 @@
 #include "world/vegetables.h"
 #include "world/viruses.h"
 #include "world/world_state.h"
-#include "world/x_index.h"
 
 namespace {
 
@@ -31,11 +29,11 @@ constexpr int kMateEyeRange = 480;  // looking for a mate likewise
 int16_t& M(RobotRec& r, int c) { return r.mem[c]; }
 
 // The update yields between robots; a start during the yield abandons the cycle.
-bool YieldAndCheck(World& w, uint64_t run) {
+bool YieldAndCheck(World& w, const RestartWatch& watch) {
   // The user interface may change the world: eye scans still running end first.
-  if (EyesAheadRunning(w) && w.host->YieldWillRun()) FinishEyesAhead(w);
-  w.host->YieldToUserInterface();
-  return w.RunNumber == run;
+  if (EyesAheadRunning(w) && w.host.loop->YieldWillRun()) FinishEyesAhead(w);
+  w.host.loop->YieldToUserInterface();
+  return !watch.Restarted();
 }
 
 // The number of genes as CountGenes gives it, without scanning the DNA every
@@ -54,6 +52,7 @@ void ClearCells(RobotRec& r, CellRange c) {
 // ---- before the loops ----
 
 void Prepare(World& w) {
+  w.Cycle.RestartRequested = false;
   w.Cycle.ReproList.clear();
   w.Cycle.KillList.clear();
   if (w.CurSett.NoMomentum == -1) StopMomentum(w);
@@ -61,9 +60,9 @@ void Prepare(World& w) {
 }
 
 void ContestClock(World& w) {
-  if (!w.F1On) return;
+  if (!w.ContestOn) return;
   w.ContestTimer += 1;
-  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host->ContestCheck();
+  if (w.ContestTimer == w.ContestCheckCycles && w.ContestRound <= w.ContestRounds) w.host.events->ContestCheck();
 }
 
 // ---- tie pass: what flows through the ties before anything moves ----
@@ -95,7 +94,7 @@ void MultibotThrustIfAsked(World& w, int t) {
 }
 
 // Yields after each robot; false when a start abandoned the cycle.
-bool TiePass(World& w, uint64_t run) {
+bool TiePass(World& w, const RestartWatch& watch) {
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int t = w.RobList.robn(nd);
     RobotRec& r = w.rob[t];
@@ -103,7 +102,7 @@ bool TiePass(World& w, uint64_t run) {
     ShowStatusCells(r);
     TieMemoryAndRefs(w, t);
     MultibotThrustIfAsked(w, t);
-    if (!YieldAndCheck(w, run)) return false;
+    if (!YieldAndCheck(w, watch)) return false;
   }
   return true;
 }
@@ -141,7 +140,7 @@ void VirusTimerAndGenes(World& w, int t) {
 void GeneCut(World& w, int t) {
   RobotRec& r = w.rob[t];
   if (M(r, cell::genecut) > 0) {
-    DelGene(w, t, M(r, cell::genecut));
+    CutGene(w, t, M(r, cell::genecut));
     M(r, cell::genecut) = 0;
   }
 }
@@ -208,7 +207,7 @@ void AimAndBuoyancy(World& w, int t) {
   // The aim is clamped here, not wrapped; the turning already folded it.
   if (!(r.aim <= 6.28f)) r.aim = std::isnan(r.aim) ? 0.0f : 6.28f;
   if (r.aim < 0) r.aim = 0;
-  const TrigPairF trig = TrigOfF(w, t, r.aim);
+  const TrigPairF trig = w.Index.TrigF(t, r.aim);
   r.aimx = trig.c;
   r.aimy = trig.s;
   M(r, cell::aim) = num::ToShort(r.aim * 200.0);
@@ -329,7 +328,7 @@ void AskForLinesAhead(World& w, int32_t& scout) {
     __builtin_prefetch(p);
   for (const int c : {cell::up, cell::vel, cell::repro, cell::genecut, cell::tienum, cell::mkslime, cell::paraleft})
     __builtin_prefetch(&r.mem[c]);
-  __builtin_prefetch(&w.AimTrigs[t]);
+  __builtin_prefetch(&w.Index.KeptTrig(t));
 }
 
 // No yield: the positions and the census must be whole when the senses run.
@@ -339,8 +338,8 @@ void LifePass(World& w) {
   Census census;
   // The collision scans read positions from the packed copy; start it true.
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd))
-    SyncPos(w, w.RobList.robn(nd));
-  OpenRows(w);
+    w.Index.Sync(w.RobList.robn(nd));
+  w.Index.OpenRows();
   int32_t scout = w.RobList.firstnode();
   if (scout != list::last) scout = w.RobList.nextnode(scout);
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
@@ -358,7 +357,7 @@ void LifePass(World& w) {
     if (!r.corpse && !r.wall) Metabolism(w, t);
     Death(w, t);
   }
-  CloseRows(w);
+  w.Index.CloseRows();
   w.VegNrgSum = num::ToLong(census.vegNrg);
 }
 
@@ -388,7 +387,7 @@ void MateRequest(World& w, int32_t nd, int t) {
 }
 
 // Yields after each robot; false when a start abandoned the cycle.
-bool SensePass(World& w, uint64_t run) {
+bool SensePass(World& w, const RestartWatch& watch) {
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int t = w.RobList.robn(nd);
     const RobotRec& r = w.rob[t];
@@ -396,7 +395,7 @@ bool SensePass(World& w, uint64_t run) {
     UpdateSenses(w, nd);
     TieRequest(w, nd, t);
     MateRequest(w, nd, t);
-    if (!YieldAndCheck(w, run)) return false;
+    if (!YieldAndCheck(w, watch)) return false;
   }
   return true;
 }
@@ -429,29 +428,31 @@ void Removals(World& w) {
   for (int16_t k : w.Cycle.KillList) RemoveRobot(w, k);
 }
 
-// True when every animal died and a new simulation started in its place.
+// True when every animal died and a new simulation is to start in its place: the
+// update's last step, so the start waits for the update to return, and the caller
+// starts it before anything else reads the world.
 bool RestartIfExtinct(World& w) {
-  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || w.NothingPlaced || !w.host->StartsSimulations())
+  if (w.AnimalCount != 0 || !w.AutoRestart || w.JustStarted || w.NothingPlaced || !w.host.events->StartsSimulations())
     return false;
   w.ContestRound += 1;
   w.AnimalCount = 1;
   w.RestartCount += 1;
-  w.host->StartSimulation();
+  w.Cycle.RestartRequested = true;
   return true;
 }
 
 }  // namespace
 
 void StepRobots(World& w) {
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   Prepare(w);
   ContestClock(w);
-  if (w.RunNumber != run) return;  // the contest check may start the next round
-  if (!TiePass(w, run)) return;
+  if (watch.Restarted()) return;  // the contest check may start the next round
+  if (!TiePass(w, watch)) return;
   LifePass(w);
   w.JustLoaded = 0;
-  SortRobIndex(w);
-  BuildBands(w);
+  w.Index.Rebuild(w.RobList);
+  w.Index.BuildBands(w.CurSett.FieldH);
   bool sensed;
   {
     // On the other cores while the sense pass runs; each robot takes its result there.
@@ -460,14 +461,32 @@ void StepRobots(World& w) {
       World& w;
       ~EndScans() { ForgetEyesAhead(w); }
     } endScans{w};
-    sensed = SensePass(w, run);
+    sensed = SensePass(w, watch);
   }
-  DropBands(w);
+  w.Index.DropBands();
   if (!sensed) return;
   Births(w);
   Removals(w);
-  if (RestartIfExtinct(w)) return;  // the rest of the cycle belongs to the old world
+  if (RestartIfExtinct(w)) return;  // the world is over: nothing more of this cycle
   w.JustStarted = 0;
+}
+
+bool TakeRestartRequest(World& w) {
+  const bool asked = w.Cycle.RestartRequested;
+  w.Cycle.RestartRequested = false;
+  return asked;
+}
+
+bool CutGene(World& w, int slot, int n) {
+  RobotRec& r = w.rob[slot];
+  if (n <= 0 || n > CountGenes(r.dna)) return false;
+  RemoveGene(r.dna, n);
+  MakeGeneTable(w, slot);
+  CountDnaCommandsAndTag(w, slot);
+  CountDnaConds(w, slot);
+  // The array shrank: the interpreter's bound must follow it.
+  r.dnasize = static_cast<int16_t>(DnaLength(r.dna));
+  return true;
 }
 
 void WasteScramble(World& w, int n) {

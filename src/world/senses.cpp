@@ -9,11 +9,8 @@
 
 #include "common/mem_cells.h"
 #include "common/numeric.h"
-#include "world/aim_trig.h"
 #include "world/eye_sight.h"
-#include "world/neighbour_grid.h"
 #include "world/world_state.h"
-#include "world/x_index.h"
 
 namespace {
 
@@ -163,11 +160,11 @@ void ScanIndex(const World& w, const RobotRec& r, const Viewer& v, int bound, in
                const EyeSink& sink) {
   const int64_t rr = static_cast<int64_t>(range) * range;
   for (int i = r.xrank + step; i >= 0 && i < kRobSlots; i += step) {
-    const int c = w.XIndex[i];
+    const int c = w.Index.SlotAt(i);
     if (c < 1 || c > kMaxRobs) return;
-    const int64_t f = std::llabs(static_cast<int64_t>(r.x) - w.Pos[c].x);
+    const int64_t f = std::llabs(static_cast<int64_t>(r.x) - w.Index.Pos(c).x);
     if (!(f < bound)) return;
-    Consider(w, r, v, c, w.Pos[c].x, w.Pos[c].y, f, range, rr, sink);
+    Consider(w, r, v, c, w.Index.Pos(c).x, w.Index.Pos(c).y, f, range, rr, sink);
   }
 }
 
@@ -205,7 +202,7 @@ inline void FillSeen(int16_t* mid, int offset, int half, int16_t v, int rank, in
 
 bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, int range, int step,
                const EyeSink& sink) {
-  const NeighbourBands& g = w.Bands;
+  const NeighbourBands& g = w.Index.Bands();
   const int64_t ylo = static_cast<int64_t>(r.y) - range + 1, yhi = static_cast<int64_t>(r.y) + range - 1;
   const int b0 = BandOf(g, ylo), b1 = BandOf(g, yhi);
   if (b1 - b0 + 1 > kMaxBandsMerged) return false;
@@ -254,15 +251,15 @@ bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, in
 }
 
 void ScanSideInto(const World& w, int bound, int n, int range, int step, const Viewer& v, const EyeSink& sink) {
-  if (!Live(w, n) || !InXIndex(w, n)) return;
+  if (!Live(w, n) || !w.Index.InIndex(n)) return;
   const RobotRec& r = w.rob[n];
-  if (w.Bands.valid && ScanBands(w, r, v, bound, range, step, sink)) return;
+  if (w.Index.Bands().valid && ScanBands(w, r, v, bound, range, step, sink)) return;
   ScanIndex(w, r, v, bound, range, step, sink);
 }
 
 Viewer ViewerOf(World& w, int n) {
   const RobotRec& r = w.rob[n];
-  const TrigPair t = TrigOf(w, n, r.aim);
+  const TrigPair t = w.Index.Trig(n, r.aim);
   return {static_cast<double>(r.x), static_cast<double>(r.y), t.c, t.s};
 }
 
@@ -389,7 +386,7 @@ void EyesOf(World& w, int32_t node, int n) {
                                             int* offset, int* half, int16_t* value, const uint8_t* live) {
   if (D < 2) return false;
   if (c < 1 || c > kMaxRobs) return false;
-  const World::XY t = w.Pos[c];
+  const NeighbourIndex::XY t = w.Index.Pos(c);
 
   const int64_t u = sight::Distance(D);
   const sight::ByDistance at = sight::AtDistance(u);
@@ -435,7 +432,7 @@ void FillInto(const EyeSink& sink, int c, int offset, int halfwidth, int32_t u) 
 }  // namespace
 
 void SeeRobot(World& w, int n, int c, int32_t& D) {
-  if (c >= 1 && c <= kMaxRobs) SyncPos(w, c);
+  if (c >= 1 && c <= kMaxRobs) w.Index.Sync(c);
   if (!Live(w, n)) return;
   LookAt(w, w.rob[n], ViewerOf(w, n), c, D, true, SinkOf(w.rob[n]));
 }
@@ -463,7 +460,7 @@ void ReadRefVars(World& w, int n, int t) {
   r.mem[cell::seeypos] = s.mem[cell::depth];
   r.mem[cell::seexpos] = s.mem[cell::xpos];
 
-  const TrigPair trig = TrigOf(w, n, r.aim);
+  const TrigPair trig = w.Index.Trig(n, r.aim);
   const double ca = trig.c, sa = trig.s;
   r.mem[cell::seefwdv] = num::ToShort(s.vx * ca - s.vy * sa - r.mem[cell::ownfwdv]);
   r.mem[cell::seebackv] = Neg(r.mem[cell::seefwdv]);

@@ -4,7 +4,7 @@
 // Order within one robot update (StepRobots):
 //   life pass    MoveRobot -> CheckCollisions sets the touch cells of both robots
 //                of every contact (SenseTouch).
-//   then         SortRobIndex rebuilds the x-index.
+//   then         the neighbour index is rebuilt (NeighbourIndex::Rebuild).
 //   sense pass   for each robot that is neither corpse nor wall: UpdateSenses; then,
 //                for a robot whose DNA reads no eye cell, EyeScan with range 600
 //                before a tie and 480 before a mating.

@@ -30,7 +30,7 @@ constexpr double kBox = 120;      // a robot's box, and the reach of the hit sea
 constexpr double kHalfBox = 60;
 
 bool ValidRobot(int n) { return n >= 1 && n <= kMaxRobs; }
-bool ValidShot(const World& w, int s) { return s >= 1 && s < static_cast<int>(w.Shots.size()); }
+bool ValidShot(const ShotTable& w, int s) { return s >= 1 && s < static_cast<int>(w.Shots.size()); }
 
 // Velocity reversal that cannot overflow a 16-bit field.
 int16_t Neg16(int16_t v) { return v == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-v); }
@@ -53,12 +53,12 @@ size_t Words(size_t bits) { return (bits + 63) / 64; }
 
 // The levels above the first are only ever made by RebuildUpper from the first, so
 // the tree has the shape of the table when its first level has.
-bool TreeFits(const World& w) {
+bool TreeFits(const ShotTable& w) {
   const Tree& t = w.ShotFree;
   return !t.empty() && !w.Shots.empty() && t[0].size() == Words(w.Shots.size());
 }
 
-bool IsFree(const World& w, int32_t s) {
+bool IsFree(const ShotTable& w, int32_t s) {
   return (w.ShotFree[0][static_cast<size_t>(s) >> 6] >> (s & 63)) & 1u;
 }
 
@@ -78,7 +78,7 @@ void RebuildUpper(Tree& t, size_t from) {
 }
 
 // The whole tree again from the inuse flags.
-void RebuildTree(World& w) {
+void RebuildTree(ShotTable& w) {
   Tree& t = w.ShotFree;
   if (t.empty()) t.emplace_back();
   t[0].assign(Words(w.Shots.size()), 0);
@@ -87,7 +87,7 @@ void RebuildTree(World& w) {
   RebuildUpper(t, 1);
 }
 
-void MarkSlot(World& w, int32_t s, bool free) {
+void MarkSlot(ShotTable& w, int32_t s, bool free) {
   Tree& t = w.ShotFree;
   size_t idx = static_cast<size_t>(s);
   for (size_t k = 0; k < t.size(); ++k) {
@@ -101,7 +101,7 @@ void MarkSlot(World& w, int32_t s, bool free) {
   }
 }
 
-int32_t LowestFree(const World& w) {
+int32_t LowestFree(const ShotTable& w) {
   const Tree& t = w.ShotFree;
   size_t idx = 0;
   for (size_t k = t.size(); k-- > 0;) {
@@ -114,13 +114,13 @@ int32_t LowestFree(const World& w) {
 
 // Bit of slot s made to agree with its inuse flag (a slot ended or taken by code
 // that set the flag directly).
-void SyncSlot(World& w, int32_t s) {
+void SyncSlot(ShotTable& w, int32_t s) {
   const bool free = w.Shots[s].inuse == 0;
   if (IsFree(w, s) != free) MarkSlot(w, s, free);
 }
 
 // One slot more; storage grows geometrically, the upper bound by one.
-void GrowTable(World& w) {
+void GrowTable(ShotTable& w) {
   const size_t size = w.Shots.size() + 1;
   if (w.Shots.capacity() < size) w.Shots.reserve(std::max(size, 2 * w.Shots.capacity()));
   w.Shots.resize(size);
@@ -132,7 +132,7 @@ void GrowTable(World& w) {
   MarkSlot(w, static_cast<int32_t>(size - 1), true);
 }
 
-void TakeSlot(World& w, int32_t s) {
+void TakeSlot(ShotTable& w, int32_t s) {
   w.Shots[s].inuse = num::kTrue;
   MarkSlot(w, s, false);
 }
@@ -189,11 +189,11 @@ int32_t StartNode(const World& w, int near, double x) {
   const list& l = w.RobList;
   if (ValidRobot(near) && l.at(near).linked) return near;
   int lo = 0;
-  int hi = std::min<int>(w.XIndexCount, kRobSlots) - 1;
+  int hi = std::min<int>(w.Index.Count(), kRobSlots) - 1;
   int best = 0;
   while (lo <= hi) {
     const int mid = (lo + hi) / 2;
-    const int slot = w.XIndex[mid];
+    const int slot = w.Index.SlotAt(mid);
     if (!ValidRobot(slot)) {
       hi = mid - 1;
     } else if (w.rob[slot].x < x) {
@@ -346,7 +346,7 @@ void BuildShotBands(World& w) {
       band[rank++] = -1;  // the walk passes over these
       continue;
     }
-    const int b = ChainBandOf(g, w.Pos[c].y);
+    const int b = ChainBandOf(g, w.Index.Pos(c).y);
     band[rank++] = static_cast<int16_t>(b);
     start[b + 1] += 1;
     ++m;
@@ -391,7 +391,7 @@ void NoteRead(ShotAhead& a, int c) {
 bool TakesShot(const World& w, const ShotRec& sh, int c, ShotAhead* ahead) {
   // A radius is at most that of a body at its cap of 32000 (40): a robot far off
   // in y is passed over without fetching its record.
-  if (std::fabs(static_cast<double>(sh.y) - w.Pos[c].y - kHalfBox) > kHalfBox + 40.0) return false;
+  if (std::fabs(static_cast<double>(sh.y) - w.Index.Pos(c).y - kHalfBox) > kHalfBox + 40.0) return false;
   const RobotRec& r = w.rob[c];
   if (r.inuse == 0 || c == sh.shooter) return false;
   if (ahead) NoteRead(*ahead, c);
@@ -535,11 +535,11 @@ void StepShot(World& w, int32_t s) {
 
 // ---- table ----
 
-bool ShotsAllocated(const World& w) { return !w.Shots.empty(); }
+bool ShotsAllocated(const ShotTable& w) { return !w.Shots.empty(); }
 
-int32_t ShotsDim(const World& w) { return w.Shots.empty() ? 0 : static_cast<int32_t>(w.Shots.size() - 1); }
+int32_t ShotsDim(const ShotTable& w) { return w.Shots.empty() ? 0 : static_cast<int32_t>(w.Shots.size() - 1); }
 
-int32_t FreeShotSlot(World& w) {
+int32_t FreeShotSlot(ShotTable& w) {
   if (!ShotsAllocated(w)) {
     w.Shots.resize(kFirstShotSlots + 1);
     RebuildTree(w);
@@ -561,7 +561,7 @@ int32_t FreeShotSlot(World& w) {
   return s;
 }
 
-void EndShot(World& w, int s) {
+void EndShot(ShotTable& w, int s) {
   if (!ValidShot(w, s)) return;
   w.Shots[s].inuse = 0;
   if (TreeFits(w)) MarkSlot(w, s, true);
@@ -885,7 +885,7 @@ void PrepareShotPass(World& w) {
   // The hit tests read positions from the packed copy; robots made or moved since
   // the last index rebuild (births, regrowth, the mouse) are brought into it here.
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd))
-    SyncPos(w, w.RobList.robn(nd));
+    w.Index.Sync(w.RobList.robn(nd));
   // Hits move no robot and leave the chain as it is, so the bands hold for the pass.
   BuildShotBands(w);
   w.Cycle.ShotPassReady = true;

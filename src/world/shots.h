@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+struct ShotTable;
 struct World;
 
 // Largest upper bound the table may reach; a shot asked for beyond it is not made.
@@ -37,16 +38,16 @@ int SpawnShot(World& w, int32_t x, int32_t y, int32_t vx, int32_t vy, int16_t ty
 // The slot the next shot takes: the lowest free one from 1, or upper bound + 1 when
 // all are used (the table grows to hold it); creates the table when it has none and
 // raises TopShot to the slot. 0 when the table is full at kMaxShotSlots.
-int32_t FreeShotSlot(World& w);
+int32_t FreeShotSlot(ShotTable& w);
 // True when the table has slots.
-bool ShotsAllocated(const World& w);
+bool ShotsAllocated(const ShotTable& w);
 // Upper bound of the table (0 when it has none).
-int32_t ShotsDim(const World& w);
+int32_t ShotsDim(const ShotTable& w);
 // The chemical cost of one emission by robot n: CostChem shared by the robots of
 // its multibot.
 double ShotChemCost(const World& w, int n);
 // Shot s is no longer in use; its slot is free for the next shot.
-void EndShot(World& w, int s);
+void EndShot(ShotTable& w, int s);
 // Left and right field edges for shot s, then its start node for the hit search.
 void ShotEdgeAndNode(World& w, int s);
 // Cuts the x chain into bands by y for the hit tests of a shot pass, during which

@@ -47,7 +47,7 @@ void LightFeedVegs(World& w, int16_t amount) {
   if (w.DayNightCount > s.DayLength && s.DayCycleOn != 0) {
     w.Daytime = !w.Daytime;
     w.DayNightCount = 0;
-    w.host->ShowDayNight(w.Daytime);
+    w.host.field->ShowDayNight(w.Daytime);
   }
   const double light = w.Daytime ? 1.0 : 0.0;
   if (!w.Daytime && s.DayCycleOn == num::kTrue) return;

@@ -7,7 +7,7 @@ CycleContext::CycleContext() {
   KillList.reserve(kRobSlots);
 }
 
-World::World() { XIndex.fill(-1); }
+World::World() = default;
 
 WorkerPool& Workers(World& w) {
   CycleContext& c = w.Cycle;

@@ -15,19 +15,16 @@
 
 #include "common/robot_rec.h"
 #include "common/script_entry.h"
-#include "common/shot_rec.h"
 #include "dna/dna_reader.h"
 #include "dna/dna_state.h"
 #include "world/cycle_context.h"
 #include "world/env_grid_data.h"
-#include "world/neighbour_bands.h"
+#include "world/neighbour_index.h"
 #include "world/robot_list.h"
-#include "world/x_rows.h"
+#include "world/shot_table.h"
 
-struct World;
-inline void SyncPos(World& w, int n);
-
-struct World : DnaState {
+// The shots are a base of their own (ShotTable) for the functions that keep them.
+struct World : DnaState, ShotTable {
   World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -39,28 +36,15 @@ struct World : DnaState {
   int16_t CorpseCount = 0;
   int32_t VegNrgSum = 0;
 
-  // ---- robot list and x-index ----
+  // ---- robot list and neighbour index ----
   list RobList;
-  // Positions of the robots by slot, packed so that the scans of neighbours (eyes,
-  // collisions) do not fetch a whole robot record per candidate. Kept equal to the
-  // records' x and y wherever a scan reads them: refreshed by SortRobIndex and at the
-  // start of the update's movement loop, and by every move within that loop (SyncPos).
-  struct XY {
-    int32_t x, y;
-  };
-  std::array<XY, kRobSlots> Pos{};
-  std::array<int16_t, kRobSlots> XIndex{};
-  int16_t XIndexCount = 0;
-  // The index's positions by rank while the movement loop runs (world/x_index.h).
-  XRows Rows;
-  // The bands of the x-index that the eye scans read (world/neighbour_grid.h).
-  NeighbourBands Bands;
-  // cos and sin of each robot's aim (world/aim_trig.h).
-  std::vector<AimTrig> AimTrigs = std::vector<AimTrig>(kRobSlots);
+  // Every copy of the robots' places and the aims' cosines and sines
+  // (world/neighbour_index.h): a robot moves through it alone.
+  NeighbourIndex Index{rob};
 
   // ---- robots from DNA files ----
   // Species' DNA files as read once for this world, by path (RobotFromSpeciesFile):
-  // the record of a robot just read from the file, and the header values it left.
+  // the record of a robot just read from the file, and the file's header values.
   struct ParsedDna {
     std::string path;
     RobotRec rec;
@@ -68,35 +52,26 @@ struct World : DnaState {
   };
   std::vector<ParsedDna> DnaCache;
 
-  // ---- shots ----
-  std::vector<ShotRec> Shots;  // ShotTable, slot 0 unused
-  int32_t TopShot = 0;
-  // Free shot slots as a bit tree kept by the shot code: level 0 has a bit per slot
-  // (set: free), each level above a bit per word of the one below (set: not all 0).
-  std::vector<std::vector<uint64_t>> ShotFree;
-
   // ---- robot update ----
   int16_t WasteThreshold = 0;      // 0: not set yet (400 at first use); -1: no scramble
-  int16_t JustLoaded = 0;
-  int16_t JustStarted = 0;
+  int16_t JustLoaded = 0;   // the first update after a load: nobody dies, no energy is 0
+  int16_t JustStarted = 0;  // the first update after a start: no automatic restart yet
 
   // ---- the contest's clock and the automatic restart (the roster is the run's) ----
-  int16_t F1On = 0;
+  int16_t ContestOn = 0;            // a contest runs: the update counts its clock
   int16_t ContestRound = 0;
   int16_t ContestRounds = 5;
-  int16_t ContestCheckCycles = 10;
-  float ContestTimer = 0;
+  int16_t ContestCheckCycles = 10;  // cycles between two censuses
+  float ContestTimer = 0;           // cycles since the last census
   int32_t RestartCount = 0;
   bool NothingPlaced = false;  // the last start placed no robot: no automatic restart
-  int16_t AutoRestart = 0;
+  int16_t AutoRestart = 0;     // a world whose animals all died starts again
 
   // ---- field ----
   bool Daytime = true;    // day or night; the senses show it, the vegetable feeding toggles it
   int16_t HeldRob = 0;   // the robot the mouse is dragging (0 none): it keeps its velocity
 
-  // ---- field window: view, tick, portals ----
-  int32_t visiblew = 0, visibleh = 0;  // the part of the field shown
-  int16_t BoxSize = 120;
+  // ---- ties, portals, exchange and league ----
   float TieSpringK = 0.01f;
   float OutPortX = 0, OutPortY = 0, InPortX = 0, InPortY = 0, PortSize = 480;
   int16_t IntActive = 0;  // the organism exchange is on: the portals take part in the cycle
@@ -121,19 +96,6 @@ struct World : DnaState {
   // ---- not state: the scratch and the threads of a cycle ----
   CycleContext Cycle;
 };
-
-// Robot n's place into the packed copy, and into its row while the movement loop
-// has the rows open: every move reaches the collision scans by this one path.
-inline void SyncPos(World& w, int n) {
-  const World::XY p{w.rob[n].x, w.rob[n].y};
-  w.Pos[n] = p;
-  XRows& rows = w.Rows;
-  if (!rows.valid) return;
-  const int i = rows.rankOf[n];
-  if (i < 0) return;
-  rows.x[i] = p.x;
-  rows.y[i] = p.y;
-}
 
 // The world's worker threads, made on first use with its thread count.
 WorkerPool& Workers(World& w);

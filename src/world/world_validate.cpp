@@ -107,7 +107,7 @@ std::array<bool, kRobSlots> NewSinceRebuild(const World& w) {
 // Robot n's place as the record and the packed copy hold it.
 std::string CheckPosition(const World& w, int n) {
   const RobotRec& r = w.rob[n];
-  const World::XY& p = w.Pos[n];
+  const NeighbourIndex::XY& p = w.Index.Pos(n);
   if (p.x != r.x || p.y != r.y)
     return Robot(n) + " is at " + Num(r.x) + "," + Num(r.y) + " but its packed copy at " + Num(p.x) + "," + Num(p.y);
   return {};
@@ -119,28 +119,28 @@ std::string CheckPosition(const World& w, int n) {
 // The robot the mouse holds or last placed (the focused one) may have been moved
 // inside a cycle, after the rebuild: its place in the order waits for the next.
 std::string CheckIndex(const World& w, const std::array<bool, kRobSlots>& recent) {
-  const int count = w.XIndexCount;
+  const int count = w.Index.Count();
   if (count < 0 || count > kMaxRobs) return "the x-index counts " + Num(count) + " entries";
   std::array<bool, kRobSlots> inIndex{};
   int32_t lastX = 0;
   int lastRank = -1;
   for (int i = 0; i < count; ++i) {
-    const int n = w.XIndex[i];
+    const int n = w.Index.SlotAt(i);
     if (!ValidSlot(n)) return "x-index rank " + Num(i) + " holds " + Num(n);
     if (inIndex[n]) return Robot(n) + " is in the x-index twice";
     inIndex[n] = true;
     if (!Live(w, n) || recent[n]) continue;  // removed since the rebuild, or its slot taken again
     if (w.rob[n].xrank != i) return Robot(n) + " at x-index rank " + Num(i) + " has rank " + Num(w.rob[n].xrank);
     if (n == w.HeldRob || n == w.FocusRob) continue;
-    const int32_t x = w.Pos[n].x;
+    const int32_t x = w.Index.Pos(n).x;
     if (lastRank >= 0 && x < lastX)
-      return Robot(n) + " at x " + Num(x) + ", rank " + Num(i) + ", follows robot " + Num(w.XIndex[lastRank]) +
+      return Robot(n) + " at x " + Num(x) + ", rank " + Num(i) + ", follows robot " + Num(w.Index.SlotAt(lastRank)) +
              " at x " + Num(lastX);
     lastX = x;
     lastRank = i;
   }
   for (int i = count; i < kRobSlots; ++i)
-    if (w.XIndex[i] != -1) return "x-index rank " + Num(i) + ", past the count " + Num(count) + ", holds " + Num(w.XIndex[i]);
+    if (w.Index.SlotAt(i) != -1) return "x-index rank " + Num(i) + ", past the count " + Num(count) + ", holds " + Num(w.Index.SlotAt(i));
   for (int n = 1; n <= kMaxRobs; ++n)
     if (Live(w, n) && !inIndex[n] && !recent[n]) return Robot(n) + " is neither in the x-index nor new since it was built";
   return {};
@@ -149,18 +149,18 @@ std::string CheckIndex(const World& w, const std::array<bool, kRobSlots>& recent
 // The rows, while the movement loop has them open: row i holds the packed place
 // of the robot at rank i, and each slot knows its row.
 std::string CheckRows(const World& w) {
-  const XRows& rows = w.Rows;
+  const XRows& rows = w.Index.Rows();
   if (!rows.valid) return {};
-  if (rows.count < 0 || rows.count > w.XIndexCount) return "the rows count " + Num(rows.count) + " entries";
+  if (rows.count < 0 || rows.count > w.Index.Count()) return "the rows count " + Num(rows.count) + " entries";
   std::array<bool, kRobSlots> hasRow{};
   for (int i = 0; i < rows.count; ++i) {
-    const int n = w.XIndex[i];
+    const int n = w.Index.SlotAt(i);
     if (!ValidSlot(n)) return "row " + Num(i) + " stands for slot " + Num(n);
     hasRow[n] = true;
     if (rows.rankOf[n] != i) return Robot(n) + " at rank " + Num(i) + " knows row " + Num(rows.rankOf[n]);
-    if (rows.x[i] != w.Pos[n].x || rows.y[i] != w.Pos[n].y)
+    if (rows.x[i] != w.Index.Pos(n).x || rows.y[i] != w.Index.Pos(n).y)
       return Robot(n) + "'s row " + Num(i) + " holds " + Num(rows.x[i]) + "," + Num(rows.y[i]) + ", not " +
-             Num(w.Pos[n].x) + "," + Num(w.Pos[n].y);
+             Num(w.Index.Pos(n).x) + "," + Num(w.Index.Pos(n).y);
   }
   for (int n = 1; n <= kMaxRobs; ++n)
     if (!hasRow[n] && rows.rankOf[n] != -1) return "slot " + Num(n) + " has row " + Num(rows.rankOf[n]) + " but no rank";
@@ -170,7 +170,7 @@ std::string CheckRows(const World& w) {
 // The cosine and sine kept for the last angle asked of robot n, and its mass and
 // speed cap kept for the last body and shell, each as its formula gives it.
 std::string CheckCaches(const World& w, int n) {
-  const AimTrig& t = w.AimTrigs[n];
+  const AimTrig& t = w.Index.KeptTrig(n);
   const float ad = std::bit_cast<float>(t.bitsD);
   if (!Same(t.cd, std::cos(static_cast<double>(ad))) || !Same(t.sd, std::sin(static_cast<double>(ad))))
     return Robot(n) + "'s kept cosine and sine are not those of its angle " + std::to_string(ad);

@@ -5,7 +5,7 @@
 // A headless run has no boxes: what it is told and asked goes to stderr, and the
 // answers stay "no" and "cancel".
 TEST(HeadlessHost, WritesEveryMessageAndQuestionToStderrWithItsTitle) {
-  Host& h = HeadlessHost();
+  Dialogs& h = *Host{}.dialogs;
   testing::internal::CaptureStderr();
   h.ShowMessage("robots\\Alga.txt is not a valid robot", "", MsgIcon::Warning);
   h.ShowMessage("Cannot locate the variables file", "Warning!");
@@ -22,4 +22,19 @@ TEST(HeadlessHost, WritesEveryMessageAndQuestionToStderrWithItsTitle) {
             "Robot DNA saved: Change the robot's name? (answered no)\n"
             "Open file: Cannot find robots\\Alga.txt (no file chosen)\n"
             "Save file: Select a name for your snapshot file. (no file chosen)\n");
+}
+
+// A world's host takes each part from the object that serves it; the parts the
+// object does not serve stay headless, and a headless yield runs nothing.
+TEST(HeadlessHost, APartNobodyServesStaysHeadless) {
+  struct Both : Dialogs, RunWindows {
+  } both;
+  const Host h = Host::Of(both);
+  EXPECT_EQ(h.dialogs, static_cast<Dialogs*>(&both));
+  EXPECT_EQ(h.windows, static_cast<RunWindows*>(&both));
+  EXPECT_EQ(h.events, &HeadlessRunEvents());
+  EXPECT_EQ(h.loop, &HeadlessEventLoop());
+  EXPECT_EQ(h.field, &HeadlessFieldDisplay());
+  EXPECT_FALSE(h.loop->YieldWillRun());
+  EXPECT_FALSE(h.events->StartsSimulations());
 }

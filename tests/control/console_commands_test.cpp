@@ -42,7 +42,7 @@ struct Console : ::testing::Test {
   ConsoleRobot robot;
 
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     stepper.clock = [] { return 100.0f; };
     RobotRec& r = w->rob[3];
     r.inuse = -1;
@@ -190,7 +190,7 @@ TEST_F(Console, ARemovedRobotIsNotActedOnThroughItsSlot) {
   EXPECT_NE(w->rob[3].nrg, 5.0f);
   // So is the same slot and serial in a world started again.
   w->rob[3].serial = 42;
-  w->RunNumber += 1;
+  w->Starts.Count();
   EXPECT_FALSE(ConsoleRobotLive(*w, robot));
   // Commands on the world still work.
   Run("pause");
@@ -204,7 +204,7 @@ TEST(ConsoleCycle, StepsDrawAndClamp) {
   StartSimul(*w);
   CountingHost host;
   host.details = true;
-  w->host = &host;
+  w->host = Host::Of(host);
   w->Active = false;  // a paused world steps all the same
   ConsoleStepper st;
   float now = 10;
@@ -234,14 +234,14 @@ TEST(ConsoleCycle, StepsDrawAndClamp) {
       if (onYield) onYield();
     }
   } nest;
-  w->host = &nest;
+  w->host = Host::Of(nest);
   nest.onYield = [&] {
     if (nested++ == 0) st.cycle(*w, 2);
   };
   const int32_t c1 = w->CurSett.CycleCount;
   EXPECT_EQ(st.cycle(*w, 1), 3);
   EXPECT_EQ(w->CurSett.CycleCount, c1 + 3);
-  w->host = &HeadlessHost();
+  w->host = Host{};
 }
 
 TEST(ConsoleCycle, CommandCountIsClamped) {

@@ -56,9 +56,9 @@ struct Contests : ::testing::Test {
   int next = 0;
 
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     host.view = view;
-    w->F1On = -1;
+    w->ContestOn = -1;
   }
   int Add(const std::string& specfile, int16_t isveg = 0, int16_t corpse = 0, int16_t wall = 0,
           int32_t colour = 0) {
@@ -111,7 +111,7 @@ TEST_F(Contests, RosterTakesSpeciesInListOrderAndSkipsNonAnimals) {
   EXPECT_EQ(view->rows[1], "Alpha 0 2");
   EXPECT_EQ(view->rows[4], "");
   EXPECT_TRUE(view->visible);
-  EXPECT_TRUE(w->F1On);
+  EXPECT_TRUE(w->ContestOn);
 }
 
 TEST_F(Contests, LaterRoundKeepsWinsAndMoreThanTwentySpeciesAreCut) {
@@ -130,7 +130,7 @@ TEST_F(Contests, OneSpeciesDisablesContestMode) {
   Add("Solo.txt");
   Add("Veg.txt", -1);
   InitContest(*run);
-  EXPECT_FALSE(w->F1On);
+  EXPECT_FALSE(w->ContestOn);
   EXPECT_FALSE(view->visible);
   EXPECT_EQ(view->pictureHidden, 1);
   ASSERT_EQ(host.messages.size(), 1u);
@@ -277,10 +277,10 @@ TEST(ContestRun, CensusOnTheClockAwardsAndRestarts) {
   auto w = testsupport::MakeWorld();
   Session session(*w);
   RunHost host(session);
-  w->host = &host;
+  w->host = Host::Of(host);
   std::string error;
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 80, 3, &error)) << error;
-  w->F1On = -1;
+  w->ContestOn = -1;
   w->ContestCheckCycles = 1;
   StartSimul(session);
   if (session.Contest.Count < 2) GTEST_SKIP() << "the standard settings hold fewer than two animal species";
@@ -289,10 +289,10 @@ TEST(ContestRun, CensusOnTheClockAwardsAndRestarts) {
     const RobotRec& r = w->rob[n];
     if (r.inuse && !r.isveg && ContestSpeciesName(r.specfile) != keep) RemoveRobot(*w, n);
   }
-  const uint64_t run = w->RunNumber;
+  const RestartWatch watch(w->Starts);
   SimLoopPass(session);
   EXPECT_EQ(session.Contest.Rows[1].wins, 1);
   EXPECT_EQ(w->ContestRound, 1);
-  EXPECT_GT(w->RunNumber, run);
+  EXPECT_TRUE(watch.Restarted());
   EXPECT_GE(session.Contest.Count, 2);  // the new round's roster
 }

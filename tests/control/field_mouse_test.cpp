@@ -40,13 +40,9 @@ class FieldMouseTest : public ::testing::Test {
   RecordingUi ui;
   FieldMouse mouse;
   FieldMouseContext ctx;
-  FieldView view{0, 0, 16000, 12000};
+  FieldView view{0, 0, 16000, 12000, 16000, 12000};
 
-  void SetUp() override {
-    w.host = &host;
-    w.visiblew = 16000;
-    w.visibleh = 12000;
-  }
+  void SetUp() override { w.host = Host::Of(host); }
 
   // A live robot with its box's top-left at (x, y).
   int Add(int32_t x, int32_t y, float body = 1000) {
@@ -57,7 +53,7 @@ class FieldMouseTest : public ::testing::Test {
     r.y = y;
     r.body = body;
     w.RobList.addrobot(static_cast<int16_t>(n), x);
-    SyncPos(w, n);
+    w.Index.Sync(n);
     return n;
   }
 
@@ -198,8 +194,8 @@ TEST_F(FieldMouseTest, DraggingMovesTheFocusedRobotAndKeepsItsPositionsTrue) {
   mouse.Move(w, ui, ctx, view, kLeftButton, 5000.4, 2000.6);
   EXPECT_EQ(w.rob[a].x, 4940);
   EXPECT_EQ(w.rob[a].y, 1941);
-  EXPECT_EQ(w.Pos[a].x, 4940);
-  EXPECT_EQ(w.Pos[a].y, 1941);
+  EXPECT_EQ(w.Index.Pos(a).x, 4940);
+  EXPECT_EQ(w.Index.Pos(a).y, 1941);
   EXPECT_EQ(XOrder(), (std::vector<int>{b, a}));
   EXPECT_EQ(w.HeldRob, a);
   EXPECT_FLOAT_EQ(w.rob[a].vx, 7);  // the robot keeps its velocity
@@ -233,9 +229,7 @@ TEST_F(FieldMouseTest, AFocusedRobotThatIsGoneIsNotDragged) {
 // ---- panning ----
 
 TEST_F(FieldMouseTest, PanningKeepsTheGrabbedPointUnderThePointerWithinTheField) {
-  w.visiblew = 4000;
-  w.visibleh = 3000;
-  view = {2000, 2000, 4000, 3000};
+  view = {2000, 2000, 4000, 3000, 4000, 3000};
   struct Case {
     double fromX, fromY, toX, toY;  // pointer in field units before and after the move
     double left, top;               // the view's origin after it
@@ -257,13 +251,11 @@ TEST_F(FieldMouseTest, PanningKeepsTheGrabbedPointUnderThePointerWithinTheField)
     mouse.Release(w, ui, kLeftButton);
     EXPECT_FALSE(mouse.Panning);
   }
-  EXPECT_EQ(w.visibleh, 3000);
+  EXPECT_EQ(view.VisibleHeight, 3000);
 }
 
 TEST_F(FieldMouseTest, PanningPastTheEdgeMovesTheGrip) {
-  w.visiblew = 4000;
-  w.visibleh = 3000;
-  view = {0, 0, 4000, 3000};
+  view = {0, 0, 4000, 3000, 4000, 3000};
   mouse.Move(w, ui, ctx, view, kNoButton, 1000, 1000);
   mouse.Press(w, ui, ctx, kLeftButton, 1000, 1000);
   mouse.Move(w, ui, ctx, view, kLeftButton, 1500, 1200);  // beyond the top-left: the grip follows
@@ -286,9 +278,7 @@ TEST_F(FieldMouseTest, InsertionModeDoesNotPan) {
 TEST_F(FieldMouseTest, ALeftDragOnEmptyGroundPansAndDragsTheFocusedRobotThenClearsTheFocus) {
   const int a = Add(1000, 1000);
   w.FocusRob = static_cast<int16_t>(a);
-  w.visiblew = 4000;
-  w.visibleh = 3000;
-  view = {2000, 2000, 4000, 3000};
+  view = {2000, 2000, 4000, 3000, 4000, 3000};
   mouse.Move(w, ui, ctx, view, kNoButton, 4000, 4000);
   mouse.Press(w, ui, ctx, kLeftButton, 4000, 4000);
   EXPECT_TRUE(mouse.Panning);
@@ -380,7 +370,7 @@ TEST_F(FieldMouseTest, CreaMuroMakesAFixedWhiteBlockWithAnEmptyDna) {
   ASSERT_EQ(r.dna.size(), 11u);
   EXPECT_EQ(r.dna[0], (DnaUnit{dk::number, 0}));
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(r.dna[i], kEndUnit);
-  EXPECT_EQ(w.Pos[n].x, 700);
+  EXPECT_EQ(w.Index.Pos(n).x, 700);
   EXPECT_EQ(w.RobList.searchrob(static_cast<int16_t>(n)), n);
   EXPECT_EQ(RobAtPoint(w, 760, 960), n);
 

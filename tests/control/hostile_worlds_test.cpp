@@ -200,7 +200,7 @@ TEST(HostileWorlds, AStartThatPlacesNoRobotPausesOnceInsteadOfRestartingForever)
     SCOPED_TRACE(c.name);
     auto w = testsupport::MakeWorld();
     testsupport::RecordingHost host;
-    w->host = &host;
+    w->host = Host::Of(host);
     std::string error;
     ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 60, 5, &error)) << error;
     c.edit(w->CurSett);
@@ -219,7 +219,7 @@ TEST(HostileWorlds, ALoadedEmptyWorldPausesInsteadOfRestartingForever) {
   // A world saved before any robot lived, loaded where the species list is empty.
   auto w = testsupport::MakeWorld();
   testsupport::RecordingHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   std::string error;
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 60, 5, &error)) << error;
   host.onStartSimulation = [&w] { StartSimul(*w); };  // the automatic restart

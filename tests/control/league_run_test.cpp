@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The run's host (restarts and the league's next matches as in the program), saying yes.
-class YesHost : public RunHost {
+class YesHost : public RunHost, public Dialogs {
  public:
   using RunHost::RunHost;
   std::vector<std::string> questions;
@@ -62,7 +62,7 @@ struct LeagueRun : ::testing::Test {
     w->MainDir = dir.path().string();
     run = std::make_unique<Session>(*w);
     host = std::make_unique<YesHost>(*run);
-    w->host = host.get();
+    w->host = Host::Of(*host);
     FieldWindowLoad(*w, 4000, 3000);
     SettRec& s = w->CurSett;
     s.SeedOn = -1;

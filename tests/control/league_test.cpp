@@ -56,9 +56,8 @@ struct League : ::testing::Test {
   void SetUp() override {
     w->MainDir = dir.path().string();
     std::filesystem::create_directories(dir.path() / "Leagues");
-    w->host = &host;
+    w->host = Host::Of(host);
     host.onStartSimulation = [this] { ++starts; };
-    host.onLeagueMatch = [this](const std::string& winner) { LeagueStep(run, winner); };
     L = &run.League;
   }
   // The settings' species: a vegetable first, then the named challengers.
@@ -205,11 +204,11 @@ TEST_F(League, BothBlueMakesTheChallengerRed) {
 TEST_F(League, TheLastChallengerLosingFinishesPausesAndOffersToSave) {
   Species({"A", "B"});
   ASSERT_TRUE(StartNewLeague(run, "T"));
-  w->F1On = -1;
+  w->ContestOn = -1;
   host.questions.clear();
   LeagueStep(run, "A");
   EXPECT_EQ(w->LeagueOn, 0);
-  EXPECT_EQ(w->F1On, 0);
+  EXPECT_EQ(w->ContestOn, 0);
   EXPECT_FALSE(w->Active);
   EXPECT_EQ(host.tickStops, 1);
   EXPECT_EQ(host.questions, std::vector<std::string>{"League Finished."});
@@ -220,7 +219,7 @@ TEST_F(League, TheLastChallengerLosingFinishesPausesAndOffersToSave) {
   auto w2 = testsupport::MakeWorld();
   testsupport::TempDir dir2;
   w2->MainDir = dir2.path().string();
-  w2->host = &host;
+  w2->host = Host::Of(host);
   host.answers = {true, false};
   w2->CurSett.Species[0] = Sp("A");
   w2->CurSett.SpeciesCount = 1;
@@ -367,7 +366,7 @@ TEST_F(League, ATableReadOnlyInPartIsNotWrittenOverUnasked) {
 TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   Species({"A", "B", "C"});
   ASSERT_TRUE(StartNewLeague(run, "T"));
-  w->F1On = -1;
+  w->ContestOn = -1;
   // Round 5 of 5, B has won the four before and is alone now.
   RobotRec& r = w->rob[1];
   r.inuse = -1;
@@ -383,7 +382,7 @@ TEST_F(League, TheCensusRunsTheLeagueStepOnADeclaredWinner) {
   // The next match restarts the world: nothing of the old contest goes on after it.
   host.onStartSimulation = [this] {
     ++starts;
-    ++w->RunNumber;
+    w->Starts.Count();
     run.Contest.Decided = 0;
   };
   CheckContest(run);

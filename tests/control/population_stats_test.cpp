@@ -34,7 +34,7 @@ struct FakeGraph : GraphTarget {
 };
 
 // Keeps the graph windows by kind, made on first use, as the program's host does.
-struct GraphHost : Host {
+struct GraphHost : RunWindows {
   std::function<std::unique_ptr<GraphTarget>(int)> make;
   std::array<std::unique_ptr<GraphTarget>, graphkind::Last + 1> win;
   GraphTarget* GraphDisplay(int kind, bool mk) override {
@@ -50,7 +50,7 @@ struct PopulationStats : ::testing::Test {
   std::array<std::vector<std::string>, graphkind::Last + 1> logs;
   int made = 0;
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     host.make = [this](int kind) {
       ++made;
       return std::make_unique<FakeGraph>(&logs[kind]);
@@ -147,7 +147,7 @@ TEST(PopulationStatsLoop, TheLoopSamplesAtMultiplesOf200) {
   ASSERT_TRUE(PrepareWorld(*w, testsupport::BinDir() + "/settings/default.set", 10, 7, &error)) << error;
   std::vector<std::string> log;
   GraphHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   host.make = [&log](int) { return std::make_unique<FakeGraph>(&log); };
   Session run(*w);
   StartSimul(*w);

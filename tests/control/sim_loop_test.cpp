@@ -12,6 +12,7 @@
 #include "control/sim_start.h"
 #include "control/standard_world.h"
 #include "control/world_checksum.h"
+#include "world/robot_update.h"
 #include "world/senses.h"
 #include "world/world_validate.h"
 #include "support/test_support.h"
@@ -37,10 +38,15 @@ class ViewHost : public testsupport::RecordingHost {
 };
 
 // Remembers how deep the stack was at every yield; the run restarts as in the program.
-class StackHost : public RunHost {
+class StackHost : public RunHost, public EventLoop {
  public:
   using RunHost::RunHost;
   std::vector<uintptr_t> depths;
+  int restarts = 0;  // starts the run was asked for from inside a pass
+  void StartSimulation() override {
+    ++restarts;
+    RunHost::StartSimulation();
+  }
   void YieldToUserInterface() override {
     volatile int here = 0;
     depths.push_back(reinterpret_cast<uintptr_t>(&here));
@@ -52,7 +58,7 @@ class StackHost : public RunHost {
 TEST(SimLoop, PassRunsItsStepsInOrder) {
   auto w = StandardWorld(80, 3);
   ViewHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   w->CurSett.CullFarVegs = -1;
   Session run(*w);
   StartSimul(*w);
@@ -77,7 +83,7 @@ TEST(SimLoop, PassRunsItsStepsInOrder) {
 TEST(SimLoop, PausedPassOnlyYields) {
   auto w = StandardWorld(40, 3);
   testsupport::RecordingHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   Session run(*w);
   StartSimul(*w);
   SimLoopPass(run);
@@ -122,41 +128,77 @@ TEST(SimLoop, StartPlacesSpeciesFromTheSeed) {
   }
 }
 
+// Grazers that die in their first update, in a world that restarts when every animal died.
+void DyingWorld(World& w) {
+  FieldWindowLoad(w, 4000, 3000);
+  SpeciesRec& sp = w.CurSett.Species[0];
+  sp.dnadir = "&#\\robots";
+  sp.dnafile = "Grazer.txt";
+  sp.Quantity = 5;
+  sp.StartNrg = 0;
+  sp.RegRight = 3000;
+  sp.RegBottom = 2000;
+  w.CurSett.SpeciesCount = 1;
+  w.CurSett.SeedOn = -1;
+  w.AutoRestart = -1;
+  StartSimul(w);
+}
+
 TEST(SimLoop, RestartsFromInsideAPassNeverDeepenTheStack) {
   auto w = testsupport::MakeWorld();
   Session run(*w);
   StackHost host(run);
-  w->host = &host;
-  FieldWindowLoad(*w, 4000, 3000);
-  SpeciesRec& sp = w->CurSett.Species[0];
-  sp.dnadir = "&#\\robots";
-  sp.dnafile = "Grazer.txt";
-  sp.Quantity = 5;
-  sp.StartNrg = 0;  // dies in its first update
-  sp.RegRight = 3000;
-  sp.RegBottom = 2000;
-  w->CurSett.SpeciesCount = 1;
-  w->CurSett.SeedOn = -1;
-  w->AutoRestart = -1;
-  StartSimul(*w);
-  const uint64_t first = w->RunNumber;
+  w->host = Host::Of(host);
+  DyingWorld(*w);
   for (int i = 0; i < 600; ++i) SimLoopPass(run);
-  // Every other pass empties the world and starts it again from inside the update.
-  EXPECT_GE(w->RunNumber - first, 250u);
-  EXPECT_EQ(w->RestartCount, static_cast<int32_t>(w->RunNumber - first));
+  // Every other pass empties the world and starts it again once the update returned.
+  EXPECT_GE(host.restarts, 250);
+  EXPECT_EQ(w->RestartCount, host.restarts);
   // Yields happen at a few fixed depths (the pass, the update's loops); a nested
   // loop would add a new, deeper one with every restart.
   std::set<uintptr_t> depths(host.depths.begin(), host.depths.end());
   EXPECT_LE(depths.size(), 4u);
 }
 
+// The update that finds every animal dead only asks for the restart; the pass that
+// ran it starts the new world and goes no further.
+TEST(SimLoop, TheAutomaticRestartWaitsForTheUpdateToReturn) {
+  auto w = testsupport::MakeWorld();
+  testsupport::RecordingHost host;
+  w->host = Host::Of(host);
+  DyingWorld(*w);
+  Session run(*w);
+  ASSERT_TRUE(SimCycle(run));  // the first update after a start never restarts; the robots die in it
+  int starts = 0;
+  host.onStartSimulation = [&] {
+    ++starts;
+    StartSimul(*w);
+  };
+  StepRobots(*w);
+  EXPECT_EQ(starts, 0);
+  EXPECT_EQ(w->RestartCount, 1);
+  EXPECT_TRUE(TakeRestartRequest(*w));
+  EXPECT_FALSE(TakeRestartRequest(*w));  // asked once, taken once
+
+  std::vector<const char*> trace;
+  run.PassTrace = &trace;
+  EXPECT_FALSE(SimCycle(run));
+  run.PassTrace = nullptr;
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(w->RestartCount, 2);
+  EXPECT_NE(w->JustStarted, 0);  // the new world's first update is still to come
+  EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.end()),
+            (std::vector<std::string>{"RunAllDna", "StepShots", "StepRobots"}));
+  EXPECT_FALSE(TakeRestartRequest(*w));
+}
+
 TEST(SecTick, CyclesPerSecondAndMultiplierSwing) {
-  struct CaptionHost : Host {
+  struct CaptionHost : FieldDisplay {
     std::vector<float> speeds;
     void CycCaption(float cps) override { speeds.push_back(cps); }
   } host;
   auto w = testsupport::MakeWorld();
-  w->host = &host;
+  w->host = Host::Of(host);
   Session run(*w);
   w->CurSett.MutSwing = -1;
   w->CurSett.SwingHighCycles = 5;
@@ -226,7 +268,7 @@ TEST(SimLoop, SameWorldAtEveryThreadCount) {
 // The sense pass runs while the other cores scan the eyes: a yield that may let the
 // user interface run comes only once those scans have ended, a yield that runs
 // nothing lets them go on, and neither changes the world.
-class YieldingHost : public Host {
+class YieldingHost : public EventLoop {
  public:
   World* w = nullptr;
   int asked = 0;
@@ -252,7 +294,7 @@ TEST(SimLoop, EyeScansRunAcrossQuietYieldsOnly) {
   w->Cycle.Threads = 4;
   YieldingHost host;
   host.w = w.get();
-  w->host = &host;
+  w->host = Host::Of(host);
   Session run(*w);
   StartSimul(*w);
   for (int i = 0; i < 200; ++i) {
@@ -278,7 +320,7 @@ TEST(SimLoop, ScaledWorldFitsTheTable) {
     EXPECT_GE(total, kMaxRobs - 10);
     Session run(*w);
     RunHost restarts(run);  // a restart would show in RestartCount
-    w->host = &restarts;
+    w->host = Host::Of(restarts);
     StartSimul(*w);
     EXPECT_EQ(w->RobList.count(), total);
     for (int i = 0; i < 3; ++i) SimCycle(run);

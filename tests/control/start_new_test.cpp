@@ -15,7 +15,7 @@
 namespace {
 
 // The run's host, as the program's: restarts and recording go through the session.
-struct VideoHost : RunHost {
+struct VideoHost : RunHost, Dialogs, FieldDisplay {
   using RunHost::RunHost;
   int videoOn = 0;
   void SwitchVideoOn() override { ++videoOn; }
@@ -28,7 +28,7 @@ struct StartNewTest : ::testing::Test {
   Session run{*w};
   VideoHost host{run};
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     FieldWindowLoad(*w, 16000, 12000);
     std::string path = w->MainDir + "/settings/default.set";
     ASSERT_TRUE(ReadSett(*w, run.DlgSett, path));
@@ -51,7 +51,7 @@ TEST_F(StartNewTest, TheWorkingCopyStartsWithItsSwitches) {
   EXPECT_EQ(w->RestartCount, 0);
   EXPECT_EQ(host.videoOn, 1);
   StartNew(run, 1000, 800);
-  EXPECT_EQ(w->F1On, num::kTrue);
+  EXPECT_EQ(w->ContestOn, num::kTrue);
   EXPECT_EQ(w->AutoRestart, num::kTrue);
   EXPECT_EQ(w->CurSett.Species[0].Quantity, 7);
   EXPECT_EQ(w->CurSett.SpeciesCount, SpeciesListLength(run.DlgSett));
@@ -64,7 +64,7 @@ TEST_F(StartNewTest, TheWorkingCopyStartsWithItsSwitches) {
   run.DlgSett.F1Rules = 0;
   run.DlgSett.RestartOnDeath = 0;
   StartNew(run, 1000, 800);
-  EXPECT_EQ(w->F1On, 0);
+  EXPECT_EQ(w->ContestOn, 0);
   EXPECT_EQ(w->AutoRestart, 0);
 }
 

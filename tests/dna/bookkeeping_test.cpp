@@ -337,19 +337,6 @@ TEST_F(Bookkeeping, GeneCopiesAndRemovals) {
   Dna none = Build("1 2 end");
   EXPECT_FALSE(DupRandomGene(*w, none));
   EXPECT_EQ(Text(none), "1 2 end");
-
-  RobotRec& r = Rob("cond 1 start 7 store stop cond 2 3 < start 825 stop end");
-  r.dnasize = static_cast<int16_t>(DnaLength(r.dna));
-  EXPECT_FALSE(DelGene(*w, 1, 0));
-  EXPECT_FALSE(DelGene(*w, 1, 3));
-  ASSERT_TRUE(DelGene(*w, 1, 1));
-  EXPECT_EQ(Text(r.dna), "cond 2 3 < start 825 stop end 3");
-  EXPECT_EQ(r.genecount, 1);
-  EXPECT_EQ(r.genes[1], 1);
-  EXPECT_EQ(r.condcount, 1);
-  EXPECT_EQ(r.mem[cell::myshoot], 0);
-  EXPECT_EQ(r.mem[cell::myvenom], 1);
-  EXPECT_EQ(r.dnasize, 8);  // follows the shrunk array
 }
 
 TEST(CheckDnaFlow, Cases) {

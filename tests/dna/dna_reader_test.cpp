@@ -24,7 +24,7 @@ struct Reader : ::testing::Test {
   TempDir dir;
 
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     ASSERT_TRUE(ReadSysvarFile(*w));
   }
 
@@ -436,7 +436,7 @@ TEST_F(Reader, SpeciesFileReadOnceGivesTheRobotsOfEveryRead) {
             "stop end\r\n");
   std::string path = dir.file("sp.txt");
   auto other = MakeWorld();
-  other->host = &host;
+  other->host = Host::Of(host);
   ASSERT_TRUE(ReadSysvarFile(*other));
   w->rng.Seed(77);
   other->rng.Seed(77);

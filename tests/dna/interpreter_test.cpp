@@ -482,7 +482,7 @@ struct WatchHost : testsupport::RecordingHost {
 
 TEST_F(Interp, GeneActivityAndConsole) {
   WatchHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   const char* dna = "cond 1 2 < start stop cond 2 1 < start stop end";
   Load(dna);
   w->FocusRob = 1;
@@ -504,7 +504,7 @@ TEST_F(Interp, GeneActivityAndConsole) {
   host.visible = true;
   RunAllDna(*w, Workers(*w));
   EXPECT_EQ(host.draws.size(), 2u);
-  w->host = &HeadlessHost();
+  w->host = Host{};
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ struct MutWorld {
   std::unique_ptr<World> w = testsupport::MakeWorld();
   RecordingHost host;
   MutWorld() {
-    w->host = &host;
+    w->host = Host::Of(host);
     w->CurSett.MutFactor = 1;
     const std::pair<const char*, int16_t> names[] = {{"up", 1}, {"shoot", 7}, {"nrg", 310}, {"eye5", 505}};
     int i = 1;
@@ -453,14 +453,8 @@ TEST(MutateDna, EraseConditionLogAndTheSkippedNeighbour) {
   EXPECT_EQ(m.w->MutRemovedVars, " .eye5");
 }
 
-// The host of the inserted-condition tests: fixed slider positions.
-struct SliderHost : RecordingHost {
-  std::array<int16_t, 3> sliders{34, 33, 33};
-  std::array<int16_t, 3> InsCondSliders() override { return sliders; }
-};
-
-TEST(MutateDna, InsertedConditionsFollowTheSliders) {
-  // Which kind each operand takes is forced by the slider positions.
+TEST(MutateDna, InsertedConditionsFollowTheOperandWeights) {
+  // Which kind each operand takes is forced by the weights the sliders set.
   enum Kind { VarRead, CellRead, Number };
   struct Case {
     std::array<int16_t, 3> sliders;
@@ -474,9 +468,7 @@ TEST(MutateDna, InsertedConditionsFollowTheSliders) {
   const int16_t vars[] = {0, 1, 7, 310, 505};
   for (const Case& c : cases) {
     MutWorld m;
-    SliderHost host;
-    host.sliders = c.sliders;
-    m.w->host = &host;
+    m.w->CurSett.CondOperandWeights = c.sliders;
     m.SetDna("cond start stop end");
     m.Rate(mr::InsCond, 1);
     m.Seed(kSeed);
@@ -513,9 +505,7 @@ TEST(MutateDna, InsertedConditionsFollowTheSliders) {
 TEST(MutateDna, InsertedConditionLogText) {
   // Sliders that give a var-list read and a number; the var list holds only .up.
   MutWorld m;
-  SliderHost host;
-  host.sliders = {99, 0, 99};
-  m.w->host = &host;
+  m.w->CurSett.CondOperandWeights = {99, 0, 99};
   m.SetVars({1});
   m.SetDna("cond start stop end");
   m.Rate(mr::InsCond, 1);
@@ -868,7 +858,7 @@ TEST(MutateDna, ScriptsHookSeesTheRoundAndARestartEndsIt) {
   MutWorld r;
   r.SetDna("cond 5 1 > start stop end");
   r.Rate(mr::Value, 1);
-  r.host.onMutationRound = [&r](int) { ++r.w->RunNumber; };
+  r.host.onMutationRound = [&r](int) { r.w->Starts.Count(); };
   const int32_t colour = r.rob().robcol;
   MutateDna(*r.w, 1);
   EXPECT_EQ(r.host.yields, 0);

@@ -27,7 +27,7 @@ std::unique_ptr<World> WorldWithNames(const TempDir& dir, const std::string& con
   dir.write(kSysvarFileName, content);
   auto w = MakeWorld();
   w->MainDir = dir.path().string();
-  w->host = &host;
+  w->host = Host::Of(host);
   return w;
 }
 
@@ -42,7 +42,7 @@ TEST(DefaultNamesFile, IsMadeFromTheCellTable) {
 TEST(DefaultNamesFile, ReadsAndLooksUpBothWays) {
   auto w = MakeWorld();
   RecordingHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   ASSERT_TRUE(ReadSysvarFile(*w));
   EXPECT_TRUE(host.messages.empty());
 
@@ -173,7 +173,7 @@ TEST(NamesFile, MissingFileAsksAndCancelKeepsTheTable) {
   TempDir dir;
   auto w = MakeWorld();
   RecordingHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   w->MainDir = dir.path().string();
   w->sysvars.Set(1, {"kept", 9});
   EXPECT_FALSE(ReadSysvarFileAsking(*w));
@@ -190,7 +190,7 @@ TEST(NamesFile, ChosenFileMovesTheProgramFolder) {
   other.write("sub/sysvars2.21.txt", "up,1\r\nnrg,310\r\n");
   auto w = MakeWorld();
   RecordingHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   w->MainDir = empty.path().string();
   host.fileReplies = {other.file("sub/sysvars2.21.txt")};
   EXPECT_TRUE(ReadSysvarFileAsking(*w));
@@ -291,7 +291,7 @@ TEST(NamesFile, BinaryOrHugeFilesDoNotBreakTheTable) {
 
   dir.write(kSysvarFileName, std::string(2 << 20, 'x'));
   RecordingHost host2;
-  w->host = &host2;
+  w->host = Host::Of(host2);
   EXPECT_FALSE(ReadSysvarFileAsking(*w));
   EXPECT_EQ(host2.dialogs.size(), 1u);
 }

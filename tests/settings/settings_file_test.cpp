@@ -172,7 +172,7 @@ struct Fixture {
   RecordingHost host;
   SettRec dlg;  // the dialog's working copy
   Fixture() {
-    w->host = &host;
+    w->host = Host::Of(host);
     SetSettingsStartValues(w->CurSett, 16000, 12000);
   }
 };

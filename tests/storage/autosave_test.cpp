@@ -39,7 +39,7 @@ struct AutoSave : ::testing::Test {
   fs::path saves;
 
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     w->MainDir = dir.path().string();
     saves = dir.path() / "autosave";
     fs::create_directories(saves);

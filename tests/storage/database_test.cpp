@@ -56,7 +56,7 @@ struct Db : ::testing::Test {
   TempDir dir;
 
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     w->MainDir = dir.path().string();
     w->NoDeathBurst = 1;
     fs::create_directories(dir.path() / "database");

@@ -36,7 +36,7 @@ struct Writer : ::testing::Test {
   TempDir dir;
 
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     ASSERT_TRUE(ReadSysvarFile(*w));
   }
 

@@ -114,8 +114,11 @@ TEST(ExchangeBetweenWorlds, ARobotLeavesOneWorldAndArrivesInTheOther) {
   auto a = MakeWorld();
   ASSERT_TRUE(ReadSimFile(*a, alice.file("after.sim")));
   ASSERT_EQ(a->RobList.count(), 1);  // it left the world
-  for (int s = 1; s <= a->TopSlot; ++s)
-    if (a->rob[s].inuse) EXPECT_GE(a->rob[s].x, 1400);
+  for (int s = 1; s <= a->TopSlot; ++s) {
+    if (a->rob[s].inuse) {
+      EXPECT_GE(a->rob[s].x, 1400);
+    }
+  }
 
   // Bob's world has no animals, so its first tick fetches at once.
   out = RunCommand((bob.path() / "tolvek-bench").string() + " --settings " +

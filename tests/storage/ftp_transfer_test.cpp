@@ -35,7 +35,7 @@ struct FtpTransfer : ::testing::Test {
 TEST_F(FtpTransfer, SendListFetchDelete) {
   const std::string name = "dt261221cn3mf100rc7.zmf";
   local.write("out.zmf", std::string("\x03\x00 organism \r\n\xFF", 15));
-  FtpConnection ftp(host, server.Address());
+  FtpConnection ftp(Host::Of(host), server.Address());
   ASSERT_TRUE(ftp.Open()) << ftp.Error();
   ASSERT_TRUE(ftp.FtpPutFile(local.file("out.zmf"), name)) << ftp.Error();
   EXPECT_EQ(storagetest::ReadBytes((server.Folder() / name).string()), std::string("\x03\x00 organism \r\n\xFF", 15));
@@ -54,7 +54,7 @@ TEST_F(FtpTransfer, SendListFetchDelete) {
 }
 
 TEST_F(FtpTransfer, ListingsEmptyAndLongerThanAChunk) {
-  FtpConnection ftp(host, "ftp://" + server.Address() + "/");
+  FtpConnection ftp(Host::Of(host), "ftp://" + server.Address() + "/");
   ASSERT_TRUE(ftp.Open()) << ftp.Error();
   std::string listing = "stale";
   ASSERT_TRUE(ftp.FtpListDir(listing)) << ftp.Error();
@@ -74,7 +74,7 @@ TEST_F(FtpTransfer, ListingsEmptyAndLongerThanAChunk) {
 }
 
 TEST_F(FtpTransfer, RefusedCommandsAreFailures) {
-  FtpConnection ftp(host, server.Address());
+  FtpConnection ftp(Host::Of(host), server.Address());
   ASSERT_TRUE(ftp.Open()) << ftp.Error();
   // Nothing of that name to fetch or delete; a folder in the way of a file to store.
   EXPECT_FALSE(ftp.FtpGetFile("dt261221cn1.zmf", local.file("got.zmf")));
@@ -95,7 +95,7 @@ TEST_F(FtpTransfer, DownloadAboveTheCapIsRefused) {
   WriteFile(server.Folder() / "dt261221cn1.zmf", std::string(kMaxFtpDownloadBytes + 1, 'z'));
   WriteFile(server.Folder() / "dt261221cn2.zmf", std::string(kMaxFtpDownloadBytes, 'z'));
   local.write("dt261221cn1.zmf", "old");
-  FtpConnection ftp(host, server.Address());
+  FtpConnection ftp(Host::Of(host), server.Address());
   ASSERT_TRUE(ftp.Open()) << ftp.Error();
   EXPECT_FALSE(ftp.FtpGetFile("dt261221cn1.zmf", local.file("dt261221cn1.zmf")));
   EXPECT_TRUE(ftp.TooLarge());
@@ -106,10 +106,10 @@ TEST_F(FtpTransfer, DownloadAboveTheCapIsRefused) {
 
 TEST_F(FtpTransfer, MissingFolderOrServer) {
   std::filesystem::remove(server.Folder());
-  FtpConnection ftp(host, server.Address());
+  FtpConnection ftp(Host::Of(host), server.Address());
   EXPECT_FALSE(ftp.Open());
   server.Stop();
-  FtpConnection gone(host, server.Address());
+  FtpConnection gone(Host::Of(host), server.Address());
   EXPECT_FALSE(gone.Open());
   std::string listing;
   EXPECT_FALSE(gone.FtpListDir(listing));
@@ -128,13 +128,21 @@ TEST(FtpAddress, OnlyFtpAddressesAreUsed) {
       {"file:///etc/passwd", ""},
       {"gopher://host", ""},
       {"ftp://", ""},
+      {"ftp:///", ""},
+      {"ftp:///x", ""},
+      {"//", ""},
+      {"ftp://:21/", ""},
+      {"ftp://user@/", ""},
+      {"ftp://[]/", ""},
+      {"ftp://user@host:21/", "ftp://user@host:21/Tolvekftp/"},
+      {"ftp://[::1]:2121", "ftp://[::1]:2121/Tolvekftp/"},
       {"ftp://host/a b", ""},
       {"ftp://host\r\nQUIT", ""},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FtpFolderUrl(c.server), c.url) << c.server;
   RecordingHost host;
-  FtpConnection ftp(host, "http://127.0.0.1:1/");
+  FtpConnection ftp(Host::Of(host), "http://127.0.0.1:1/");
   EXPECT_FALSE(ftp.Open());
 }
 
@@ -143,7 +151,7 @@ TEST(FtpSilentServer, FailsWithinTheTimeOutWhileTheWindowRuns) {
   RecordingHost host;
   FtpTimeouts t;
   t.connect = 2;
-  FtpConnection ftp(host, silent.Address(), t);
+  FtpConnection ftp(Host::Of(host), silent.Address(), t);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(ftp.Open());
   const auto waited = std::chrono::steady_clock::now() - start;
@@ -209,7 +217,7 @@ TEST_P(FtpHostile, FailsWithinTheStepsLimitWhileTheWindowRuns) {
   local.write("out.zmf", std::string(3000, 'o'));
   GapHost host;
   const FtpTimeouts t{2, 1, 1, 1, 1, 1};
-  FtpConnection ftp(host, server.Address(), t);
+  FtpConnection ftp(Host::Of(host), server.Address(), t);
   host.Restart();
   const bool local_is_download = std::string(step.what).rfind("RETR", 0) == 0;
   EXPECT_FALSE(step.run(ftp, local_is_download ? local.file("got.zmf") : local.file("out.zmf")));
@@ -217,7 +225,7 @@ TEST_P(FtpHostile, FailsWithinTheStepsLimitWhileTheWindowRuns) {
   EXPECT_EQ(ftp.Failure(), step.failure) << ftp.Error();
   EXPECT_NE(ftp.Error().find(step.says), std::string::npos) << ftp.Error() << " / " << testing::PrintToString(server.Commands());
   // The window was never kept waiting, however long the server kept silent.
-  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+  EXPECT_LT(host.longest, kLongestWindowWait);
   // A connection that failed so is given up: what follows fails at once and says why it broke.
   EXPECT_TRUE(ftp.Broken());
   std::string listing;
@@ -229,12 +237,12 @@ TEST_P(FtpHostile, FailsWithinTheStepsLimitWhileTheWindowRuns) {
   host.Restart();
   EXPECT_TRUE(ftp.FtpClose());  // nothing more is said to a connection given up
   host.Mark();
-  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+  EXPECT_LT(host.longest, kLongestWindowWait);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, FtpHostile, ::testing::ValuesIn(kHostileSteps),
-                         [](const auto& info) {
-                           std::string n = info.param.what;
+                         [](const auto& step) {
+                           std::string n = step.param.what;
                            std::replace(n.begin(), n.end(), ' ', '_');
                            return n;
                          });
@@ -242,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(EachStep, FtpHostile, ::testing::ValuesIn(kHostileSteps
 TEST(FtpHostileListing, AListingThatDoesNotEndIsRefusedForItsSize) {
   HostileFtpServer server(FtpFaults::LongListing(2 * kMaxFtpListingBytes));
   GapHost host;
-  FtpConnection ftp(host, server.Address());
+  FtpConnection ftp(Host::Of(host), server.Address());
   ASSERT_TRUE(ftp.Open()) << ftp.Error();
   std::string listing;
   EXPECT_FALSE(ftp.FtpListDir(listing));

@@ -306,7 +306,7 @@ TEST(FuzzTexts, LeagueTable) {
   std::filesystem::create_directory(dir.path() / "Leagues");
   auto w = MakeWorld();
   RecordingHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   w->MainDir = dir.path().string();
   std::string folder = StoredSeparators(LeagueFolderPath(*w, "Fuzz"));
   MakeRelPath(w->MainDir, folder);
@@ -394,7 +394,9 @@ TEST(FuzzTexts, ServerAddress) {
               std::string scheme = url.substr(0, url.find(':'));
               std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
               ASSERT_TRUE(scheme == "ftp" || scheme == "ftps") << url;
-              ASSERT_EQ(url.compare(scheme.size(), 2, ":/"), 0) << url;
+              ASSERT_EQ(url.compare(scheme.size(), 3, "://"), 0) << url;
+              const char hostFirst = url[scheme.size() + 3];
+              ASSERT_TRUE(hostFirst != '/' && hostFirst != ':') << url;  // a host is named
               ASSERT_GE(url.size(), folder.size());
               ASSERT_EQ(url.substr(url.size() - folder.size()), folder) << url;
               for (unsigned char c : url) ASSERT_TRUE(c > 32 && c != 127) << url;

@@ -23,7 +23,7 @@ struct LeagueFile : ::testing::Test {
   void SetUp() override {
     w->MainDir = dir.path().string();
     fs::create_directories(dir.path() / "Leagues");
-    w->host = &host;
+    w->host = Host::Of(host);
   }
   std::string Read(const std::string& rel) const {
     std::ifstream f(dir.path() / rel, std::ios::binary);

@@ -53,8 +53,8 @@ std::string Today() {
   const std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d%02d%02d", t.tm_year % 100, t.tm_mon + 1, t.tm_mday);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d%02d%02d", (t.tm_year % 100 + 100) % 100, (t.tm_mon + 1) % 100, t.tm_mday % 100);
   return buf;
 }
 
@@ -67,7 +67,7 @@ struct Exchange : ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(server.Running()) << "pyftpdlib did not start";
-    w->host = &host;
+    w->host = Host::Of(host);
     ASSERT_TRUE(ReadSysvarFile(*w));
     w->MainDir = home.path().string();
     w->CurSett.FieldW = 6000;
@@ -272,7 +272,7 @@ TEST_F(Exchange, AQuitNeverAnsweredCountsAndTheWindowRunsMeanwhile) {
   EXPECT_EQ(w->IntActive, 0);
   EXPECT_EQ(Count("Download failed: no answer to QUIT within 1 s"), 2);
   EXPECT_EQ(Count("Server unreachable: turning off internet sharing"), 1);
-  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+  EXPECT_LT(host.longest, kLongestWindowWait);
 }
 
 // A server that fails every upload the same way.
@@ -301,14 +301,14 @@ TEST_P(ExchangeSilentUpload, ThreeFailedUploadsSwitchSharingOffAndThePortalStops
   EXPECT_TRUE(FolderNames(TransfersDir(*w)).empty());
   EXPECT_EQ(ex.UlBlockedSince, 777);
   EXPECT_EQ(ex.UlWait, 5000);
-  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+  EXPECT_LT(host.longest, kLongestWindowWait);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSilence, ExchangeSilentUpload,
                          ::testing::Values(SilentUploadCase{"login", FtpFaults::SilentAt("USER")},
                                            SilentUploadCase{"STOR", FtpFaults::SilentAt("STOR")},
                                            SilentUploadCase{"STOR_data", FtpFaults::StallData("STOR")}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& step) { return std::string(step.param.what); });
 
 TEST_F(Exchange, ADownloadCutOrStalledIsLoggedAndCounted) {
   const std::string name = "dt261221cn2mf100rc5.zmf";
@@ -338,7 +338,7 @@ TEST_F(Exchange, ADownloadCutOrStalledIsLoggedAndCounted) {
   EXPECT_EQ(host.logs.back(), "Server unreachable: turning off internet sharing");
   EXPECT_EQ(w->RobList.count(), 0);
   EXPECT_TRUE(FolderNames(TransfersDir(*w)).empty());
-  EXPECT_LT(host.longest, std::chrono::milliseconds(400));
+  EXPECT_LT(host.longest, kLongestWindowWait);
 }
 
 TEST_F(Exchange, FailuresOfAnotherKindAreToldForWhatTheyAre) {

@@ -50,13 +50,13 @@ struct OrganismFile : ::testing::Test {
   TempDir dir;
 
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     ASSERT_TRUE(ReadSysvarFile(*w));
   }
 
   std::unique_ptr<World> Other() {
     auto o = MakeWorld();
-    o->host = &host;
+    o->host = Host::Of(host);
     EXPECT_TRUE(ReadSysvarFile(*o));
     return o;
   }
@@ -122,7 +122,7 @@ TEST_F(OrganismFile, PairSavedFromSlots2And1LoadsIntoSlots1And2) {
   EXPECT_EQ(a.y, 200);
   EXPECT_EQ(b.x, 300);
   EXPECT_EQ(w->RobList.count(), 2);
-  EXPECT_EQ(w->Pos[2].x, 300);
+  EXPECT_EQ(w->Index.Pos(2).x, 300);
   EXPECT_EQ(a.multibot, -1);  // its end is hardened
   EXPECT_EQ(b.multibot, 0);
   ExpectTiesSound(*w);

@@ -51,7 +51,7 @@ struct SimFile : ::testing::Test {
   TempDir dir;
 
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     ASSERT_TRUE(ReadSysvarFile(*w));
     FixtureSettings(w->CurSett, true);
   }
@@ -59,7 +59,7 @@ struct SimFile : ::testing::Test {
   // A fresh world that loads files.
   std::unique_ptr<World> Loader() {
     auto l = MakeWorld();
-    l->host = &host;
+    l->host = Host::Of(host);
     EXPECT_TRUE(ReadSysvarFile(*l));
     return l;
   }
@@ -149,16 +149,16 @@ TEST_F(SimFile, SlotsInIncreasingOrderBackIntoTheSameSlots) {
   EXPECT_EQ(l->LastSerial, 3);
   EXPECT_EQ(l->rob[4].parentserial, 77);
   for (int s : {1, 2, 4}) {
-    EXPECT_EQ(l->Pos[s].x, l->rob[s].x);
+    EXPECT_EQ(l->Index.Pos(s).x, l->rob[s].x);
     EXPECT_EQ(l->rob[s].genecount, 1);
   }
   EXPECT_EQ(l->rob[2].ties[1].partner, 1);
   EXPECT_EQ(l->rob[1].ties[1].partner, 2);
   EXPECT_EQ(l->rob[2].multibot, -1);  // its tie end is hardened
-  EXPECT_EQ(l->XIndex[0], 2);         // x 100, 300, 900
-  EXPECT_EQ(l->XIndex[1], 1);
-  EXPECT_EQ(l->XIndex[2], 4);
-  EXPECT_EQ(l->XIndex[3], -1);
+  EXPECT_EQ(l->Index.SlotAt(0), 2);         // x 100, 300, 900
+  EXPECT_EQ(l->Index.SlotAt(1), 1);
+  EXPECT_EQ(l->Index.SlotAt(2), 4);
+  EXPECT_EQ(l->Index.SlotAt(3), -1);
 }
 
 TEST_F(SimFile, LoadReplacesTheWholeOldWorld) {
@@ -188,7 +188,9 @@ TEST_F(SimFile, LoadReplacesTheWholeOldWorld) {
     EXPECT_EQ(r.highlighted, 0);
     EXPECT_EQ(r.console, nullptr);
     EXPECT_EQ(r.shell, 0);
-    if (r.inuse) EXPECT_NEAR(r.mass, r.body / 10000 + 1, 1e-5);
+    if (r.inuse) {
+      EXPECT_NEAR(r.mass, r.body / 10000 + 1, 1e-5);
+    }
   }
   EXPECT_TRUE(l->Shots.empty());
   EXPECT_EQ(l->TopShot, 0);
@@ -204,12 +206,12 @@ struct Snapshot {
   int32_t last;
   int count;
   size_t shots;
-  std::array<World::XY, 8> pos;
+  std::array<NeighbourIndex::XY, 8> pos;
   std::array<int16_t, 8> xindex;
   explicit Snapshot(const World& w)
       : bytes(SimFileBytes(w)), top(w.TopSlot), hint(w.FreeHint), last(w.LastSerial), count(w.RobList.count()),
         shots(w.Shots.size()) {
-    for (int i = 0; i < 8; ++i) pos[i] = w.Pos[i], xindex[i] = w.XIndex[i];
+    for (int i = 0; i < 8; ++i) pos[i] = w.Index.Pos(i), xindex[i] = w.Index.SlotAt(i);
   }
   void ExpectSame(const World& w) const {
     EXPECT_TRUE(SimFileBytes(w) == bytes);
@@ -219,8 +221,8 @@ struct Snapshot {
     EXPECT_EQ(w.RobList.count(), count);
     EXPECT_EQ(w.Shots.size(), shots);
     for (int i = 0; i < 8; ++i) {
-      EXPECT_EQ(w.Pos[i].x, pos[i].x);
-      EXPECT_EQ(w.XIndex[i], xindex[i]);
+      EXPECT_EQ(w.Index.Pos(i).x, pos[i].x);
+      EXPECT_EQ(w.Index.SlotAt(i), xindex[i]);
     }
   }
 };

@@ -15,7 +15,7 @@ namespace {
 
 // The run's host (it runs the scripts after a mutation round), with the pause and
 // the snapshot's dialog recorded.
-class ScriptHost : public RunHost {
+class ScriptHost : public RunHost, public Dialogs, public EventLoop {
  public:
   using RunHost::RunHost;
   std::vector<std::string> messages;  // "title|text"
@@ -36,7 +36,7 @@ struct Scripts : ::testing::Test {
   Session run{*w};
   ScriptHost host{run};
   void SetUp() override {
-    w->host = &host;
+    w->host = Host::Of(host);
     w->sysvars.Set(1, {"up", 1});
     w->sysvars.Set(2, {"eye5", 505});
     w->sysvars.Set(3, {"upper", 7});

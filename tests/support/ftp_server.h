@@ -140,6 +140,10 @@ class SilentServer {
   int port_ = 0;
 };
 
+// How long a test lets the window go unserved while a transfer waits, with limits
+// of 1 s: well below the limit, well above a busy machine's scheduling.
+inline constexpr std::chrono::milliseconds kLongestWindowWait{600};
+
 // A host that notes the longest time between two of its yields (and the marks
 // set around the operation watched): how long the window went without answering.
 class GapHost : public RecordingHost {

@@ -34,7 +34,7 @@ int PlaceRobot(World& w, int32_t x, int32_t y, float body, float nrg, float aim)
   r.aimx = std::cos(aim);
   r.aimy = std::sin(aim);
   w.RobList.addrobot(static_cast<int16_t>(n), x);
-  SyncPos(w, n);
+  w.Index.Sync(n);
   return n;
 }
 

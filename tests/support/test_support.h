@@ -1,6 +1,7 @@
 // Small helpers shared by the tests: fresh worlds, a host that records what was
 // asked of it, and scratch folders.
 #pragma once
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,10 +13,20 @@
 #include "control/session.h"
 #include "world/world_state.h"
 
+// The neighbour index's own tables, for tests that lay out or spoil an index on purpose.
+struct NeighbourIndexAccess {
+  static std::array<int16_t, kRobSlots>& Order(World& w) { return w.Index.order_; }
+  static int16_t& Count(World& w) { return w.Index.count_; }
+  static NeighbourIndex::XY& Pos(World& w, int n) { return w.Index.pos_[n]; }
+  static XRows& Rows(World& w) { return w.Index.rows_; }
+  static AimTrig& Trig(World& w, int n) { return w.Index.trig_[n]; }
+};
+
 namespace testsupport {
 
 // A host that answers with canned replies and records every message and dialog.
-class RecordingHost : public Host {
+// It serves every part of a world's host, so a test overrides whichever it watches.
+class RecordingHost : public RunEvents, public Dialogs, public EventLoop, public FieldDisplay, public RunWindows {
  public:
   std::vector<std::string> messages;  // "title|text"
   std::vector<std::string> dialogs;   // titles of file dialogs asked for
@@ -50,10 +61,6 @@ class RecordingHost : public Host {
   void RobotRemoved(int slot) override {
     if (onRobotRemoved) onRobotRemoved(slot);
   }
-  std::function<void(const std::string&)> onLeagueMatch;
-  void LeagueMatchDecided(const std::string& winner) override {
-    if (onLeagueMatch) onLeagueMatch(winner);
-  }
   std::shared_ptr<LeagueView> leagueDisplay;  // the league window, for tests that show one
   LeagueView* LeagueDisplay() override { return leagueDisplay.get(); }
 };
@@ -67,12 +74,12 @@ std::unique_ptr<World> MakeWorld();
 int PlaceRobot(World& w, int32_t x, int32_t y, float body = 1000, float nrg = 1000, float aim = 0);
 
 // A fresh world with the run around it, as the benchmark has it: a session and the
-// run's host, so restarts, contests, recording and scripts go as in the program.
+// run's events, so restarts, contests, recording and scripts go as in the program.
 struct WorldRun {
   std::unique_ptr<World> w = MakeWorld();
   Session session{*w};
   RunHost host{session};
-  WorldRun() { w->host = &host; }
+  WorldRun() { w->host = Host::Of(host); }
 };
 
 // The shipped data folder (bin/) and the test fixtures folder.

@@ -13,7 +13,7 @@
 namespace {
 
 // Shows the contest in the form and counts the starts of further rounds.
-struct FormHost : Host {
+struct FormHost : RunEvents, RunWindows {
   std::shared_ptr<ContestView> view;
   int restarts = 0;
   ContestView* ContestDisplay() override { return view.get(); }
@@ -31,8 +31,8 @@ struct ContestWindowTest : ::testing::Test {
   void SetUp() override {
     testsupport::TestApp();
     w = testsupport::MakeWorld();
-    w->host = &host;
-    w->F1On = -1;
+    w->host = Host::Of(host);
+    w->ContestOn = -1;
     run = std::make_unique<Session>(*w);
     form = std::make_shared<ContestWindow>(*run);
     host.view = form;

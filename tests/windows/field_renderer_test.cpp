@@ -33,14 +33,12 @@ class FieldRendererTest : public ::testing::Test {
   std::unique_ptr<World> wp = testsupport::MakeWorld();
   World& w = *wp;
   FieldRenderer fr;
-  FieldView view{0, 0, 1200, 1200};
+  FieldView view{0, 0, 1200, 1200, 1200, 1200};
   QImage img{240, 240, QImage::Format_RGB32};
   int a = 0, b = 0;
 
   void SetUp() override {
     testsupport::TestApp();
-    w.visiblew = 1200;
-    w.visibleh = 1200;
     w.CurSett.TieDrawMode = -1;
     // Robot a: centre (160, 160), pixel (32, 32), drawn radius 61.25 units (12.25 px),
     // aiming up so that its aim dot sits at the top of its circle.
@@ -61,7 +59,7 @@ class FieldRendererTest : public ::testing::Test {
     r.shape = 4;
     r.robcol = color;
     w.RobList.addrobot(static_cast<int16_t>(n), x);
-    SyncPos(w, n);
+    w.Index.Sync(n);
     return n;
   }
 
@@ -159,8 +157,7 @@ TEST_F(FieldRendererTest, WallsAreWhiteSquaresInBothViews) {
   EXPECT_EQ(At(178, 132), Back());
 
   // Zoomed out: 300 boxes across a 240-pixel image.
-  view = {0, 0, 36000, 36000};
-  w.visiblew = 36000;
+  view = {0, 0, 36000, 36000, 36000, 36000};
   PlaceRobot(w, wall, 18000, 18000);
   PlaceRobot(w, a, 9000, 9000);
   Render();
@@ -170,9 +167,8 @@ TEST_F(FieldRendererTest, WallsAreWhiteSquaresInBothViews) {
 }
 
 TEST_F(FieldRendererTest, ZoomedOutViewSkipsAimDotsAndSkins) {
-  view = {0, 0, 36000, 12000};
+  view = {0, 0, 36000, 12000, 36000, 12000};
   img = QImage(720, 240, QImage::Format_RGB32);  // 50 units a pixel, a body 2.45 px across
-  w.visiblew = 36000;
   PlaceRobot(w, a, 17940, 5940);  // centre pixel (360, 120)
   w.rob[a].body = 20000;          // radius 85 units
   fr.opt.dispskin = true;
@@ -305,7 +301,7 @@ TEST_F(FieldRendererTest, SkinsAreCachedUntilTheRobotTurns) {
 
 TEST_F(FieldRendererTest, GridSquaresGoThroughTheHost) {
   // A host that paints the grid's squares with the renderer, as the field window does.
-  struct GridHost : Host {
+  struct GridHost : FieldDisplay {
     FieldRenderer* fr;
     FieldView* view;
     QImage* img;
@@ -316,7 +312,7 @@ TEST_F(FieldRendererTest, GridSquaresGoThroughTheHost) {
   host.fr = &fr;
   host.view = &view;
   host.img = &img;
-  w.host = &host;
+  w.host = Host::Of(host);
   w.GridObj.at(1, 0, 5) = 200;  // oxygen: blue
   w.GridObj.at(0, 0, 5) = 400;  // drawn at most 255
   DrawGrid(w, 5);
@@ -387,9 +383,7 @@ TEST_F(FieldRendererTest, OddValuesDrawNothingHarmful) {
 
 TEST_F(FieldRendererTest, WritesAPictureOfAField) {
   img = QImage(480, 360, QImage::Format_RGB32);
-  view = {0, 0, 4800, 3600};
-  w.visiblew = 4800;
-  w.visibleh = 3600;
+  view = {0, 0, 4800, 3600, 4800, 3600};
   fr.opt.dispskin = true;
   int prev = 0;
   for (int i = 0; i < 24; ++i) {
@@ -413,8 +407,7 @@ TEST_F(FieldRendererTest, WritesAPictureOfAField) {
 
 TEST_F(FieldRendererTest, AThousandRobotsDrawQuickly) {
   img = QImage(1200, 900, QImage::Format_RGB32);
-  view = {0, 0, 16000, 12000};
-  w.visiblew = 16000;
+  view = {0, 0, 16000, 12000, 16000, 12000};
   for (int i = 0; i < 2000; ++i) {
     const int n = Add((i * 97) % 15800, (i * 61) % 11800, 0x40A0FF);
     if (i % 2) Tie(n - 1, n);
@@ -471,7 +464,7 @@ TEST_F(FieldRendererTest, FieldWindowMapsTheMouseToFieldUnits) {
 
 TEST_F(FieldRendererTest, FieldWindowInsertsAnOrganismInsideTheView) {
   testsupport::RecordingHost host;
-  w.host = &host;
+  w.host = Host::Of(host);
   testsupport::TempDir dir;
   Tie(a, b);
   const std::string file = dir.file("pair.zmf");

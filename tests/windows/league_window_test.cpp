@@ -78,9 +78,8 @@ struct LeagueWindowTest : ::testing::Test {
   void SetUp() override {
     MakeProgramFolder(dir);
     w->MainDir = dir.path().string();
-    w->host = &host;
+    w->host = Host::Of(host);
     host.onStartSimulation = [this] { ++starts; };
-    host.onLeagueMatch = [this](const std::string& winner) { LeagueStep(run, winner); };
     form = std::make_shared<LeagueWindow>(run);
     host.leagueDisplay = form;
     SettRec& s = w->CurSett;

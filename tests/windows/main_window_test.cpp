@@ -21,6 +21,7 @@
 #include "common/robot_rec.h"
 #include "control/console_commands.h"
 #include "control/sim_loop.h"
+#include "control/sim_start.h"
 #include "storage/sim_file.h"
 #include "windows/details_window.h"
 #include "windows/family_window.h"
@@ -71,7 +72,7 @@ TEST(MainWindowStartUp, RunsItsStepsInOrderAndLoadsTheFieldWindow) {
   rig.w->MainDir.clear();
   rig.mw->StartUp();
 
-  EXPECT_EQ(trace, (std::vector<std::string>{"LoadLocalTexts", "Maximise", "Caption", "MainDir", "disablesim",
+  EXPECT_EQ(trace, (std::vector<std::string>{"LoadLocalTexts", "Maximise", "Caption", "MainDir", "DisableSimCommands",
                                              "FieldSize", "Show", "FieldWindowLoad", "TrayIcon", "StartWindow"}));
   MainWindow& mw = *rig.mw;
   EXPECT_EQ(S(mw.windowTitle()), "Tolvekmara 2.36");
@@ -87,7 +88,7 @@ TEST(MainWindowStartUp, RunsItsStepsInOrderAndLoadsTheFieldWindow) {
   // The field window's loading: its size in twips is the field, video on, the names read.
   EXPECT_EQ(rig.w->CurSett.FieldW, mw.Field().width() * 15);
   EXPECT_EQ(rig.w->CurSett.FieldH, mw.Field().height() * 15);
-  EXPECT_EQ(rig.w->visiblew, rig.w->CurSett.FieldW);
+  EXPECT_EQ(mw.Field().View().VisibleWidth, rig.w->CurSett.FieldW);
   EXPECT_EQ(rig.w->EndSentinelX, 2 * rig.w->CurSett.FieldW);
   EXPECT_FLOAT_EQ(rig.w->CurSett.CostStore, 0.2f);
   EXPECT_EQ(mw.videoOn, -1);
@@ -95,10 +96,16 @@ TEST(MainWindowStartUp, RunsItsStepsInOrderAndLoadsTheFieldWindow) {
   EXPECT_FALSE(rig.w->sysvars[1].name.empty());
   EXPECT_TRUE(ShownOnToolbar(mw, mw.DayPic()));
   EXPECT_FALSE(ShownOnToolbar(mw, mw.NightPic()));
-  EXPECT_TRUE(rig.w->host->StartsSimulations());  // the automatic restart is wired
+  EXPECT_TRUE(rig.w->host.events->StartsSimulations());  // the automatic restart is wired
   ASSERT_NE(mw.StartWin(), nullptr);
   EXPECT_TRUE(mw.StartWin()->isVisible());
-  EXPECT_EQ(rig.w->host, &mw.Host());
+  // Every part of the world's host is the main window's.
+  QtHost* const h = &mw.Host();
+  EXPECT_EQ(rig.w->host.events, h);
+  EXPECT_EQ(rig.w->host.dialogs, h);
+  EXPECT_EQ(rig.w->host.loop, h);
+  EXPECT_EQ(rig.w->host.field, h);
+  EXPECT_EQ(rig.w->host.windows, h);
 }
 
 TEST(MainWindowMenus, CarryTheirCaptionsAndShortcutKeys) {
@@ -574,34 +581,57 @@ TEST(MainWindowZoom, HeldButtonsStepUntilReleasedAndTheWorldWaits) {
   rig.Start();
   rig.NewSim();
   World& w = *rig.w;
+  const FieldView& view = rig.mw->Field().View();
   w.FocusRob = 0;
-  const int32_t full = w.visiblew;
+  const int32_t full = view.VisibleWidth;
   rig.mw->ZoomInButton()->setDown(true);
   emit rig.mw->ZoomInButton()->pressed();
   EXPECT_TRUE(rig.mw->Zoom().Held());
   EXPECT_TRUE(rig.mw->Driver().Held());
-  EXPECT_LT(w.visiblew, full);  // the first step comes with the press
+  EXPECT_LT(view.VisibleWidth, full);  // the first step comes with the press
   const int32_t cycles = w.CurSett.CycleCount;
   rig.Passes(3);
   EXPECT_EQ(w.CurSett.CycleCount, cycles);  // no pass while the button is held
-  testsupport::RunEventsUntil([&] { return w.visiblew < num::ToLong(full / 1.02 / 1.02); }, 10 * ZoomHold::kRepeatMs);
-  const int32_t held = w.visiblew;
+  testsupport::RunEventsUntil([&] { return view.VisibleWidth < num::ToLong(full / 1.02 / 1.02); }, 10 * ZoomHold::kRepeatMs);
+  const int32_t held = view.VisibleWidth;
   EXPECT_LT(held, num::ToLong(full / 1.02 / 1.02));  // the repeat went on
   emit rig.mw->ZoomInButton()->released();
   EXPECT_FALSE(rig.mw->Zoom().Held());
   EXPECT_FALSE(rig.mw->Driver().Held());
   testsupport::RunEventsFor(5 * ZoomHold::kRepeatMs);
-  EXPECT_EQ(w.visiblew, held);
+  EXPECT_EQ(view.VisibleWidth, held);
   EXPECT_DOUBLE_EQ(rig.mw->Field().View().ScaleWidth, held);
   rig.Passes(1);
   EXPECT_EQ(w.CurSett.CycleCount, cycles + 1);
 
   // Out again, all the way: the whole field.
   emit rig.mw->ZoomOutButton()->pressed();
-  for (int i = 0; i < 200 && w.visiblew < w.CurSett.FieldW; ++i) rig.mw->Zoom().Step();
+  for (int i = 0; i < 200 && view.VisibleWidth < w.CurSett.FieldW; ++i) rig.mw->Zoom().Step();
   emit rig.mw->ZoomOutButton()->released();
-  EXPECT_EQ(w.visiblew, w.CurSett.FieldW);
-  EXPECT_EQ(w.visibleh, w.CurSett.FieldH);
+  EXPECT_EQ(view.VisibleWidth, w.CurSett.FieldW);
+  EXPECT_EQ(view.VisibleHeight, w.CurSett.FieldH);
+}
+
+// A simulation loaded while zoomed in shows the whole field, drawn at the whole
+// field's scale: the visible size is the view's, so the two cannot disagree.
+TEST(MainWindowZoom, ALoadedSimulationIsDrawnAtTheWholeFieldsScale) {
+  MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  World& w = *rig.w;
+  w.FocusRob = 0;
+  testsupport::TempDir dir;
+  const std::string file = dir.file("zoomed.sim");
+  ASSERT_TRUE(WriteSimFile(w, file));
+  emit rig.mw->ZoomInButton()->pressed();
+  emit rig.mw->ZoomInButton()->released();
+  const FieldView& view = rig.mw->Field().View();
+  ASSERT_LT(view.VisibleWidth, w.CurSett.FieldW);
+  std::string error;
+  ASSERT_TRUE(LoadSimulation(rig.mw->session(), file, &error)) << error;
+  EXPECT_DOUBLE_EQ(view.ScaleWidth, w.CurSett.FieldW);
+  EXPECT_EQ(view.VisibleWidth, w.CurSett.FieldW);
+  EXPECT_FLOAT_EQ(rig.mw->Field().GetTwipWidth(), static_cast<float>(rig.mw->Field().width()) / w.CurSett.FieldW);
 }
 
 TEST(MainWindowMenus, ShortcutKeysReachTheirCommands) {
@@ -821,6 +851,29 @@ TEST(MainWindowPlacement, AModalWindowIsAboveTheWindowsKeptOnTop) {
   testsupport::RunEventsFor(20);
   EXPECT_TRUE(KeptOnTop(details));
   EXPECT_TRUE(KeptOnTop(activity));
+}
+
+// F1 shows the settings dialog without waiting for it, over a running world; it still
+// stands above the windows that keep themselves on top, until it goes.
+TEST(MainWindowPlacement, TheSettingsDialogShownByF1IsAboveTheWindowsKeptOnTop) {
+  MainWindowRig rig;
+  rig.Start();
+  rig.NewSim();
+  rig.Passes(2);
+  rig.w->FocusRob = static_cast<int16_t>(1);
+  rig.mw->show();
+  rig.mw->MenuAction("robinf")->trigger();
+  QWidget& details = rig.mw->RobotWin().Details();
+  testsupport::RunEventsFor(20);
+  ASSERT_TRUE(KeptOnTop(details));
+  rig.mw->MenuAction("newsim")->trigger();
+  testsupport::RunEventsFor(20);
+  ASSERT_TRUE(rig.mw->Options()->isVisible());
+  ASSERT_FALSE(rig.mw->Options()->isModal());
+  EXPECT_FALSE(KeptOnTop(details));
+  rig.mw->Options()->Cancel();
+  testsupport::RunEventsFor(20);
+  EXPECT_TRUE(KeptOnTop(details));
 }
 
 // The menus' keys work from the windows of the run (F12 pauses from a graph window),

@@ -138,13 +138,26 @@ TEST_F(MutationRatesDialogTest, LinkedSlidersStayInRangeSummingTo99) {
   EXPECT_EQ(t[2], 50);
 }
 
-TEST(MutationRatesWindow, OneWindowForTheRunAnswersTheMutationCode) {
+TEST(MutationRatesWindow, OneWindowForTheRunSetsTheOperandWeightsThatStartsKeep) {
   testsupport::MainWindowRig rig;
   MutationRatesDialog& one = MutationRatesDialog::Instance();
   EXPECT_EQ(&one, &MutationRatesDialog::Instance());
+  EXPECT_EQ(rig.w->CurSett.CondOperandWeights, one.Sliders());  // the run takes what the window shows
   one.Slider(1)->setValue(20);
-  EXPECT_EQ(rig.mw->Host().InsCondSliders(), one.Sliders());
   EXPECT_EQ(one.Sliders()[1], 20);
+  EXPECT_EQ(rig.w->CurSett.CondOperandWeights, one.Sliders());
+  EXPECT_EQ(rig.mw->session().DlgSett.CondOperandWeights, one.Sliders());
+  // A start takes the dialog's copy of the settings: the weights stay the sliders'.
+  rig.Start();
+  rig.NewSim();
+  EXPECT_EQ(rig.w->CurSett.CondOperandWeights, one.Sliders());
+  // A drag is read as it stands, before the others follow at its end.
+  const mutrates::Sliders before = one.Sliders();
+  one.Slider(2)->setSliderDown(true);
+  one.Slider(2)->setValue(before[2] + 10);
+  EXPECT_EQ(rig.w->CurSett.CondOperandWeights, (mutrates::Sliders{before[0], before[1], static_cast<int16_t>(before[2] + 10)}));
+  one.Slider(2)->setSliderDown(false);
+  EXPECT_EQ(rig.w->CurSett.CondOperandWeights, one.Sliders());
 }
 
 TEST(MutationRatesWindow, MenuEntryEditsTheSelectedRobot) {

@@ -52,7 +52,7 @@ TEST(PlacementScreenshot, AContestWithItsWindowAndTheLogWindow) {
   mw.show();
   mw.session().DlgSett.F1Rules = -1;  // "Use F1 Contest Conditions"
   rig.NewSim();
-  ASSERT_TRUE(rig.w->F1On);
+  ASSERT_TRUE(rig.w->ContestOn);
   mw.Driver().Start();
   testsupport::RunEventsUntil([&] { return rig.w->CurSett.CycleCount > 40; }, 1500);
   mw.Driver().Stop();

@@ -210,9 +210,9 @@ TEST(ConsoleWindowTest, KeysBeforeAnyWorldActOnAnEmptyOne) {
   MainWindowRig rig;
   rig.Start();
   const int32_t before = rig.w->CurSett.CycleCount;
-  const uint64_t run = rig.w->RunNumber;
+  const RestartWatch watch(rig.w->Starts);
   rig.mw->ToolAction("cycle")->trigger();  // a cycle, or the restart of a world with no animals
-  EXPECT_TRUE(rig.w->CurSett.CycleCount == before + 1 || rig.w->RunNumber != run);
+  EXPECT_TRUE(rig.w->CurSett.CycleCount == before + 1 || watch.Restarted());
   EXPECT_EQ(rig.mw->RobotWin().Consoles().OpenConsole(), nullptr);  // no robot selected
   rig.mw->ToolAction("wall")->trigger();
   const int16_t objects = rig.w->ObjCount;
@@ -282,7 +282,7 @@ TEST(DetailsWindowTest, LabelsFollowTheRobot) {
   // Closing by the frame hides and keeps the state.
   d.close();
   EXPECT_FALSE(d.isVisible());
-  EXPECT_FALSE(rig.w().host->DetailsVisible());
+  EXPECT_FALSE(rig.w().host.windows->DetailsVisible());
   d.Button("Command1")->click();
   EXPECT_FALSE(d.Value("Label2").isEmpty());
 }

@@ -51,10 +51,12 @@ TEST(SettingsDialogScreenshot, EveryTabReadableWithoutOverlaps) {
     for (QWidget* c : controls) {
       const QRect r(c->mapTo(page, QPoint(0, 0)), c->size());
       EXPECT_TRUE(page->rect().contains(r)) << tab << " " << c->objectName().toStdString();
-      if (auto* l = qobject_cast<QLabel*>(c); l && !l->text().isEmpty() && !l->wordWrap())
+      if (auto* l = qobject_cast<QLabel*>(c); l && !l->text().isEmpty() && !l->wordWrap()) {
         EXPECT_GE(l->width(), l->sizeHint().width()) << tab << " label " << l->text().toStdString();
-      if (auto* b = qobject_cast<QAbstractButton*>(c))
+      }
+      if (auto* b = qobject_cast<QAbstractButton*>(c)) {
         EXPECT_GE(b->width(), b->sizeHint().width()) << tab << " button " << b->text().toStdString();
+      }
       for (QWidget* o : controls) {
         if (o <= c) continue;
         const QRect q(o->mapTo(page, QPoint(0, 0)), o->size());

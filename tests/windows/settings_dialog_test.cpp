@@ -154,18 +154,18 @@ TEST_F(DialogTest, ChangeAppliesTheCopyButNotInTheMiddleOfAContest) {
 
 TEST_F(DialogTest, StartNewAsksBeforeReplacingARunningWorld) {
   rig.NewSim();
-  const uint64_t run = w.RunNumber;
+  const RestartWatch watch(w.Starts);
   Open();
   rig.host->answerYes = false;
   f->StartNewButton->click();
-  EXPECT_EQ(w.RunNumber, run);
+  EXPECT_FALSE(watch.Restarted());
   ASSERT_FALSE(rig.host->questions.empty());
   EXPECT_EQ(rig.host->questions.back(), "About to start a new simulation|Are you sure?");
   rig.host->answerYes = true;
   f->RestartSimCheck->setChecked(true);
   f->StartNewButton->click();
   rig.mw->Driver().Stop();
-  EXPECT_GT(w.RunNumber, run);
+  EXPECT_TRUE(watch.Restarted());
   EXPECT_EQ(w.AutoRestart, num::kTrue);
   EXPECT_EQ(w.CurSett.RestartOnDeath, num::kTrue);
 }
@@ -320,7 +320,7 @@ TEST_F(DialogTest, TheF1PresetWinsAndStaysWhenUnticked) {
   EXPECT_EQ(f->FieldSizeSlide->value(), 1);
   EXPECT_EQ(S(f->FieldWidthLabel->text()), "9237");
   EXPECT_EQ(d.WrapTopBottom, num::kTrue);  // the preset's Toroidal ticks both wraps
-  EXPECT_EQ(w.F1On, 0);  // the preset only: a contest mode comes with a start
+  EXPECT_EQ(w.ContestOn, 0);  // the preset only: a contest mode comes with a start
   f->F1Check->setChecked(false);
   EXPECT_EQ(d.F1Rules, 0);
   EXPECT_EQ(d.FieldW, 9237);
@@ -659,21 +659,21 @@ TEST_F(DialogTest, ADamagedSettingsFileChangesNothing) {
 // window popped up every few cycles).
 TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
   rig.NewSim();
-  ASSERT_EQ(w.F1On, 0);
+  ASSERT_EQ(w.ContestOn, 0);
   Open(SettingsDialog::kRestart);
   f->F1Check->setChecked(true);
   EXPECT_EQ(dlg.F1Rules, num::kTrue);
   f->CancelButton->click();
-  EXPECT_EQ(w.F1On, 0);
+  EXPECT_EQ(w.ContestOn, 0);
   rig.Passes(3 * w.ContestCheckCycles);
-  auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
+  auto* contest = dynamic_cast<QWidget*>(w.host.windows->ContestDisplay());
   EXPECT_TRUE(contest == nullptr || !contest->isVisible());
   // Ticked and started, it is a contest.
   Open(SettingsDialog::kRestart);
   f->F1Check->setChecked(true);
   rig.host->answerYes = true;
   f->StartNewButton->click();
-  EXPECT_EQ(w.F1On, num::kTrue);
+  EXPECT_EQ(w.ContestOn, num::kTrue);
 }
 
 // Closing the dialog by its close box switches the autosave timer on; one that runs
@@ -717,9 +717,9 @@ TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
   Open(SettingsDialog::kRestart);
   f->F1Check->setChecked(true);
   f->StartNewButton->click();
-  EXPECT_EQ(w.F1On, num::kTrue);
+  EXPECT_EQ(w.ContestOn, num::kTrue);
   EXPECT_EQ(w.CurSett.FieldW, 9237);
-  auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
+  auto* contest = dynamic_cast<QWidget*>(w.host.windows->ContestDisplay());
   ASSERT_NE(contest, nullptr);
   EXPECT_TRUE(contest->isVisible());
   EXPECT_GE(rig.mw->session().Contest.Count, 2);
@@ -778,7 +778,7 @@ TEST_F(DialogTest, TheMainWindowsEntriesOpenTheirPages) {
 // live record's boxes.
 TEST_F(DialogTest, ContestAndLeagueBoxesLeaveTheRunningWorldAsItIs) {
   rig.NewSim();
-  ASSERT_EQ(w.F1On, 0);
+  ASSERT_EQ(w.ContestOn, 0);
   ASSERT_EQ(w.LeagueOn, 0);
   struct Case {
     const char* name;
@@ -799,9 +799,9 @@ TEST_F(DialogTest, ContestAndLeagueBoxesLeaveTheRunningWorldAsItIs) {
     ASSERT_TRUE(f->F1Check->isChecked()) << what;
     // Past the next contest check of the running world.
     rig.Passes(w.ContestCheckCycles + 1);
-    auto* contest = dynamic_cast<QWidget*>(w.host->ContestDisplay());
+    auto* contest = dynamic_cast<QWidget*>(w.host.windows->ContestDisplay());
     EXPECT_TRUE(contest == nullptr || !contest->isVisible()) << what;
-    EXPECT_EQ(w.F1On, 0) << what;
+    EXPECT_EQ(w.ContestOn, 0) << what;
     if (c.closeBox)
       f->close();
     else
@@ -821,7 +821,7 @@ TEST_F(DialogTest, StartNewStartsALeagueOnlyWhenTheBoxIsTicked) {
   rig.NewSim();
   rig.host->answerYes = true;
   auto leagueWindowShown = [this] {
-    auto* league = dynamic_cast<QWidget*>(w.host->LeagueDisplay());
+    auto* league = dynamic_cast<QWidget*>(w.host.windows->LeagueDisplay());
     return league != nullptr && league->isVisible();
   };
   Open(SettingsDialog::kRestart);
@@ -925,7 +925,9 @@ TEST_F(DialogTest, EveryStringTableTextReachesItsControl) {
       if (c->property("tag").toInt() == e.number) tagged.push_back(c);
     ASSERT_EQ(tagged.size(), 1u) << e.number;
     QWidget* c = tagged[0];
-    if (e.control) EXPECT_EQ(S(c->objectName()), e.control) << e.number;
+    if (e.control) {
+      EXPECT_EQ(S(c->objectName()), e.control) << e.number;
+    }
     EXPECT_EQ(textOf(c), TextOf(e.number)) << e.number;
     // Shown on its page, not in a hidden frame.
     QWidget* page = nullptr;

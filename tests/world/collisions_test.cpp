@@ -7,7 +7,6 @@
 #include "world/motion.h"
 #include "world/motion_fixture.h"
 #include "world/ties.h"
-#include "world/x_index.h"
 
 namespace {
 
@@ -189,8 +188,8 @@ TEST(CollisionRows, RowsMeetWhatTheIndexWalkMeets) {
       r.mem[cell::setaim] = 32000;
       if (i % 13 == 0) r.fixed = -1;
     }
-    SortRobIndex(w);
-    w.rob[w.XIndex[200]].inuse = 0;  // still in the index, no longer live
+    w.Index.Rebuild(w.RobList);
+    w.rob[w.Index.SlotAt(200)].inuse = 0;  // still in the index, no longer live
     for (int i = 0; i < 5; ++i) testsupport::PlaceRobot(w, 500 + 3 * i, 700, 8000, 1000, 0);
   };
   auto a = testsupport::MakeWorld();
@@ -199,8 +198,8 @@ TEST(CollisionRows, RowsMeetWhatTheIndexWalkMeets) {
   build(*b);
   int pushes = 0;
   for (int round = 0; round < 4; ++round) {
-    OpenRows(*b);
-    ASSERT_TRUE(b->Rows.valid);
+    b->Index.OpenRows();
+    ASSERT_TRUE(b->Index.Rows().valid);
     for (World* w : {a.get(), b.get()}) {
       for (int32_t nd = w->RobList.firstnode(); nd != list::last; nd = w->RobList.nextnode(nd)) {
         if (w->rob[w->RobList.robn(nd)].inuse == 0) continue;
@@ -208,12 +207,12 @@ TEST(CollisionRows, RowsMeetWhatTheIndexWalkMeets) {
         w->RobList.stay(nd, w->rob[w->RobList.robn(nd)].x);
       }
     }
-    ASSERT_TRUE(b->Rows.valid);
-    for (int i = 0; i < b->Rows.count; ++i) {
-      ASSERT_EQ(b->Rows.x[i], b->Pos[b->XIndex[i]].x) << "row " << i;
-      ASSERT_EQ(b->Rows.y[i], b->Pos[b->XIndex[i]].y) << "row " << i;
+    ASSERT_TRUE(b->Index.Rows().valid);
+    for (int i = 0; i < b->Index.Rows().count; ++i) {
+      ASSERT_EQ(b->Index.Rows().x[i], b->Index.Pos(b->Index.SlotAt(i)).x) << "row " << i;
+      ASSERT_EQ(b->Index.Rows().y[i], b->Index.Pos(b->Index.SlotAt(i)).y) << "row " << i;
     }
-    CloseRows(*b);
+    b->Index.CloseRows();
     for (int n = 1; n <= kMaxRobs; ++n) {
       const RobotRec &ra = a->rob[n], &rb = b->rob[n];
       if (ra.inuse == 0) continue;
@@ -224,7 +223,7 @@ TEST(CollisionRows, RowsMeetWhatTheIndexWalkMeets) {
       ASSERT_EQ(ra.mem[cell::hit], rb.mem[cell::hit]) << "robot " << n << " round " << round;
       if (ra.mem[cell::hit] != 0) ++pushes;
     }
-    ASSERT_EQ(a->XIndex, b->XIndex);
+    for (int i = 0; i < kRobSlots; ++i) ASSERT_EQ(a->Index.SlotAt(i), b->Index.SlotAt(i)) << "rank " << i;
   }
   EXPECT_GT(pushes, 100);  // the crowd did collide
 }

@@ -193,7 +193,7 @@ TEST(EnvGridRefresh, RedrawTakesTheLayersInTurn) {
 TEST(EnvGridDraw, SquaresCoverAllButTheLastColumnAndRow) {
   auto w = testsupport::MakeWorld();
   GridHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   FillLayer(*w, 8, 0);
   for (int y = 0; y < kGridRows; ++y) w->GridObj.at(120, y, 8) = 200;
   for (int x = 0; x < kGridCols; ++x) w->GridObj.at(x, 90, 8) = 200;
@@ -223,7 +223,7 @@ TEST(EnvGridDraw, ColourOfEachLayer) {
   for (const Case& c : cases) {
     auto w = testsupport::MakeWorld();
     GridHost host;
-    w->host = &host;
+    w->host = Host::Of(host);
     w->GridObj.at(3, 4, c.z) = 200;
     DrawGrid(*w, c.z);
     ASSERT_EQ(host.squares.size(), 10800u);
@@ -242,7 +242,7 @@ TEST(EnvGridDraw, CellValueBecomesAComponentInZeroTo255) {
   for (const auto& [cell, v] : cases) {
     auto w = testsupport::MakeWorld();
     GridHost host;
-    w->host = &host;
+    w->host = Host::Of(host);
     w->GridObj.at(0, 0, 2) = cell;
     DrawGrid(*w, 2);
     EXPECT_EQ(host.squares[0].color, Rgb(v, v, v)) << "cell " << cell;
@@ -253,7 +253,7 @@ TEST(EnvGridDraw, UnknownLayerDrawsBlackSquares) {
   for (int16_t z : {int16_t{0}, int16_t{10}, int16_t{11}, int16_t{-1}, int16_t{32767}}) {
     auto w = testsupport::MakeWorld();
     GridHost host;
-    w->host = &host;
+    w->host = Host::Of(host);
     FillLayer(*w, 0, 200);
     FillLayer(*w, 10, 200);
     DrawGrid(*w, z);
@@ -332,7 +332,7 @@ TEST(EnvGridMaterials, TableLookupsStayInBounds) {
 TEST(EnvGridRun, NewSimulationSeedsTheGridAndDrawsTheWasteLayer) {
   auto w = testsupport::MakeWorld();
   GridHost host;
-  w->host = &host;
+  w->host = Host::Of(host);
   w->CurSett.SeedOn = -1;
   w->CurSett.SeedValue = 77;
   w->GridLayer = 4;  // the refresh order carries over from the last run
@@ -357,7 +357,7 @@ TEST(EnvGridRun, LoopRefreshesOnlyWhenTheFieldIsDrawn) {
     SCOPED_TRACE(video ? "video on" : "video off");
     auto w = testsupport::MakeWorld();
     GridHost host;
-    w->host = &host;
+    w->host = Host::Of(host);
     Session run(*w);
     StartSimul(*w);
     w->Active = true;  // an empty world pauses at its start; the loop is what is looked at here

@@ -7,6 +7,7 @@
 #include "support/dna_units.h"
 #include "support/test_support.h"
 #include "world/league_tag.h"
+#include "world/robot_update.h"
 #include "world/world_state.h"
 
 using namespace dnaunits;
@@ -73,6 +74,23 @@ TEST_F(LeagueTag, OnlyDefendersOfALeagueMatchJustStartedWithTheSameCount) {
     Count(c.slot, EyeDna(c.eyes));
     EXPECT_EQ(w->rob[c.slot].dna != EyeDna(c.eyes), c.tagged) << c.slot << " " << c.eyes << " " << c.cycle;
   }
+}
+
+// A gene cut changes the counts too: a defender whose cut leaves it with the
+// challenger's eye reads is tagged like a defender that came with them.
+TEST_F(LeagueTag, AGeneCutThatLeavesTheChallengersEyeReadsTags) {
+  w->LeagueOn = -1;
+  w->CurSett.CycleCount = -1;
+  Count(11, EyeDna(1));
+  const Dna two{N(0),        F(flw::cond),  M(505), N(0), Q(cnd::gt), F(flw::start), F(flw::stop),
+                F(flw::cond), M(505),       N(1),   Q(cnd::gt),   F(flw::start), F(flw::stop), F(flw::end)};
+  Count(16, two);
+  ASSERT_EQ(w->rob[16].dna, two);  // two eye reads: not the challenger's one
+  ASSERT_TRUE(CutGene(*w, 16, 2));
+  EXPECT_EQ(w->rob[16].cmdcounts[8], 2);  // the read left, and the mark
+  EXPECT_EQ(w->rob[16].genecount, 1);
+  const Dna tail(w->rob[16].dna.end() - 7, w->rob[16].dna.end());
+  EXPECT_EQ(tail, (Dna{F(flw::cond), M(505), C(cmd::dup), Q(cnd::ne), F(flw::start), F(flw::stop), F(flw::end)}));
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "support/test_support.h"
 #include "world/motion.h"
 #include "world/world_state.h"
-#include "world/x_index.h"
 
 class MotionWorld : public ::testing::Test {
  protected:
@@ -37,7 +36,7 @@ class MotionWorld : public ::testing::Test {
     return n;
   }
 
-  void Index() { SortRobIndex(w); }
+  void Index() { w.Index.Rebuild(w.RobList); }
   int32_t Node(int n) const { return w.RobList.searchrob(static_cast<int16_t>(n)); }
   RobotRec& R(int n) { return w.rob[n]; }
   int16_t& Cell(int n, int c) { return w.rob[n].mem[c]; }

@@ -487,13 +487,13 @@ TEST_F(Motion, MoveKeepsTheIndexSorted) {
   Index();
   R(a).vx = 60;
   MoveRobot(w, Node(a));  // a at 160: b, a, c
-  EXPECT_EQ(w.XIndex[0], b);
-  EXPECT_EQ(w.XIndex[1], a);
-  EXPECT_EQ(w.XIndex[2], c);
+  EXPECT_EQ(w.Index.SlotAt(0), b);
+  EXPECT_EQ(w.Index.SlotAt(1), a);
+  EXPECT_EQ(w.Index.SlotAt(2), c);
   EXPECT_EQ(R(a).xrank, 1);
   EXPECT_EQ(R(b).xrank, 0);
   MoveRobot(w, Node(a));  // a at 220: b, c, a
-  EXPECT_EQ(w.XIndex[2], a);
+  EXPECT_EQ(w.Index.SlotAt(2), a);
   EXPECT_EQ(R(c).xrank, 1);
   EXPECT_EQ(R(a).xrank, 2);
 
@@ -503,7 +503,7 @@ TEST_F(Motion, MoveKeepsTheIndexSorted) {
   EXPECT_EQ(R(a).xrank, 2);
   R(a).x = 120;
   MoveRobot(w, Node(a));  // a at 60: a, b, c
-  EXPECT_EQ(w.XIndex[0], a);
+  EXPECT_EQ(w.Index.SlotAt(0), a);
   EXPECT_EQ(R(a).xrank, 0);
   EXPECT_EQ(R(b).xrank, 1);
   EXPECT_EQ(R(c).xrank, 2);
@@ -518,10 +518,10 @@ TEST_F(Motion, RobotBornSinceTheRebuildLeavesTheIndexAlone) {
   R(d).vx = 60;
   MoveRobot(w, Node(d));
   EXPECT_EQ(R(d).x, 110);
-  EXPECT_EQ(w.XIndex[0], a);
-  EXPECT_EQ(w.XIndex[1], b);
-  EXPECT_EQ(w.XIndex[2], c);
-  EXPECT_EQ(w.XIndex[3], -1);
+  EXPECT_EQ(w.Index.SlotAt(0), a);
+  EXPECT_EQ(w.Index.SlotAt(1), b);
+  EXPECT_EQ(w.Index.SlotAt(2), c);
+  EXPECT_EQ(w.Index.SlotAt(3), -1);
   EXPECT_EQ(R(a).xrank, 0);
 }
 

@@ -60,7 +60,7 @@ TEST_F(Organisms, MoveOrganismShiftsEveryMemberToWithinAUnit) {
   EXPECT_EQ(R(a).y, 1000);  // same y: nobody moves up or down
   EXPECT_EQ(R(c).y, 1300);
   EXPECT_EQ(R(other).x, 1500);
-  EXPECT_EQ(w.Pos[b].x, 1699);  // the neighbour scans see the move
+  EXPECT_EQ(w.Index.Pos(b).x, 1699);  // the neighbour scans see the move
 
   MoveOrganism(w, c, 0, 0);  // a is nearest: it lands at (1, 1)
   EXPECT_EQ(R(a).x, 1);

@@ -17,11 +17,11 @@ int AddRobot(World& w, int32_t x = 1000) {
 }
 
 // Records the slots whose database row was asked for, and that the record was whole then.
-struct RowLog : Host {
+struct RowLog : RunEvents {
   std::vector<int> rows;
   World* world = nullptr;
   void Install(World& w) {
-    w.host = this;
+    w.host = Host::Of(*this);
     world = &w;
   }
   void RobotRemoved(int n) override {
@@ -135,7 +135,7 @@ TEST(RemoveRobot, ASlotThatIsNotLiveIsLeftAlone) {
   EXPECT_NE(w->rob[other].inuse, 0);
 
   // Without an installed recorder removal still works.
-  w->host = &HeadlessHost();
+  w->host = Host{};
   RemoveRobot(*w, other);
   EXPECT_EQ(w->RobList.count(), 0);
 }

@@ -8,7 +8,6 @@
 #include "common/mem_cells.h"
 #include "world/motion.h"
 #include "world/motion_fixture.h"
-#include "world/neighbour_grid.h"
 #include "world/robot_removal.h"
 #include "world/senses.h"
 
@@ -381,11 +380,11 @@ TEST_F(BandScan, BandsSeeWhatTheIndexWalkSees) {
       SCOPED_TRACE(fieldH);
       w.CurSett.FieldW = fieldW;
       w.CurSett.FieldH = fieldH;
-      BuildBands(w);
-      ASSERT_TRUE(w.Bands.valid);
-      EXPECT_EQ(w.Bands.upTo.empty(), fieldH == 3000000);
+      w.Index.BuildBands(w.CurSett.FieldH);
+      ASSERT_TRUE(w.Index.Bands().valid);
+      EXPECT_EQ(w.Index.Bands().upTo.empty(), fieldH == 3000000);
       EXPECT_EQ(ScanAll(robots, range), walked);
-      DropBands(w);
+      w.Index.DropBands();
     }
   }
 }
@@ -408,7 +407,7 @@ TEST_F(BandScan, ScansAheadSeeWhatTheLoopSees) {
   Index();
   for (int n : gone) R(n).inuse = 0;  // still in the index, out of use
   const auto inLoop = ScanAll(robots, kEyeRange);
-  BuildBands(w);
+  w.Index.BuildBands(w.CurSett.FieldH);
   ScanEyesAhead(w);
   std::vector<std::array<int16_t, 12>> ahead;
   for (int n : robots) {
@@ -420,7 +419,7 @@ TEST_F(BandScan, ScansAheadSeeWhatTheLoopSees) {
     ahead.push_back(got);
   }
   ForgetEyesAhead(w);
-  DropBands(w);
+  w.Index.DropBands();
   EXPECT_EQ(ahead, inLoop);
 }
 
@@ -435,7 +434,7 @@ TEST_F(Senses, EyesScannedAheadStayWithTheirRobot) {
   const int s = Seer();
   const int t = Add(5300, 5000);
   Index();
-  BuildBands(w);
+  w.Index.BuildBands(w.CurSett.FieldH);
   ScanEyesAhead(w);
   Drop(t);  // the target goes during a yield
   UpdateSenses(w, Node(s));
@@ -444,7 +443,7 @@ TEST_F(Senses, EyesScannedAheadStayWithTheirRobot) {
 
   Add(5300, 5000);
   Index();
-  BuildBands(w);
+  w.Index.BuildBands(w.CurSett.FieldH);
   ScanEyesAhead(w);
   RemoveRobot(w, s);  // the seer goes during a yield, as the user takes it out
   const int n = Add(100, 100);  // into the seer's slot
@@ -453,7 +452,7 @@ TEST_F(Senses, EyesScannedAheadStayWithTheirRobot) {
   UpdateSenses(w, Node(n));
   EXPECT_EQ(Cell(n, cell::eye5), 0);
   ForgetEyesAhead(w);
-  DropBands(w);
+  w.Index.DropBands();
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "world/corpses.h"
 #include "world/robot_removal.h"
 #include "world/shot_fixture.h"
-#include "world/x_index.h"
 
 namespace {
 
@@ -297,7 +296,7 @@ TEST_F(Shots, FieldEdgesBounceOrWrap) {
 TEST_F(Shots, AShotKeepsTheLastNodeLeftOfIt) {
   int at[5] = {};
   for (int i = 1; i <= 4; ++i) at[i] = Robot(1000 * i, 5000);
-  SortRobIndex(w);
+  w.Index.Rebuild(w.RobList);
   auto node = [&](int i) { return w.RobList.searchrob(static_cast<int16_t>(at[i])); };
   EXPECT_EQ(S(LaunchShot(w, at[4], -2, 0, 1)).stored, node(4));
   EXPECT_EQ(S(LaunchShot(w, at[1], -2, 0, 1)).stored, node(1));
@@ -441,7 +440,7 @@ TEST_F(Shots, BandsHitWhatTheChainWalkHits) {
     robots.push_back(Robot(x, y, static_cast<float>(Random(rng, 0, 4)) * 8000));
   }
   R(robots[5]).inuse = 0;
-  for (int n : robots) SyncPos(w, n);
+  for (int n : robots) w.Index.Sync(n);
   const int shooter = robots[17];
   int hits = 0;
   for (int32_t x = 3990; x <= 4530; x += 13) {

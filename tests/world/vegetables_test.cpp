@@ -25,7 +25,7 @@ class Vegetables : public ::testing::Test {
   World& w = *wp;
   DayNightHost host;
 
-  void SetUp() override { w.host = &host; }
+  void SetUp() override { w.host = Host::Of(host); }
 
   enum Kind { kVeg, kAnimal, kWall, kCorpse };
 

@@ -8,10 +8,8 @@
 #include "common/mem_cells.h"
 #include "common/robot_table.h"
 #include "support/test_support.h"
-#include "world/aim_trig.h"
 #include "world/births.h"
 #include "world/robot_removal.h"
-#include "world/x_index.h"
 
 namespace {
 
@@ -23,10 +21,10 @@ struct FiveRobots {
   FiveRobots() {
     for (int i = 0; i < 5; ++i) {
       r[i] = testsupport::PlaceRobot(*w, 4000 - 700 * i, 1000 + 300 * i, 1000 + 100 * i, 5000, 0.3f * i);
-      TrigOf(*w, r[i], w->rob[r[i]].aim);
-      TrigOfF(*w, r[i], w->rob[r[i]].aim);
+      w->Index.Trig(r[i], w->rob[r[i]].aim);
+      w->Index.TrigF(r[i], w->rob[r[i]].aim);
     }
-    SortRobIndex(*w);
+    w->Index.Rebuild(w->RobList);
   }
 };
 struct WorldValidate : ::testing::Test, FiveRobots {};
@@ -42,23 +40,24 @@ TEST(WorldValidateCases, EachCopyThatDisagreesIsNamed) {
   };
   const Case cases[] = {
       {"a record moved without its packed copy", [](World& w, const int* r) { w.rob[r[1]].x += 5; }, "packed copy"},
-      {"a packed copy off in y", [](World& w, const int* r) { w.Pos[r[2]].y -= 1; }, "packed copy"},
+      {"a packed copy off in y", [](World& w, const int* r) { NeighbourIndexAccess::Pos(w, r[2]).y -= 1; }, "packed copy"},
       {"a rank that is not the robot's own", [](World& w, const int* r) { w.rob[r[0]].xrank = 3; }, "has rank"},
       {"the index out of order",
        [](World& w, const int*) {
-         std::swap(w.XIndex[0], w.XIndex[1]);
-         w.rob[w.XIndex[0]].xrank = 0;
-         w.rob[w.XIndex[1]].xrank = 1;
+         auto& order = NeighbourIndexAccess::Order(w);
+         std::swap(order[0], order[1]);
+         w.rob[order[0]].xrank = 0;
+         w.rob[order[1]].xrank = 1;
        },
        "follows robot"},
-      {"a robot twice in the index", [](World& w, const int*) { w.XIndex[1] = w.XIndex[0]; }, "twice"},
+      {"a robot twice in the index", [](World& w, const int*) { NeighbourIndexAccess::Order(w)[1] = w.Index.SlotAt(0); }, "twice"},
       {"a live robot missing from the index",
        [](World& w, const int*) {
-         w.XIndexCount -= 1;
-         w.XIndex[w.XIndexCount] = -1;
+         NeighbourIndexAccess::Count(w) -= 1;
+         NeighbourIndexAccess::Order(w)[w.Index.Count()] = -1;
        },
        "neither in the x-index"},
-      {"an entry past the count", [](World& w, const int* r) { w.XIndex[7] = static_cast<int16_t>(r[0]); }, "past the count"},
+      {"an entry past the count", [](World& w, const int* r) { NeighbourIndexAccess::Order(w)[7] = static_cast<int16_t>(r[0]); }, "past the count"},
       {"a live robot off the list",
        [](World& w, const int* r) {
          w.RobList.delrobot(r[3]);
@@ -83,10 +82,10 @@ TEST(WorldValidateCases, EachCopyThatDisagreesIsNamed) {
        [](World& w, const int* r) { const_cast<node&>(w.RobList.at(r[2])).pp = r[0]; },
        "points back"},
       {"a kept cosine of another angle",
-       [](World& w, const int* r) { w.AimTrigs[r[1]].cd += 1e-12; },
+       [](World& w, const int* r) { NeighbourIndexAccess::Trig(w, r[1]).cd += 1e-12; },
        "cosine and sine"},
       {"a kept single sine of another angle",
-       [](World& w, const int* r) { w.AimTrigs[r[3]].sf = 0.5f; },
+       [](World& w, const int* r) { NeighbourIndexAccess::Trig(w, r[3]).sf = 0.5f; },
        "single cosine"},
       {"a kept mass of another body", [](World& w, const int* r) { w.rob[r[2]].massmemo.mass = 1.5f; }, "kept mass"},
       {"a kept speed cap of another mass",
@@ -119,20 +118,20 @@ TEST_F(WorldValidate, TheIndexMayLagTheListUntilItsNextRebuild) {
   w->rob[again].y = 200;
   w->RobList.addrobot(again, 9000);
   EXPECT_EQ(Validate(*w), "");
-  SortRobIndex(*w);
+  w->Index.Rebuild(w->RobList);
   EXPECT_EQ(Validate(*w), "");
 }
 
 // While the movement loop has the rows open they must follow every move.
 TEST_F(WorldValidate, OpenRowsFollowThePackedCopy) {
-  OpenRows(*w);
+  w->Index.OpenRows();
   EXPECT_EQ(Validate(*w), "");
   w->rob[r[1]].x += 3;
-  SyncPos(*w, r[1]);
+  w->Index.Sync(r[1]);
   EXPECT_EQ(Validate(*w), "");
-  w->Rows.x[w->rob[r[1]].xrank] -= 3;
+  NeighbourIndexAccess::Rows(*w).x[w->rob[r[1]].xrank] -= 3;
   EXPECT_NE(Validate(*w).find("row"), std::string::npos);
-  CloseRows(*w);
+  w->Index.CloseRows();
   EXPECT_EQ(Validate(*w), "");
 }
 

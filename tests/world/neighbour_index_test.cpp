@@ -7,7 +7,6 @@
 #include "common/robot_table.h"
 #include "support/test_support.h"
 #include "world/robot_removal.h"
-#include "world/x_index.h"
 
 namespace {
 
@@ -20,7 +19,11 @@ int AddRobot(World& w, int32_t x) {
   return n;
 }
 
-std::vector<int> Index(const World& w) { return {w.XIndex.begin(), w.XIndex.begin() + w.XIndexCount}; }
+std::vector<int> Index(const World& w) {
+  std::vector<int> v;
+  for (int i = 0; i < w.Index.Count(); ++i) v.push_back(w.Index.SlotAt(i));
+  return v;
+}
 
 // What the index must hold: the main chain, stably sorted by x.
 std::vector<int> Expected(const World& w) {
@@ -32,11 +35,11 @@ std::vector<int> Expected(const World& w) {
 
 void ExpectIndexWhole(const World& w) {
   EXPECT_EQ(Index(w), Expected(w));
-  EXPECT_TRUE(IsIndexSorted(w));
-  for (int i = w.XIndexCount; i < kRobSlots; ++i) ASSERT_EQ(w.XIndex[i], -1) << i;
-  for (int i = 0; i < w.XIndexCount; ++i) {
-    ASSERT_EQ(w.rob[w.XIndex[i]].xrank, i);
-    ASSERT_TRUE(InXIndex(w, w.XIndex[i]));
+  EXPECT_TRUE(w.Index.IsSorted());
+  for (int i = w.Index.Count(); i < kRobSlots; ++i) ASSERT_EQ(w.Index.SlotAt(i), -1) << i;
+  for (int i = 0; i < w.Index.Count(); ++i) {
+    ASSERT_EQ(w.rob[w.Index.SlotAt(i)].xrank, i);
+    ASSERT_TRUE(w.Index.InIndex(w.Index.SlotAt(i)));
   }
 }
 
@@ -48,12 +51,12 @@ TEST(XIndex, ThreeRobotsSortAndKnowTheirRanks) {
     w->rob[i].inuse = -1;
     w->rob[i].x = i * 10;
   }
-  w->XIndex[0] = 3;
-  w->XIndex[1] = 1;
-  w->XIndex[2] = 2;
-  w->XIndexCount = 3;
-  EXPECT_FALSE(IsIndexSorted(*w));
-  RankRobots(*w);
+  NeighbourIndexAccess::Order(*w)[0] = 3;
+  NeighbourIndexAccess::Order(*w)[1] = 1;
+  NeighbourIndexAccess::Order(*w)[2] = 2;
+  NeighbourIndexAccess::Count(*w) = 3;
+  EXPECT_FALSE(w->Index.IsSorted());
+  w->Index.Rank();
   EXPECT_EQ(Index(*w), (std::vector<int>{1, 2, 3}));
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(w->rob[i].xrank, i - 1);
 }
@@ -63,8 +66,8 @@ TEST(XIndex, EveryRobotIsIndexedUpToAFullTable) {
     auto w = testsupport::MakeWorld();
     Rng rng(count + 1);
     for (int i = 0; i < count; ++i) ASSERT_NE(AddRobot(*w, Random(rng, 0, 15000)), 0);
-    SortRobIndex(*w);
-    EXPECT_EQ(w->XIndexCount, count);
+    w->Index.Rebuild(w->RobList);
+    EXPECT_EQ(w->Index.Count(), count);
     ExpectIndexWhole(*w);
   }
 }
@@ -75,12 +78,12 @@ TEST(XIndex, EqualPositionsKeepTheOrderOfTheMainChain) {
   const int b = AddRobot(*w, 100);
   const int c = AddRobot(*w, 500);
   const int d = AddRobot(*w, 500);
-  SortRobIndex(*w);
+  w->Index.Rebuild(w->RobList);
   EXPECT_EQ(Index(*w), (std::vector<int>{b, a, c, d}));
   // Whatever order the index was left in, a rebuild gives the chain's order again.
-  w->XIndex[1] = d;
-  w->XIndex[3] = a;
-  SortRobIndex(*w);
+  NeighbourIndexAccess::Order(*w)[1] = d;
+  NeighbourIndexAccess::Order(*w)[3] = a;
+  w->Index.Rebuild(w->RobList);
   EXPECT_EQ(Index(*w), (std::vector<int>{b, a, c, d}));
 }
 
@@ -88,7 +91,7 @@ TEST(XIndex, RebuildsFollowMovesBirthsAndRemovals) {
   auto w = testsupport::MakeWorld();
   Rng rng(99);
   for (int i = 0; i < 800; ++i) AddRobot(*w, Random(rng, 0, 4000));
-  SortRobIndex(*w);
+  w->Index.Rebuild(w->RobList);
   for (int cycle = 0; cycle < 40; ++cycle) {
     for (int32_t n = w->RobList.firstrob(); n != list::last; n = w->RobList.nextnode(n)) {
       RobotRec& r = w->rob[w->RobList.robn(n)];
@@ -97,7 +100,7 @@ TEST(XIndex, RebuildsFollowMovesBirthsAndRemovals) {
     }
     for (int k = 0; k < 10; ++k) RemoveRobot(*w, Random(rng, 1, w->TopSlot));
     for (int k = 0; k < 10; ++k) AddRobot(*w, Random(rng, 0, 4000));
-    SortRobIndex(*w);
+    w->Index.Rebuild(w->RobList);
     ExpectIndexWhole(*w);
   }
 }
@@ -105,11 +108,11 @@ TEST(XIndex, RebuildsFollowMovesBirthsAndRemovals) {
 TEST(XIndex, ARobotBornSinceTheRebuildIsNotInIt) {
   auto w = testsupport::MakeWorld();
   for (int i = 0; i < 5; ++i) AddRobot(*w, 100 * i);
-  SortRobIndex(*w);
+  w->Index.Rebuild(w->RobList);
   const int born = AddRobot(*w, 50);
-  EXPECT_FALSE(InXIndex(*w, born));
-  SortRobIndex(*w);
-  EXPECT_TRUE(InXIndex(*w, born));
+  EXPECT_FALSE(w->Index.InIndex(born));
+  w->Index.Rebuild(w->RobList);
+  EXPECT_TRUE(w->Index.InIndex(born));
   EXPECT_EQ(w->rob[born].xrank, 1);
 }
 
@@ -119,13 +122,13 @@ TEST(XIndex, FarFromSortedStillSortsStably) {
   for (int i = 1; i <= kMaxRobs; ++i) {
     w->rob[i].inuse = -1;
     w->rob[i].x = (kMaxRobs - i) / 2;
-    w->XIndex[i - 1] = static_cast<int16_t>(i);
+    NeighbourIndexAccess::Order(*w)[i - 1] = static_cast<int16_t>(i);
   }
-  w->XIndexCount = kMaxRobs;
-  InsertionSortIndex(*w);
-  ASSERT_TRUE(IsIndexSorted(*w));
+  NeighbourIndexAccess::Count(*w) = kMaxRobs;
+  w->Index.InsertionSort();
+  ASSERT_TRUE(w->Index.IsSorted());
   for (int i = 0; i + 1 < kMaxRobs; ++i) {
-    const int a = w->XIndex[i], b = w->XIndex[i + 1];
+    const int a = w->Index.SlotAt(i), b = w->Index.SlotAt(i + 1);
     if (w->rob[a].x == w->rob[b].x) {
       ASSERT_LT(a, b) << "equal x must keep their order";
     }
@@ -134,7 +137,7 @@ TEST(XIndex, FarFromSortedStillSortsStably) {
 
 TEST(XIndex, SortednessTest) {
   auto w = testsupport::MakeWorld();
-  EXPECT_TRUE(IsIndexSorted(*w));  // empty
+  EXPECT_TRUE(w->Index.IsSorted());  // empty
   for (int i = 1; i <= 4; ++i) w->rob[i].x = 100;
   w->rob[4].x = 50;
   struct Case {
@@ -149,10 +152,10 @@ TEST(XIndex, SortednessTest) {
       {{4, 1, 2}, true},
   };
   for (const auto& c : cases) {
-    w->XIndex.fill(-1);
-    std::copy(c.entries.begin(), c.entries.end(), w->XIndex.begin());
-    w->XIndexCount = static_cast<int16_t>(c.entries.size());
-    EXPECT_EQ(IsIndexSorted(*w), c.sorted) << c.entries.size();
+    NeighbourIndexAccess::Order(*w).fill(-1);
+    std::copy(c.entries.begin(), c.entries.end(), NeighbourIndexAccess::Order(*w).begin());
+    NeighbourIndexAccess::Count(*w) = static_cast<int16_t>(c.entries.size());
+    EXPECT_EQ(w->Index.IsSorted(), c.sorted) << c.entries.size();
   }
 }
 
@@ -161,16 +164,16 @@ TEST(XIndex, AStaleCountNeverLeadsOutsideTheTable) {
   // A start counts robots as it places them before the index is rebuilt.
   const int a = AddRobot(*w, 300);
   const int b = AddRobot(*w, 100);
-  w->XIndexCount = 2;  // entries still -1
-  EXPECT_TRUE(IsIndexSorted(*w));
-  RankRobots(*w);
-  InsertionSortIndex(*w);
-  w->XIndexCount = 9999;
-  EXPECT_TRUE(IsIndexSorted(*w));
-  EXPECT_FALSE(InXIndex(*w, a));
-  SortRobIndex(*w);
+  NeighbourIndexAccess::Count(*w) = 2;  // entries still -1
+  EXPECT_TRUE(w->Index.IsSorted());
+  w->Index.Rank();
+  w->Index.InsertionSort();
+  NeighbourIndexAccess::Count(*w) = 9999;
+  EXPECT_TRUE(w->Index.IsSorted());
+  EXPECT_FALSE(w->Index.InIndex(a));
+  w->Index.Rebuild(w->RobList);
   EXPECT_EQ(Index(*w), (std::vector<int>{b, a}));
-  EXPECT_FALSE(InXIndex(*w, 0));
-  EXPECT_FALSE(InXIndex(*w, -3));
-  EXPECT_FALSE(InXIndex(*w, kRobSlots));
+  EXPECT_FALSE(w->Index.InIndex(0));
+  EXPECT_FALSE(w->Index.InIndex(-3));
+  EXPECT_FALSE(w->Index.InIndex(kRobSlots));
 }
