@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <algorithm>
 
+#include "common/numeric.h"
 #include "windows/localize.h"
 
 namespace {
@@ -19,10 +20,6 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return q;
-}
-
-int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -79,7 +76,7 @@ ColourPicker::ColourPicker(QWidget* parent) : QDialog(parent) {
 }
 
 int32_t ColourPicker::Compose(int32_t red, int32_t green, int32_t blue) {
-  return Clamp32(int64_t{red} + int64_t{green} * 256 + int64_t{blue} * 65536);
+  return num::SatLong(int64_t{red} + int64_t{green} * 256 + int64_t{blue} * 65536);
 }
 
 void ColourPicker::showEvent(QShowEvent* event) {
@@ -93,9 +90,9 @@ void ColourPicker::SetColour(int32_t col) {
   const int64_t blue = FloorDiv(col, 65536);
   const int64_t rest = int64_t{col} - blue * 65536;
   const int64_t green = FloorDiv(rest, 256);
-  blue_ = Clamp32(blue);
-  green_ = Clamp32(green);
-  red_ = Clamp32(rest - green * 256);
+  blue_ = num::SatLong(blue);
+  green_ = num::SatLong(green);
+  red_ = num::SatLong(rest - green * 256);
   const int32_t parts[3] = {red_, green_, blue_};
   for (int i = 0; i < 3; ++i) {
     // The components are set here; the slider's own signal would clamp them.

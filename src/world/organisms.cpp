@@ -13,9 +13,6 @@ bool ValidSlot(int n) { return n >= 1 && n <= kMaxRobs; }
 
 int Sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// Moved organisms stay where positions can be computed with.
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -num::kMaxCoord, num::kMaxCoord)); }
-
 }  // namespace
 
 void ListOrganism(World& w, OrgList& members) {
@@ -60,8 +57,8 @@ void MoveOrganism(World& w, int n, int32_t x, int32_t y) {
   const int64_t dy = static_cast<int64_t>(y) - w.rob[nearest].y;
   for (int i = 0; i < kMaxOrgMembers && members[i] != 0; ++i) {
     RobotRec& m = w.rob[members[i]];
-    m.x = Clamp32(m.x + dx - Sign(dx));
-    m.y = Clamp32(m.y + dy - Sign(dy));
+    m.x = num::SatCoord(m.x + dx - Sign(dx));
+    m.y = num::SatCoord(m.y + dy - Sign(dy));
     w.Index.Sync(members[i]);  // the neighbour scans read the packed copy
   }
 }

@@ -35,8 +35,6 @@ bool ValidShot(const ShotTable& w, int s) { return s >= 1 && s < static_cast<int
 // Velocity reversal that cannot overflow a 16-bit field.
 int16_t Neg16(int16_t v) { return v == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-v); }
 
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 // Divisor of costs and multiplier of values in a multibot: tiecount + 1, never
 // below 1 even with a damaged tie count.
 double TieFactor(const RobotRec& r) {
@@ -482,8 +480,8 @@ inline bool FlyShot(World& w, int32_t s) {
     if (sh.ttl > INT16_MIN) --sh.ttl;
     sh.oldx = sh.x;
     sh.oldy = sh.y;
-    sh.x = Clamp32(int64_t{sh.x} + sh.vx);
-    sh.y = Clamp32(int64_t{sh.y} + sh.vy);
+    sh.x = num::SatLong(int64_t{sh.x} + sh.vx);
+    sh.y = num::SatLong(int64_t{sh.y} + sh.vy);
     if (st.WrapTopBottom == 0) {
       if (sh.y < 0) {
         sh.y = 0;
@@ -761,9 +759,9 @@ void ShotEdgeAndNode(World& w, int s) {
   const int32_t fw = w.CurSett.FieldW;
   if (w.CurSett.WrapLeftRight != 0) {
     if (sh.x < 0)
-      sh.x = Clamp32(int64_t{sh.x} + fw);
+      sh.x = num::SatLong(int64_t{sh.x} + fw);
     else if (sh.x > fw)
-      sh.x = Clamp32(int64_t{sh.x} - fw);
+      sh.x = num::SatLong(int64_t{sh.x} - fw);
   } else if (sh.x < 0) {
     sh.x = 0;
     sh.vx = Neg16(sh.vx);
@@ -800,17 +798,17 @@ int HitTest(const World& w, ShotRec& sh, ShotAhead* ahead, bool placed) {
   // Outside the field nothing is hit; the shot is brought back on each axis it left.
   if (!insideY) {
     if (st.WrapTopBottom != 0) {
-      sh.y = Clamp32(int64_t{sh.y} + (sh.y > st.FieldH ? -int64_t{st.FieldH} : int64_t{st.FieldH}));
+      sh.y = num::SatLong(int64_t{sh.y} + (sh.y > st.FieldH ? -int64_t{st.FieldH} : int64_t{st.FieldH}));
     } else {
-      sh.y = Clamp32(int64_t{sh.y} - sh.vy);
+      sh.y = num::SatLong(int64_t{sh.y} - sh.vy);
       sh.vy = Neg16(sh.vy);
     }
   }
   if (!insideX) {
     if (st.WrapLeftRight != 0) {
-      sh.x = Clamp32(int64_t{sh.x} + (sh.x > st.FieldW ? -int64_t{st.FieldW} : int64_t{st.FieldW}));
+      sh.x = num::SatLong(int64_t{sh.x} + (sh.x > st.FieldW ? -int64_t{st.FieldW} : int64_t{st.FieldW}));
     } else {
-      sh.x = Clamp32(int64_t{sh.x} - sh.vx);
+      sh.x = num::SatLong(int64_t{sh.x} - sh.vx);
       sh.vx = Neg16(sh.vx);
     }
   }
