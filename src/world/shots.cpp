@@ -12,6 +12,7 @@
 #include "common/rng.h"
 #include "world/senses.h"
 #include "world/shot_effects.h"
+#include "world/ties.h"
 #include "world/viruses.h"
 #include "world/world_state.h"
 
@@ -34,13 +35,6 @@ bool ValidShot(const ShotTable& w, int s) { return s >= 1 && s < static_cast<int
 
 // Velocity reversal that cannot overflow a 16-bit field.
 int16_t Neg16(int16_t v) { return v == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-v); }
-
-// Divisor of costs and multiplier of values in a multibot: tiecount + 1, never
-// below 1 even with a damaged tie count.
-double TieFactor(const RobotRec& r) {
-  const double d = static_cast<double>(r.tiecount) + 1.0;
-  return (std::isfinite(d) && d >= 1.0) ? d : 1.0;
-}
 
 // ---- the free-slot tree ----
 // Level 0 holds bit s for slot s (slot 0 never free); the top level is one word.
@@ -567,7 +561,7 @@ void EndShot(ShotTable& w, int s) {
 
 double ShotChemCost(const World& w, int n) {
   if (!ValidRobot(n)) return 0;
-  return num::Finite(static_cast<double>(w.CurSett.CostChem)) / TieFactor(w.rob[n]);
+  return num::Finite(static_cast<double>(w.CurSett.CostChem)) / TieShare<double>(w.rob[n]);
 }
 
 // ---- firing ----
@@ -607,7 +601,7 @@ void Shoot(World& w, int n) {
 
   if (t == kFeed) {
     double e = r.body / 5.0;
-    if (r.multibot != 0) e *= TieFactor(r);
+    if (r.multibot != 0) e *= TieShare<double>(r);
     const int32_t a = num::ToLong(mv * num::RoundEven(num::Finite(e + 20)));
     pay(cost);
     LaunchShot(w, n, kFeed, a, static_cast<float>(mr));
@@ -638,7 +632,7 @@ void Shoot(World& w, int n) {
     LaunchShot(w, n, kWaste, a, 1.0f);
   } else if (t == kBody) {
     const double body = num::Finite(static_cast<double>(r.body));
-    const double e = r.multibot != 0 ? body / 2.0 * TieFactor(r) + 10.0 : std::fabs(body) / 2.0 + 10.0;
+    const double e = r.multibot != 0 ? body / 2.0 * TieShare<double>(r) + 10.0 : std::fabs(body) / 2.0 + 10.0;
     const int32_t a = num::ToLong(mv * num::RoundEven(e));
     pay(cost);
     LaunchShot(w, n, kBody, a, static_cast<float>(mr));
