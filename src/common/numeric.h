@@ -65,6 +65,17 @@ inline int16_t SatDna(int64_t v) {
   return static_cast<int16_t>(v < -kDnaMax ? -kDnaMax : (v > kDnaMax ? kDnaMax : v));
 }
 
+// Integer clamp into the 32-bit range: a sum of two 32-bit values cannot wrap.
+inline int32_t SatLong(int64_t v) {
+  return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
+}
+
+// Integer clamp into the coordinate range (-kMaxCoord..kMaxCoord), where positions can
+// still be computed with.
+inline int32_t SatCoord(int64_t v) {
+  return static_cast<int32_t>(v < -kMaxCoord ? -kMaxCoord : (v > kMaxCoord ? kMaxCoord : v));
+}
+
 // A counter one up. A file can bring any value, so past the 32-bit limit it
 // starts again at restart instead of overflowing.
 inline int32_t CountUp(int32_t v, int32_t restart = 0) { return v == INT32_MAX ? restart : v + 1; }

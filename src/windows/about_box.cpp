@@ -61,11 +61,11 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   auto* comments = MakeLabel(this, "Label2", QString());
   SetTag(comments, 12006);
 
-  text1_ = new QPlainTextEdit(this);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setReadOnly(true);
-  text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text_ = new QPlainTextEdit(this);
+  text_->setObjectName(QStringLiteral("Text1"));
+  text_->setReadOnly(true);
+  text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("cmdOK"));
@@ -81,7 +81,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   layout->addWidget(version);
   layout->addWidget(credits);
   layout->addWidget(comments);
-  layout->addWidget(text1_, 1);
+  layout->addWidget(text_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(ok);
@@ -106,8 +106,8 @@ QStringList AboutBox::AboutLines() {
 
 void AboutBox::showEvent(QShowEvent* event) {
   LocalizeForm(this);
-  text1_->clear();
-  for (const QString& line : AboutLines()) text1_->appendPlainText(line);
-  text1_->moveCursor(QTextCursor::Start);
+  text_->clear();
+  for (const QString& line : AboutLines()) text_->appendPlainText(line);
+  text_->moveCursor(QTextCursor::Start);
   QDialog::showEvent(event);
 }

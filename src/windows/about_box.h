@@ -20,5 +20,5 @@ class AboutBox : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QPlainTextEdit* text1_ = nullptr;
+  QPlainTextEdit* text_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <algorithm>
 
+#include "common/numeric.h"
 #include "windows/localize.h"
 
 namespace {
@@ -21,29 +22,25 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return q;
 }
 
-int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
-ColorForm::ColorForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("ColorForm"));
+ColourPicker::ColourPicker(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("ColourPicker"));
   setWindowTitle(QStringLiteral("Custom Color"));
   SetTag(this, kCaptionText);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
 
   auto* grid = new QGridLayout(this);
-  shape1_ = new QFrame(this);
-  shape1_->setObjectName(QStringLiteral("Shape1"));
-  shape1_->setFrameShape(QFrame::Box);
-  shape1_->setAutoFillBackground(true);
-  shape1_->setMinimumSize(48, 48);
-  grid->addWidget(shape1_, 0, 0, 3, 1);
+  swatch_ = new QFrame(this);
+  swatch_->setObjectName(QStringLiteral("Swatch"));
+  swatch_->setFrameShape(QFrame::Box);
+  swatch_->setAutoFillBackground(true);
+  swatch_->setMinimumSize(48, 48);
+  grid->addWidget(swatch_, 0, 0, 3, 1);
 
-  const char* sliderNames[3] = {"SliderR", "SliderG", "SliderB"};
-  const char* labelNames[3] = {"LabelR", "LabelG", "LabelB"};
+  const char* sliderNames[3] = {"RedSlider", "GreenSlider", "BlueSlider"};
+  const char* labelNames[3] = {"RedLabel", "GreenLabel", "BlueLabel"};
   for (int i = 0; i < 3; ++i) {
     labels_[i] = new QLabel(QStringLiteral("0"), this);
     labels_[i]->setObjectName(QLatin1String(labelNames[i]));
@@ -57,45 +54,45 @@ ColorForm::ColorForm(QWidget* parent) : QDialog(parent) {
     sliders_[i]->setPageStep(5);
     sliders_[i]->setMinimumWidth(200);
     grid->addWidget(sliders_[i], i, 2);
-    connect(sliders_[i], &QSlider::valueChanged, this, [this, i](int v) { Scroll(i, v); });
+    connect(sliders_[i], &QSlider::valueChanged, this, [this, i](int v) { SliderMoved(i, v); });
   }
   // One letter per row, so each stands beside its own slider.
   const char* letters[3] = {"R", "G", "B"};
   for (int i = 0; i < 3; ++i) {
     auto* letter = new QLabel(QLatin1String(letters[i]), this);
-    letter->setObjectName(QStringLiteral("Label1") + QLatin1String(letters[i]));
+    letter->setObjectName(QLatin1String(letters[i]) + QStringLiteral("Letter"));
     grid->addWidget(letter, i, 3);
   }
-  useColor_ = new QPushButton(QStringLiteral("Use This Color"), this);
-  useColor_->setObjectName(QStringLiteral("UseColor"));
-  grid->addWidget(useColor_, 3, 0, 1, 4);
-  connect(useColor_, &QPushButton::clicked, this, [this] {
-    UseThisColor = true;
-    SelectColor = true;
+  useButton_ = new QPushButton(QStringLiteral("Use This Color"), this);
+  useButton_->setObjectName(QStringLiteral("UseButton"));
+  grid->addWidget(useButton_, 3, 0, 1, 4);
+  connect(useButton_, &QPushButton::clicked, this, [this] {
+    useClicked = true;
+    chosen = true;
     accept();
   });
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  ComposeColor();
+  MixColour();
 }
 
-int32_t ColorForm::Compose(int32_t red, int32_t green, int32_t blue) {
-  return Clamp32(int64_t{red} + int64_t{green} * 256 + int64_t{blue} * 65536);
+int32_t ColourPicker::Compose(int32_t red, int32_t green, int32_t blue) {
+  return num::SatLong(int64_t{red} + int64_t{green} * 256 + int64_t{blue} * 65536);
 }
 
-void ColorForm::showEvent(QShowEvent* event) {
+void ColourPicker::showEvent(QShowEvent* event) {
   LocalizeForm(this);
-  OldColor = color;
-  setcolor(color);
+  previousColour = colour;
+  SetColour(colour);
   QDialog::showEvent(event);
 }
 
-void ColorForm::setcolor(int32_t col) {
+void ColourPicker::SetColour(int32_t col) {
   const int64_t blue = FloorDiv(col, 65536);
   const int64_t rest = int64_t{col} - blue * 65536;
   const int64_t green = FloorDiv(rest, 256);
-  blue_ = Clamp32(blue);
-  green_ = Clamp32(green);
-  red_ = Clamp32(rest - green * 256);
+  blue_ = num::SatLong(blue);
+  green_ = num::SatLong(green);
+  red_ = num::SatLong(rest - green * 256);
   const int32_t parts[3] = {red_, green_, blue_};
   for (int i = 0; i < 3; ++i) {
     // The components are set here; the slider's own signal would clamp them.
@@ -103,19 +100,19 @@ void ColorForm::setcolor(int32_t col) {
     sliders_[i]->setValue(parts[i]);
     labels_[i]->setText(QString::number(parts[i]));
   }
-  ComposeColor();
+  MixColour();
 }
 
-void ColorForm::Scroll(int which, int value) {
+void ColourPicker::SliderMoved(int which, int value) {
   (which == 0 ? red_ : which == 1 ? green_ : blue_) = value;
   labels_[which]->setText(QString::number(value));
-  ComposeColor();
+  MixColour();
 }
 
-void ColorForm::ComposeColor() {
-  color = Compose(red_, green_, blue_);
-  QPalette pal = shape1_->palette();
+void ColourPicker::MixColour() {
+  colour = Compose(red_, green_, blue_);
+  QPalette pal = swatch_->palette();
   pal.setColor(QPalette::Window,
                QColor(std::clamp(red_, 0, 255), std::clamp(green_, 0, 255), std::clamp(blue_, 0, 255)));
-  shape1_->setPalette(pal);
+  swatch_->setPalette(pal);
 }

@@ -41,31 +41,31 @@ QString Shown(const std::string& pane) {
 
 ConsoleInterpreter::ConsoleInterpreter(World& w, PassDriver& driver, QWidget* consoleParent)
     : w_(w), driver_(driver), parent_(consoleParent) {
-  connect(&evnt_, &cevent::textentered, this, &ConsoleInterpreter::textentered);
+  connect(&relay_, &ConsoleLineRelay::LineEntered, this, &ConsoleInterpreter::RunLine);
 }
 
 ConsoleInterpreter::~ConsoleInterpreter() = default;
 
-ConsoleWindow* ConsoleInterpreter::openconsole() {
+ConsoleWindow* ConsoleInterpreter::OpenConsole() {
   const int s = w_.FocusRob;
   if (s < 1 || s > kMaxRobs || !w_.rob[s].inuse) return nullptr;
   RobotRec& r = w_.rob[s];
   if (r.console && ConsoleWindow::IsLive(r.console)) return static_cast<ConsoleWindow*>(r.console);
   auto* c = new ConsoleWindow(w_, *this, parent_);
   r.console = c;
-  c->newconsole(static_cast<int16_t>(s), ConsoleTitle(w_, static_cast<int16_t>(s)),
+  c->Attach(static_cast<int16_t>(s), ConsoleTitle(w_, static_cast<int16_t>(s)),
                 ConsoleWelcome(w_, static_cast<int16_t>(s)));
-  c->textout("Type 'help' for commands");
+  c->Print("Type 'help' for commands");
   w_.IntActive = 0;
   return c;
 }
 
-void ConsoleInterpreter::endconsole(int slot, ConsoleWindow* console) {
+void ConsoleInterpreter::EndConsole(int slot, ConsoleWindow* console) {
   if (slot < 1 || slot > kMaxRobs) return;
   if (w_.rob[slot].console == console) w_.rob[slot].console = nullptr;
 }
 
-void ConsoleInterpreter::cycle(int num) {
+void ConsoleInterpreter::RunCycles(int num) {
   // A cycle command typed during one of the yields of a run of cycles joins that run.
   if (stepper_.running) {
     stepper_.cycle(w_, num);
@@ -84,7 +84,7 @@ class WindowOut : public ConsoleUi {
  public:
   WindowOut(ConsoleWindow* c, ConsoleInterpreter& i) : c_(c), i_(i) {}
   void TextOut(const std::string& line) override {
-    if (ConsoleWindow::IsLive(c_)) c_->textout(line);
+    if (ConsoleWindow::IsLive(c_)) c_->Print(line);
   }
   void ShowDna() override {
     if (i_.showDna) i_.showDna();
@@ -96,14 +96,14 @@ class WindowOut : public ConsoleUi {
 };
 }  // namespace
 
-void ConsoleInterpreter::textentered(ConsoleWindow* from, int /*ind*/, const QString& /*text*/) {
+void ConsoleInterpreter::RunLine(ConsoleWindow* from, int /*ind*/, const QString& /*text*/) {
   if (!ConsoleWindow::IsLive(from)) return;
   // The words as that console parsed them, taken now: it may parse another line before
   // the command runs.
   const ConsoleWords words = from->Words();
   const ConsoleRobot robot = from->Robot();
   if (words.text(1) == "cycle") {
-    cycle(num::ToShort(LeadingNumber(words.text(2))));
+    RunCycles(num::ToShort(LeadingNumber(words.text(2))));
     return;
   }
   // Commands change robots and cells: never in the middle of a cycle.
@@ -121,15 +121,15 @@ ConsoleWindow::ConsoleWindow(World& w, ConsoleInterpreter& interp, QWidget* pare
       w_(w),
       interp_(interp) {
   LiveConsoles().insert(this);
-  setObjectName(QStringLiteral("Consoleform"));
+  setObjectName(QStringLiteral("ConsoleWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(4, 4, 4, 4);
   v->setSpacing(3);
 
-  picture1_ = new QWidget(this);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  auto* strip = new QHBoxLayout(picture1_);
+  buttonStrip_ = new QWidget(this);
+  buttonStrip_->setObjectName(QStringLiteral("ButtonStrip"));
+  auto* strip = new QHBoxLayout(buttonStrip_);
   strip->setContentsMargins(0, 0, 0, 0);
   strip->setSpacing(2);
   struct B {
@@ -138,20 +138,20 @@ ConsoleWindow::ConsoleWindow(World& w, ConsoleInterpreter& interp, QWidget* pare
     const char* tip;
     std::function<void()> run;
   } buttons[] = {
-      {"playbut", "\u25B6", "Play", [this] { ButtonLine({"play"}, "play"); }},
-      {"pausebut", "\u275A\u275A", "Pause", [this] { ButtonLine({"pause"}, "pause"); }},
-      {"cyclebut", "1", "Single cycle", [this] { ButtonLine({"cycle", "1"}, "cycle"); }},
-      {"eyebut", "Eye", "Print the eye cells", [this] { ButtonLine({"printeye"}, "printeye"); }},
-      {"Command3", "Taste", "Print the taste cells", [this] { ButtonLine({"printtaste"}, "printtaste"); }},
-      {"Command2", "Touch", "Print the touch cells", [this] { ButtonLine({"printtouch"}, "printtouch"); }},
+      {"PlayButton", "\u25B6", "Play", [this] { ButtonLine({"play"}, "play"); }},
+      {"PauseButton", "\u275A\u275A", "Pause", [this] { ButtonLine({"pause"}, "pause"); }},
+      {"CycleButton", "1", "Single cycle", [this] { ButtonLine({"cycle", "1"}, "cycle"); }},
+      {"EyeButton", "Eye", "Print the eye cells", [this] { ButtonLine({"printeye"}, "printeye"); }},
+      {"TasteButton", "Taste", "Print the taste cells", [this] { ButtonLine({"printtaste"}, "printtaste"); }},
+      {"TouchButton", "Touch", "Print the touch cells", [this] { ButtonLine({"printtouch"}, "printtouch"); }},
       {"ClearButton", "Clear", "Clear the console", [this] {
          pane_.clear();
-         text1_->clear();
+         output_->clear();
        }},
-      {"Command1", "DNA", "Show the robot's DNA", [this] { ShowDnaButton(); }},
+      {"DnaButton", "DNA", "Show the robot's DNA", [this] { ShowDnaButton(); }},
   };
   for (const B& b : buttons) {
-    auto* t = new QToolButton(picture1_);
+    auto* t = new QToolButton(buttonStrip_);
     t->setObjectName(QString::fromLatin1(b.name));
     t->setText(QString::fromUtf8(b.text));
     t->setToolTip(QString::fromUtf8(b.tip));
@@ -160,21 +160,21 @@ ConsoleWindow::ConsoleWindow(World& w, ConsoleInterpreter& interp, QWidget* pare
     strip->addWidget(t);
   }
   strip->addStretch(1);
-  v->addWidget(picture1_);
+  v->addWidget(buttonStrip_);
 
-  text1_ = new QPlainTextEdit(this);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setReadOnly(true);
-  text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  v->addWidget(text1_, 1);
+  output_ = new QPlainTextEdit(this);
+  output_->setObjectName(QStringLiteral("Output"));
+  output_->setReadOnly(true);
+  output_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  v->addWidget(output_, 1);
 
-  text2_ = new QLineEdit(this);
-  text2_->setObjectName(QStringLiteral("Text2"));
-  QFont small = text2_->font();
+  input_ = new QLineEdit(this);
+  input_->setObjectName(QStringLiteral("Input"));
+  QFont small = input_->font();
   small.setPointSizeF(7.5);
-  text2_->setFont(small);
-  text2_->installEventFilter(this);
-  v->addWidget(text2_);
+  input_->setFont(small);
+  input_->installEventFilter(this);
+  v->addWidget(input_);
 
   resize(360, 300);
   LocalizeForm(this);
@@ -192,25 +192,25 @@ ConsoleWindow::~ConsoleWindow() {
 bool ConsoleWindow::IsLive(const void* p) { return p && LiveConsoles().count(p) > 0; }
 
 QToolButton* ConsoleWindow::Button(const char* name) const {
-  return picture1_->findChild<QToolButton*>(QString::fromLatin1(name));
+  return buttonStrip_->findChild<QToolButton*>(QString::fromLatin1(name));
 }
 
-void ConsoleWindow::newconsole(int16_t ind, const std::string& title, const std::string& welc) {
+void ConsoleWindow::Attach(int16_t ind, const std::string& title, const std::string& welc) {
   history_ = ConsoleHistory{};
   robot_ = ConsoleRobotOf(w_, ind);
   goneSaid_ = false;
-  settitle(title);
+  SetTitle(title);
   pane_ = welc;
   FlushPane();
   show();
   raise();
   activateWindow();
-  text2_->setFocus();  // ready to type into
+  input_->setFocus();  // ready to type into
 }
 
-void ConsoleWindow::settitle(const std::string& title) { setWindowTitle(Q(title)); }
+void ConsoleWindow::SetTitle(const std::string& title) { setWindowTitle(Q(title)); }
 
-void ConsoleWindow::textout(const std::string& txt) {
+void ConsoleWindow::Print(const std::string& txt) {
   ConsoleAppend(pane_, txt);
   // Genes print many lines a cycle: the widget takes the text once the loop gets a turn.
   if (paneDirty_) return;
@@ -220,32 +220,32 @@ void ConsoleWindow::textout(const std::string& txt) {
 
 void ConsoleWindow::FlushPane() {
   paneDirty_ = false;
-  text1_->setPlainText(Shown(pane_));
-  text1_->moveCursor(QTextCursor::End);
-  text1_->verticalScrollBar()->setValue(text1_->verticalScrollBar()->maximum());
+  output_->setPlainText(Shown(pane_));
+  output_->moveCursor(QTextCursor::End);
+  output_->verticalScrollBar()->setValue(output_->verticalScrollBar()->maximum());
 }
 
 void ConsoleWindow::CheckRobot() {
   if (goneSaid_ || ConsoleRobotLive(w_, robot_)) return;
   goneSaid_ = true;
-  textout(ConsoleGoneText(robot_));
-  settitle("Robot " + ShownNumber(robot_.serial) + " console (gone)");
+  Print(ConsoleGoneText(robot_));
+  SetTitle("Robot " + ShownNumber(robot_.serial) + " console (gone)");
 }
 
 void ConsoleWindow::timerEvent(QTimerEvent* e) {
   if (e->timerId() == checkTimer_) CheckRobot();
 }
 
-void ConsoleWindow::Fire(const std::string& line) { interp_.evnt().fire(this, robot_.slot, Q(line)); }
+void ConsoleWindow::Fire(const std::string& line) { interp_.Relay().Send(this, robot_.slot, Q(line)); }
 
 void ConsoleWindow::Enter() {
-  const std::string line = text2_->text().toStdString();
+  const std::string line = input_->text().toStdString();
   if (line.empty()) return;
-  textout(line);
+  Print(line);
   words_.parse(line);
   Fire(line);
   history_.Add(line);
-  text2_->clear();
+  input_->clear();
 }
 
 void ConsoleWindow::ButtonLine(std::initializer_list<const char*> ws, const char* line) {
@@ -255,8 +255,8 @@ void ConsoleWindow::ButtonLine(std::initializer_list<const char*> ws, const char
 
 void ConsoleWindow::ShowDnaButton() {
   if (ConsoleRobotLive(w_, robot_)) w_.FocusRob = robot_.slot;
-  textout("showdna");
-  text2_->setText(QStringLiteral("showdna"));
+  Print("showdna");
+  input_->setText(QStringLiteral("showdna"));
   words_.parse("showdna");
   Fire("showdna");
   history_.Add("showdna");
@@ -264,7 +264,7 @@ void ConsoleWindow::ShowDnaButton() {
 }
 
 bool ConsoleWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == text2_ && e->type() == QEvent::KeyPress) {
+  if (watched == input_ && e->type() == QEvent::KeyPress) {
     const auto* k = static_cast<QKeyEvent*>(e);
     switch (k->key()) {
       case Qt::Key_Return:
@@ -272,10 +272,10 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* e) {
         Enter();
         return true;
       case Qt::Key_Up:
-        text2_->setText(Q(history_.Up()));
+        input_->setText(Q(history_.Up()));
         return true;
       case Qt::Key_Down:
-        text2_->setText(Q(history_.Down()));
+        input_->setText(Q(history_.Down()));
         return true;
       default:
         break;
@@ -285,6 +285,6 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void ConsoleWindow::closeEvent(QCloseEvent* e) {
-  interp_.endconsole(robot_.slot, this);
+  interp_.EndConsole(robot_.slot, this);
   QWidget::closeEvent(e);
 }

@@ -1,6 +1,6 @@
 // The robot console: a small window on top of the others, attached to one robot, with
 // an output pane, an input line with its history and a strip of buttons. Every
-// console hands its lines through the one relay (cevent) to the one interpreter
+// console hands its lines through the one relay (ConsoleLineRelay) to the one interpreter
 // (ConsoleInterpreter), which runs them between passes of the main loop.
 #pragma once
 #include <QObject>
@@ -19,13 +19,13 @@ class ConsoleWindow;
 struct World;
 
 // The console event relay: one for the whole run.
-class cevent : public QObject {
+class ConsoleLineRelay : public QObject {
   Q_OBJECT
  public:
   using QObject::QObject;
-  void fire(ConsoleWindow* from, int ind, const QString& text) { emit textentered(from, ind, text); }
+  void Send(ConsoleWindow* from, int ind, const QString& text) { emit LineEntered(from, ind, text); }
  signals:
-  void textentered(ConsoleWindow* from, int ind, const QString& text);
+  void LineEntered(ConsoleWindow* from, int ind, const QString& text);
 };
 
 // The interpreter behind every console, and the owner of the cycle stepping.
@@ -35,7 +35,7 @@ class ConsoleInterpreter : public QObject {
   ConsoleInterpreter(World& w, PassDriver& driver, QWidget* consoleParent);
   ~ConsoleInterpreter() override;
 
-  cevent& evnt() { return evnt_; }
+  ConsoleLineRelay& Relay() { return relay_; }
   ConsoleStepper& Stepper() { return stepper_; }
   // "showdna": installed by the main window (the details window).
   std::function<void()> showDna;
@@ -44,19 +44,19 @@ class ConsoleInterpreter : public QObject {
 
   // A console for the selected robot, unless it has one; sharing is switched off.
   // Returns the robot's console, or null when no robot is selected.
-  ConsoleWindow* openconsole();
+  ConsoleWindow* OpenConsole();
   // The robot in slot has no console any more (only when it is that console).
-  void endconsole(int slot, ConsoleWindow* console);
+  void EndConsole(int slot, ConsoleWindow* console);
   // num cycles, between passes, with the window answering.
-  void cycle(int num);
+  void RunCycles(int num);
 
  private:
-  void textentered(ConsoleWindow* from, int ind, const QString& text);
+  void RunLine(ConsoleWindow* from, int ind, const QString& text);
 
   World& w_;
   PassDriver& driver_;
   QWidget* parent_;
-  cevent evnt_;
+  ConsoleLineRelay relay_;
   ConsoleStepper stepper_;
   int64_t jobs_ = 0;
 };
@@ -68,15 +68,15 @@ class ConsoleWindow : public QWidget {
   ~ConsoleWindow() override;
 
   // Bound to robot ind and shown.
-  void newconsole(int16_t ind, const std::string& title, const std::string& welc);
-  void settitle(const std::string& title);
-  void textout(const std::string& txt);
+  void Attach(int16_t ind, const std::string& title, const std::string& welc);
+  void SetTitle(const std::string& title);
+  void Print(const std::string& txt);
   // Word ind of the last parsed line.
-  const std::string& text(int ind) const { return words_.text(ind); }
+  const std::string& Word(int ind) const { return words_.text(ind); }
   const ConsoleWords& Words() const { return words_; }
   const ConsoleHistory& History() const { return history_; }
   const ConsoleRobot& Robot() const { return robot_; }
-  int16_t conrob() const { return robot_.slot; }
+  int16_t RobotSlot() const { return robot_.slot; }
   // The pane as the program keeps it (CR LF between lines).
   const std::string& PaneText() const { return pane_; }
 
@@ -85,8 +85,8 @@ class ConsoleWindow : public QWidget {
   // Says once that the robot is gone, when it is.
   void CheckRobot();
 
-  QLineEdit* Input() const { return text2_; }
-  QPlainTextEdit* Output() const { return text1_; }
+  QLineEdit* Input() const { return input_; }
+  QPlainTextEdit* Output() const { return output_; }
   QToolButton* Button(const char* name) const;
 
  protected:
@@ -110,7 +110,7 @@ class ConsoleWindow : public QWidget {
   bool paneDirty_ = false;
   bool goneSaid_ = false;
   int checkTimer_ = 0;
-  QPlainTextEdit* text1_ = nullptr;
-  QLineEdit* text2_ = nullptr;
-  QWidget* picture1_ = nullptr;
+  QPlainTextEdit* output_ = nullptr;
+  QLineEdit* input_ = nullptr;
+  QWidget* buttonStrip_ = nullptr;
 };

@@ -26,8 +26,8 @@ QLabel* Bold(QLabel* l) {
 
 }  // namespace
 
-Contest_Form::Contest_Form(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
-  setObjectName("Contest_Form");
+ContestWindow::ContestWindow(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
+  setObjectName("ContestWindow");
   setWindowTitle("Contest Results");
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   auto* grid = new QGridLayout(this);
@@ -35,14 +35,14 @@ Contest_Form::Contest_Form(Session& s, QWidget* parent) : QWidget(parent), s_(s)
   grid->setVerticalSpacing(2);
 
   auto* round = new QLabel("Round", this);
-  Contests = new QLabel("0", this);
-  Contests->setObjectName("Contests");
+  RoundLabel = new QLabel("0", this);
+  RoundLabel->setObjectName("RoundLabel");
   auto* of = new QLabel("of", this);
-  Maxrounds = new QLabel(QString::number(s.w.ContestRounds), this);
-  Maxrounds->setObjectName("Maxrounds");
+  MaxRoundsLabel = new QLabel(QString::number(s.w.ContestRounds), this);
+  MaxRoundsLabel->setObjectName("MaxRoundsLabel");
   auto* roundRow = new QHBoxLayout;
   roundRow->setSpacing(5);
-  for (QLabel* l : {round, Contests, of, Maxrounds}) roundRow->addWidget(l);
+  for (QLabel* l : {round, RoundLabel, of, MaxRoundsLabel}) roundRow->addWidget(l);
   roundRow->addStretch();
   grid->addLayout(roundRow, 0, 0, 1, 4);
 
@@ -56,100 +56,100 @@ Contest_Form::Contest_Form(Session& s, QWidget* parent) : QWidget(parent), s_(s)
   group_ = new QButtonGroup(this);
   group_->setExclusive(true);
   // Button 0 never shows: pressing it lets the pressed "W" pop out again.
-  Option1[0] = new QPushButton("W", this);
-  Option1[0]->setCheckable(true);
-  Option1[0]->setObjectName("Option1_0");
-  Option1[0]->hide();
-  group_->addButton(Option1[0], 0);
+  InstaWinButtons[0] = new QPushButton("W", this);
+  InstaWinButtons[0]->setCheckable(true);
+  InstaWinButtons[0]->setObjectName("InstaWinButton0");
+  InstaWinButtons[0]->hide();
+  group_->addButton(InstaWinButtons[0], 0);
   for (int k = 1; k <= 5; ++k) {
-    Robname[k] = Bold(new QLabel(this));
-    Robname[k]->setObjectName(QString("Robname%1").arg(k));
-    Robname[k]->setTextFormat(Qt::PlainText);  // species names come from robot files
-    Wins[k] = new QLabel(this);
-    Wins[k]->setObjectName(k == 1 ? QString("wins1") : QString("Wins%1").arg(k));
-    Pop[k] = new QLabel(this);
-    Pop[k]->setObjectName(QString("Pop%1").arg(k));
-    Option1[k] = new QPushButton("W", this);
-    Option1[k]->setObjectName(QString("Option1_%1").arg(k));
-    Option1[k]->setCheckable(true);
-    Option1[k]->setToolTip("Give this round to this robot.");
-    Option1[k]->setFixedSize(28, 18);
-    Option1[k]->hide();
-    group_->addButton(Option1[k], k);
-    grid->addWidget(Robname[k], k + 1, 0);
-    grid->addWidget(Wins[k], k + 1, 1);
-    grid->addWidget(Pop[k], k + 1, 2);
-    grid->addWidget(Option1[k], k + 1, 3);
+    NameLabels[k] = Bold(new QLabel(this));
+    NameLabels[k]->setObjectName(QString("NameLabel%1").arg(k));
+    NameLabels[k]->setTextFormat(Qt::PlainText);  // species names come from robot files
+    WinsLabels[k] = new QLabel(this);
+    WinsLabels[k]->setObjectName(QString("WinsLabel%1").arg(k));
+    PopLabels[k] = new QLabel(this);
+    PopLabels[k]->setObjectName(QString("PopLabel%1").arg(k));
+    InstaWinButtons[k] = new QPushButton("W", this);
+    InstaWinButtons[k]->setObjectName(QString("InstaWinButton%1").arg(k));
+    InstaWinButtons[k]->setCheckable(true);
+    InstaWinButtons[k]->setToolTip("Give this round to this robot.");
+    InstaWinButtons[k]->setFixedSize(28, 18);
+    InstaWinButtons[k]->hide();
+    group_->addButton(InstaWinButtons[k], k);
+    grid->addWidget(NameLabels[k], k + 1, 0);
+    grid->addWidget(WinsLabels[k], k + 1, 1);
+    grid->addWidget(PopLabels[k], k + 1, 2);
+    grid->addWidget(InstaWinButtons[k], k + 1, 3);
   }
-  Option1[0]->setChecked(true);
-  connect(group_, &QButtonGroup::idClicked, this, [this](int id) { OptionClicked(id); });
+  InstaWinButtons[0]->setChecked(true);
+  connect(group_, &QButtonGroup::idClicked, this, [this](int id) { InstaWinClicked(id); });
 
-  Winner1 = Bold(new QLabel(this));
-  Winner1->setObjectName("Winner1");
-  Winner = new QLabel(this);
-  Winner->setObjectName("Winner");
-  Winner->setTextFormat(Qt::PlainText);
-  grid->addWidget(Winner1, 7, 0);
-  grid->addWidget(Winner, 7, 1, 1, 3);
+  WinnerHeading = Bold(new QLabel(this));
+  WinnerHeading->setObjectName("WinnerHeading");
+  WinnerText = new QLabel(this);
+  WinnerText->setObjectName("WinnerText");
+  WinnerText->setTextFormat(Qt::PlainText);
+  grid->addWidget(WinnerHeading, 7, 0);
+  grid->addWidget(WinnerText, 7, 1, 1, 3);
   resize(kFormW, kFormH);
 }
 
-void Contest_Form::Show() {
+void ContestWindow::Show() {
   if (field_) PlaceInFieldOnce(*this, *field_, FieldCorner::TopLeft);
   show();
 }
-void Contest_Form::Hide() { hide(); }
-void Contest_Form::Repaint() { update(); }
-void Contest_Form::SetRound(int round) { Contests->setText(QString::number(round)); }
-void Contest_Form::SetMaxRounds(int rounds) { Maxrounds->setText(QString::number(rounds)); }
+void ContestWindow::Hide() { hide(); }
+void ContestWindow::Repaint() { update(); }
+void ContestWindow::SetRound(int round) { RoundLabel->setText(QString::number(round)); }
+void ContestWindow::SetMaxRounds(int rounds) { MaxRoundsLabel->setText(QString::number(rounds)); }
 
-void Contest_Form::SetRow(int row, const std::string& name, int wins, int pop) {
+void ContestWindow::SetRow(int row, const std::string& name, int wins, int pop) {
   if (row < 1 || row > 5) return;
-  Robname[row]->setText(QString::fromStdString(name));
-  Wins[row]->setText(QString::number(wins));
-  Pop[row]->setText(QString::number(pop));
-  Option1[row]->show();
+  NameLabels[row]->setText(QString::fromStdString(name));
+  WinsLabels[row]->setText(QString::number(wins));
+  PopLabels[row]->setText(QString::number(pop));
+  InstaWinButtons[row]->show();
 }
 
-void Contest_Form::SetRowColour(int row, int32_t colour) {
+void ContestWindow::SetRowColour(int row, int32_t colour) {
   if (row < 1 || row > 5) return;
   // 24-bit colour: red + 256 green + 65536 blue.
   const QColor c(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
-  QPalette p = Robname[row]->palette();
+  QPalette p = NameLabels[row]->palette();
   p.setColor(QPalette::WindowText, c);
-  Robname[row]->setPalette(p);
+  NameLabels[row]->setPalette(p);
 }
 
-void Contest_Form::ClearRow(int row) {
+void ContestWindow::ClearRow(int row) {
   if (row < 1 || row > 5) return;
-  Robname[row]->clear();
-  Wins[row]->clear();
-  Pop[row]->clear();
-  Option1[row]->hide();
+  NameLabels[row]->clear();
+  WinsLabels[row]->clear();
+  PopLabels[row]->clear();
+  InstaWinButtons[row]->hide();
 }
 
-void Contest_Form::SetWinner(const std::string& heading, const std::string& result) {
-  Winner1->setText(QString::fromStdString(heading));
-  Winner->setText(QString::fromStdString(result));
+void ContestWindow::SetWinner(const std::string& heading, const std::string& result) {
+  WinnerHeading->setText(QString::fromStdString(heading));
+  WinnerText->setText(QString::fromStdString(result));
 }
 
-void Contest_Form::ReleaseInstaWin() { Option1[0]->setChecked(true); }
+void ContestWindow::ReleaseInstaWin() { InstaWinButtons[0]->setChecked(true); }
 
-void Contest_Form::HideContestPicture() {
+void ContestWindow::HideContestPicture() {
   if (HideContestPictureHook) HideContestPictureHook();
 }
 
-void Contest_Form::resizeEvent(QResizeEvent* event) {
+void ContestWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (windowState() == Qt::WindowNoState && event->size() != QSize(kFormW, kFormH)) resize(kFormW, kFormH);
 }
 
-void Contest_Form::OptionClicked(int index) {
-  if (index > 0 && index <= 5 && Option1[index]->isChecked()) InstaWin(s_, index);
+void ContestWindow::InstaWinClicked(int index) {
+  if (index > 0 && index <= 5 && InstaWinButtons[index]->isChecked()) InstaWin(s_, index);
 }
 
-std::shared_ptr<Contest_Form> InstallContestWindow(Session& s, QtHost& host, QWidget* owner, const QWidget* field) {
-  auto form = std::make_shared<Contest_Form>(s);
+std::shared_ptr<ContestWindow> InstallContestWindow(Session& s, QtHost& host, QWidget* owner, const QWidget* field) {
+  auto form = std::make_shared<ContestWindow>(s);
   if (owner) form->setParent(owner, form->windowFlags() | Qt::Window);
   form->field_ = field;
   host.SetContestDisplay(form);

@@ -16,12 +16,12 @@ class QPushButton;
 class QtHost;
 struct Session;
 
-class Contest_Form : public QWidget, public ContestView {
+class ContestWindow : public QWidget, public ContestView {
   Q_OBJECT
-  friend std::shared_ptr<Contest_Form> InstallContestWindow(Session&, QtHost&, QWidget*, const QWidget*);
+  friend std::shared_ptr<ContestWindow> InstallContestWindow(Session&, QtHost&, QWidget*, const QWidget*);
 
  public:
-  explicit Contest_Form(Session& s, QWidget* parent = nullptr);
+  explicit ContestWindow(Session& s, QWidget* parent = nullptr);
 
   // ContestView
   void Show() override;
@@ -40,20 +40,20 @@ class Contest_Form : public QWidget, public ContestView {
   std::function<void()> HideContestPictureHook;
 
   // The controls, by their names (rows 1..5; button 0 is the released state).
-  QLabel* Contests = nullptr;
-  QLabel* Maxrounds = nullptr;
-  QLabel* Winner1 = nullptr;
-  QLabel* Winner = nullptr;
-  std::array<QLabel*, 6> Robname{};
-  std::array<QLabel*, 6> Wins{};
-  std::array<QLabel*, 6> Pop{};
-  std::array<QPushButton*, 6> Option1{};
+  QLabel* RoundLabel = nullptr;
+  QLabel* MaxRoundsLabel = nullptr;
+  QLabel* WinnerHeading = nullptr;
+  QLabel* WinnerText = nullptr;
+  std::array<QLabel*, 6> NameLabels{};
+  std::array<QLabel*, 6> WinsLabels{};
+  std::array<QLabel*, 6> PopLabels{};
+  std::array<QPushButton*, 6> InstaWinButtons{};
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void OptionClicked(int index);
+  void InstaWinClicked(int index);
 
   Session& s_;
   QButtonGroup* group_ = nullptr;
@@ -62,5 +62,5 @@ class Contest_Form : public QWidget, public ContestView {
 
 // Makes the contest window the host's contest display: a window of owner (kept in
 // front of it) that opens in the field's top-left corner.
-std::shared_ptr<Contest_Form> InstallContestWindow(Session& s, QtHost& host, QWidget* owner = nullptr,
+std::shared_ptr<ContestWindow> InstallContestWindow(Session& s, QtHost& host, QWidget* owner = nullptr,
                                                    const QWidget* field = nullptr);

@@ -184,7 +184,7 @@ bool DetailsWindow::FocusLive() const {
   return n >= 1 && n <= kMaxRobs && w_.rob[n].inuse != 0;
 }
 
-void DetailsWindow::infoupdate(int slot) {
+void DetailsWindow::Refresh(int slot) {
   if (slot < 0 || slot > kMaxRobs) return;
   if (slot != shown_.slot || shown_.run.Restarted()) {
     Follow(slot);
@@ -206,7 +206,7 @@ void DetailsWindow::CheckRobot() {
 void DetailsWindow::Fill() {
   if (shown_.slot > 0 && ConsoleRobotLive(w_, shown_)) {
     const RobotRec& r = w_.rob[shown_.slot];
-    infoupdate(r.serial, r.nrg, r.parentserial, r.mutcount, r.age, r.sons, 1, r.specfile, r.genecount, r.newmuts,
+    ShowFigures(r.serial, r.nrg, r.parentserial, r.mutcount, r.age, r.sons, 1, r.specfile, r.genecount, r.newmuts,
                r.generation, r.dnasize, r.sender, r.waste);
     SetState(Showing::Robot);
   } else if (shown_.slot > 0 && shown_.serial != 0) {
@@ -231,7 +231,7 @@ void DetailsWindow::SetState(Showing s) {
   if (windowTitle() != caption) setWindowTitle(caption);
 }
 
-void DetailsWindow::infoupdate(int32_t n, float nrg, int32_t par, int16_t mut, int32_t age, int16_t son, float pmut,
+void DetailsWindow::ShowFigures(int32_t n, float nrg, int32_t par, int16_t mut, int32_t age, int16_t son, float pmut,
                                const std::string& fname, int16_t gn, int16_t mo, int16_t gennum, int16_t DnaLen,
                                const std::string& lastown, float Waste) {
   const DetailTexts t = InfoTexts(n, nrg, par, mut, age, son, pmut, fname, gn, mo, gennum, DnaLen, lastown, Waste);
@@ -257,7 +257,7 @@ void DetailsWindow::ShowDnaOfFocus() {
   show();
   RefreshDna();
   raise();
-  infoupdate(w_.FocusRob);
+  Refresh(w_.FocusRob);
   ShowDna();
 }
 

@@ -15,7 +15,7 @@ class QTextEdit;
 class QFrame;
 struct World;
 
-// The value labels' texts of infoupdate, by label name.
+// The value labels' texts of ShowFigures, by label name.
 struct DetailTexts {
   std::map<std::string, std::string> label;
 };
@@ -41,7 +41,7 @@ class DetailsWindow : public QWidget {
   // than the one shown, or a new world, is a robot to follow; the same slot keeps
   // showing the robot it showed, and says so when that robot is gone (its slot may
   // hold another robot by now).
-  void infoupdate(int slot);
+  void Refresh(int slot);
   // The selection moved to the robot in slot: the window shows it at once.
   void Follow(int slot);
   // Says that the robot shown is gone once it is, also while no cycle runs.
@@ -49,7 +49,7 @@ class DetailsWindow : public QWidget {
   // What the window shows: a robot, a robot that is gone, or none.
   enum class Showing { None, Robot, Gone };
   Showing State() const { return state_; }
-  void infoupdate(int32_t n, float nrg, int32_t par, int16_t mut, int32_t age, int16_t son, float pmut,
+  void ShowFigures(int32_t n, float nrg, int32_t par, int16_t mut, int32_t age, int16_t son, float pmut,
                   const std::string& fname, int16_t gn, int16_t mo, int16_t gennum, int16_t DnaLen,
                   const std::string& lastown, float Waste);
   void ShowDna();

@@ -157,7 +157,7 @@ const std::vector<Section>& Sections() {
 
 }  // namespace
 
-QStringList DNA_Help::HelpLines() {
+QStringList DnaHelpWindow::HelpLines() {
   const QString tab = QStringLiteral("\t");
   QStringList out;
   out << QStringLiteral("\t\t\t\tTolvekmara V2.32beta DNA");
@@ -174,69 +174,69 @@ QStringList DNA_Help::HelpLines() {
   return out;
 }
 
-QString DNA_Help::HelpText() {
+QString DnaHelpWindow::HelpText() {
   QString text;
   for (const QString& line : HelpLines()) text += line + QStringLiteral("\r\n");
   return text;
 }
 
-QStringList DNA_Help::EntryWords() {
+QStringList DnaHelpWindow::EntryWords() {
   QStringList words;
   for (const Section& s : Sections())
     for (const Entry& e : s.entries) words << QString::fromUtf8(e.word);
   return words;
 }
 
-DNA_Help::DNA_Help(QWidget* parent)
+DnaHelpWindow::DnaHelpWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-  setObjectName(QStringLiteral("DNA_Help"));
+  setObjectName(QStringLiteral("DnaHelpWindow"));
   setWindowTitle(QString::fromUtf8(kTitle));
   setModal(false);
 
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  auto* picIcon = new QLabel(this);
-  picIcon->setObjectName(QStringLiteral("picIcon"));
-  picIcon->setFixedSize(36, 36);
-  picIcon->setPixmap(windowIcon().pixmap(32, 32));
-  lblTitle_ = new QLabel(QString::fromUtf8(kTitle), this);
-  lblTitle_->setObjectName(QStringLiteral("lblTitle"));
-  top->addWidget(picIcon);
-  top->addWidget(lblTitle_, 1);
+  auto* icon = new QLabel(this);
+  icon->setObjectName(QStringLiteral("Icon"));
+  icon->setFixedSize(36, 36);
+  icon->setPixmap(windowIcon().pixmap(32, 32));
+  title_ = new QLabel(QString::fromUtf8(kTitle), this);
+  title_->setObjectName(QStringLiteral("TitleLabel"));
+  top->addWidget(icon);
+  top->addWidget(title_, 1);
   layout->addLayout(top);
 
-  help_ = new QPlainTextEdit(this);
-  help_->setObjectName(QStringLiteral("Help"));
-  help_->setReadOnly(true);
-  help_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  help_->setMinimumSize(665, 389);
-  help_->clear();
-  for (const QString& line : HelpLines()) help_->appendPlainText(line);
-  help_->moveCursor(QTextCursor::Start);
-  layout->addWidget(help_);
+  helpBox_ = new QPlainTextEdit(this);
+  helpBox_->setObjectName(QStringLiteral("HelpBox"));
+  helpBox_->setReadOnly(true);
+  helpBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  helpBox_->setMinimumSize(665, 389);
+  helpBox_->clear();
+  for (const QString& line : HelpLines()) helpBox_->appendPlainText(line);
+  helpBox_->moveCursor(QTextCursor::Start);
+  layout->addWidget(helpBox_);
 
-  auto* line1 = new QFrame(this);
-  line1->setObjectName(QStringLiteral("Line1"));
-  line1->setFrameShape(QFrame::HLine);
-  line1->setStyleSheet(QStringLiteral("color: #808080;"));
-  layout->addWidget(line1);
+  auto* rule = new QFrame(this);
+  rule->setObjectName(QStringLiteral("Rule"));
+  rule->setFrameShape(QFrame::HLine);
+  rule->setStyleSheet(QStringLiteral("color: #808080;"));
+  layout->addWidget(rule);
 
-  cmdOK_ = new QPushButton(QStringLiteral("Enough Already!!"), this);
-  cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-  QFont bold = cmdOK_->font();
+  ok_ = new QPushButton(QStringLiteral("Enough Already!!"), this);
+  ok_->setObjectName(QStringLiteral("OkButton"));
+  QFont bold = ok_->font();
   bold.setBold(true);
   bold.setPointSizeF(8.25);
-  cmdOK_->setFont(bold);
-  cmdOK_->setDefault(true);
-  cmdOK_->setAutoDefault(true);
-  connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
-  layout->addWidget(cmdOK_, 0, Qt::AlignRight);
+  ok_->setFont(bold);
+  ok_->setDefault(true);
+  ok_->setAutoDefault(true);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(ok_, 0, Qt::AlignRight);
   // Esc closes a dialog through reject(), Enter through the default button.
 }
 
-DNA_Help* DNA_Help::ShowFor(QWidget* parent) {
-  static QPointer<DNA_Help> instance;
-  if (!instance) instance = new DNA_Help(parent);
+DnaHelpWindow* DnaHelpWindow::ShowFor(QWidget* parent) {
+  static QPointer<DnaHelpWindow> instance;
+  if (!instance) instance = new DnaHelpWindow(parent);
   instance->show();
   instance->raise();
   instance->activateWindow();

@@ -8,12 +8,12 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class DNA_Help : public QDialog {
+class DnaHelpWindow : public QDialog {
   Q_OBJECT
  public:
   static constexpr char kTitle[] = "Tolvekmara V2.32beta DNA Help";
 
-  explicit DNA_Help(QWidget* parent = nullptr);
+  explicit DnaHelpWindow(QWidget* parent = nullptr);
 
   // The help text's lines, top to bottom, without their line ends.
   static QStringList HelpLines();
@@ -23,14 +23,14 @@ class DNA_Help : public QDialog {
   static QStringList EntryWords();
 
   // Shows the one help window, made with the given parent on first use.
-  static DNA_Help* ShowFor(QWidget* parent);
+  static DnaHelpWindow* ShowFor(QWidget* parent);
 
-  QPlainTextEdit* Help() const { return help_; }
-  QLabel* LblTitle() const { return lblTitle_; }
-  QPushButton* CmdOK() const { return cmdOK_; }
+  QPlainTextEdit* HelpBox() const { return helpBox_; }
+  QLabel* TitleLabel() const { return title_; }
+  QPushButton* OkButton() const { return ok_; }
 
  private:
-  QPlainTextEdit* help_ = nullptr;
-  QLabel* lblTitle_ = nullptr;
-  QPushButton* cmdOK_ = nullptr;
+  QPlainTextEdit* helpBox_ = nullptr;
+  QLabel* title_ = nullptr;
+  QPushButton* ok_ = nullptr;
 };

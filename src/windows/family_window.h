@@ -13,29 +13,32 @@ class QPushButton;
 class QSpinBox;
 struct World;
 
-class parentele : public QDialog {
+class FamilyWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit parentele(World& w, QWidget* parent = nullptr);
+  explicit FamilyWindow(World& w, QWidget* parent = nullptr);
 
   // Draws lines over the field as it is shown (the family tree).
   std::function<void(const std::vector<FamilyLine>&)> drawLines;
 
   // Counts again, then shows the window modally.
-  void mostra();
+  void CountAndShow();
   // The generations of the up-down: 0 or less means 1000.
   int16_t Generations() const;
-  void Calculate();  // Command4
-  void Mark();       // Command1
-  void ShowTree();   // Command2
+  // The three buttons: count the descendants, count and mark them on the field,
+  // draw the whole family tree.
+  void Calculate();
+  void Mark();
+  void ShowTree();
 
-  QLabel* Count() const { return label3_; }
-  QSpinBox* UpDown() const { return updown_; }
+  QLabel* CountLabel() const { return count_; }
+  QSpinBox* GenerationsBox() const { return generations_; }
 
  private:
-  void Score(int16_t tipo);
+  // kind: 0 counts, 1 counts and marks.
+  void CountOffspring(int16_t kind);
 
   World& w_;
-  QLabel* label3_ = nullptr;
-  QSpinBox* updown_ = nullptr;
+  QLabel* count_ = nullptr;
+  QSpinBox* generations_ = nullptr;
 };

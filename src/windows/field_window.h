@@ -81,7 +81,7 @@ class FieldWindow : public QWidget {
   QString BackPic;           // the background picture's file
 
   // ---- what the mouse reads from the main window and the wall tool ----
-  void SetInsertMode(bool on) { ctx_.insrob = on; }           // insrob
+  void SetInsertMode(bool on) { ctx_.insrob = on; }
   void SetInsertSpecies(const QString& name) { ctx_.species = name.toStdString(); }  // Combo1's text
   void SetWallTracing(bool on) { ctx_.tracing = on; }        // the wall tool's stat is 1
   const FieldMouse& Mouse() const { return mouse_; }
@@ -95,7 +95,7 @@ class FieldWindow : public QWidget {
  signals:
   void robotFocused(int slot);                             // FocusRob changed (0: none)
   void popupRequested(int slot, const QPoint& globalPos);  // show "Robot Options" (exec) at globalPos
-  void wallPointAdded(int x, int y);                       // storepoints of the wall tool
+  void wallPointAdded(int x, int y);                       // a point for the wall tool's path
   void logHideRequested();                                 // a click hides the log window
   void detailsHideRequested();                             // hide the details window, blank gene activity
   void detailsRequested(int slot);                         // show and fill the details window for slot

@@ -8,9 +8,9 @@
 namespace {
 
 constexpr int kBarsTop = 0;
-constexpr int kBoxesTop = ActivForm::kBarsHeight;
-constexpr int kNumbersTop = kBoxesTop + ActivForm::kBoxesHeight;
-constexpr int kHeight = kNumbersTop + ActivForm::kNumbersHeight;
+constexpr int kBoxesTop = GeneActivityWindow::kBarsHeight;
+constexpr int kNumbersTop = kBoxesTop + GeneActivityWindow::kBoxesHeight;
+constexpr int kHeight = kNumbersTop + GeneActivityWindow::kNumbersHeight;
 
 // A filled box outlined in black, from x1 to x2 (fractional pixels) and y1 to y2.
 void Box(QPainter& p, double x1, double y1, double x2, double y2, const QColor& fill) {
@@ -21,38 +21,38 @@ void Box(QPainter& p, double x1, double y1, double x2, double y2, const QColor& 
 
 }  // namespace
 
-ActivForm::ActivForm(QWidget* parent)
+GeneActivityWindow::GeneActivityWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint) {
-  setObjectName(QStringLiteral("ActivForm"));
+  setObjectName(QStringLiteral("GeneActivityWindow"));
   setWindowTitle(QStringLiteral("Genes Activations"));
   setFixedSize(kWidth, kHeight);
   image_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
   image_.fill(palette().window().color());
 }
 
-int16_t ActivForm::NextLevel(int16_t level, bool ran) {
+int16_t GeneActivityWindow::NextLevel(int16_t level, bool ran) {
   const double l = level;
   const double next = ran ? std::nearbyint(l + (100 - l) / 5) : std::nearbyint(l - l / 5);
   return static_cast<int16_t>(std::clamp(next, 0.0, 100.0));
 }
 
-void ActivForm::DrawGrid(const std::vector<bool>& ran) {
+void GeneActivityWindow::DrawGrid(const std::vector<bool>& ran) {
   const int n = static_cast<int>(ran.size()) - 1;
   if (n <= 0) return;  // no genes: no boxes to size
   QPainter p(&image_);
   const double w = static_cast<double>(kWidth) / n;
   for (int i = 0; i < n; ++i)
     Box(p, w * i, kBoxesTop, w * (i + 1), kBoxesTop + kBoxesHeight - 1, ran[i + 1] ? QColor(0, 255, 0) : QColor(255, 0, 0));
-  if (static_cast<int>(GeneLevel_.size()) - 1 != n) {
-    GeneLevel_.assign(static_cast<size_t>(n) + 1, 0);
+  if (static_cast<int>(levels_.size()) - 1 != n) {
+    levels_.assign(static_cast<size_t>(n) + 1, 0);
     p.end();
     DrawNumbers(n);
     p.begin(&image_);
   }
   const double H = kBarsHeight;
   for (int i = 0; i < n; ++i) {
-    int16_t& L = GeneLevel_[static_cast<size_t>(i) + 1];
+    int16_t& L = levels_[static_cast<size_t>(i) + 1];
     L = NextLevel(L, ran[i + 1]);
     const double h = L / 100.0 * H;
     Box(p, w * i, kBarsTop, w * (i + 1), kBarsTop + H - h, QColor(0, 0, 255));
@@ -62,7 +62,7 @@ void ActivForm::DrawGrid(const std::vector<bool>& ran) {
   update();
 }
 
-void ActivForm::DrawNumbers(int n) {
+void GeneActivityWindow::DrawNumbers(int n) {
   numbers_.clear();
   QPainter p(&image_);
   p.fillRect(QRect(0, kNumbersTop, kWidth, kNumbersHeight), palette().window());
@@ -90,7 +90,7 @@ void ActivForm::DrawNumbers(int n) {
   }
 }
 
-void ActivForm::NoFocus() {
+void GeneActivityWindow::ShowNoRobot() {
   QPainter p(&image_);
   p.fillRect(QRect(0, kBoxesTop, kWidth, kBoxesHeight), Qt::black);
   p.fillRect(QRect(0, kBarsTop, kWidth, kBarsHeight), Qt::black);
@@ -98,12 +98,12 @@ void ActivForm::NoFocus() {
   update();
 }
 
-void ActivForm::SetCaptionNote(const QString& note) {
+void GeneActivityWindow::SetCaptionNote(const QString& note) {
   const QString caption = QStringLiteral("Genes Activations") + note;
   if (windowTitle() != caption) setWindowTitle(caption);
 }
 
-void ActivForm::paintEvent(QPaintEvent*) {
+void GeneActivityWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, image_);
 }

@@ -29,8 +29,8 @@ QString RowName(const SpeciesRec& s) {
 
 }  // namespace
 
-LeagueForm::LeagueForm(Session& run, QWidget* parent) : QWidget(parent), w_(run.w), run_(run) {
-  setObjectName("LeagueForm");
+LeagueWindow::LeagueWindow(Session& run, QWidget* parent) : QWidget(parent), w_(run.w), run_(run) {
+  setObjectName("LeagueWindow");
   setWindowTitle("League");
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(6, 0, 6, 6);
@@ -41,25 +41,25 @@ LeagueForm::LeagueForm(Session& run, QWidget* parent) : QWidget(parent), w_(run.
   SaveAction->setObjectName("Save");
   ResetAction = file->addAction("&Reset");
   ResetAction->setObjectName("Reset");
-  connect(SaveAction, &QAction::triggered, this, [this] { SaveClick(); });
-  connect(ResetAction, &QAction::triggered, this, [this] { ResetClick(); });
+  connect(SaveAction, &QAction::triggered, this, [this] { SaveTable(); });
+  connect(ResetAction, &QAction::triggered, this, [this] { AskReset(); });
   outer->setMenuBar(bar);
 
   auto* buttons = new QHBoxLayout;
-  F1ChallengeOption = new QPushButton("F1 Challange League", this);
-  F1ChallengeOption->setObjectName("F1ChallengeOption");
-  ChallengersOption = new QPushButton("Challengers", this);
-  ChallengersOption->setObjectName("ChallengersOption");
+  TableButton = new QPushButton("F1 Challange League", this);
+  TableButton->setObjectName("TableButton");
+  ChallengersButton = new QPushButton("Challengers", this);
+  ChallengersButton->setObjectName("ChallengersButton");
   auto* group = new QButtonGroup(this);
   group->setExclusive(true);
-  for (QPushButton* b : {F1ChallengeOption, ChallengersOption}) {
+  for (QPushButton* b : {TableButton, ChallengersButton}) {
     b->setCheckable(true);
     group->addButton(b);
     buttons->addWidget(b);
   }
-  F1ChallengeOption->setChecked(true);
-  connect(F1ChallengeOption, &QPushButton::clicked, this, [this] { F1ChallengeOption_Click(); });
-  connect(ChallengersOption, &QPushButton::clicked, this, [this] { ChallengersOption_Click(); });
+  TableButton->setChecked(true);
+  connect(TableButton, &QPushButton::clicked, this, [this] { ShowTablePage(); });
+  connect(ChallengersButton, &QPushButton::clicked, this, [this] { ShowChallengersPage(); });
   buttons->addStretch();
   outer->addLayout(buttons);
 
@@ -67,53 +67,53 @@ LeagueForm::LeagueForm(Session& run, QWidget* parent) : QWidget(parent), w_(run.
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(2);
   for (int k = 0; k < 30; ++k) {
-    Label2[k] = new QLabel(QString::number(k + 1), this);
-    Label2[k]->setObjectName(QString("Label2_%1").arg(k));
-    Label2[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Robname1[k] = new QLabel(this);
-    Robname1[k]->setObjectName(QString("Robname1_%1").arg(k));
-    Robname1[k]->setTextFormat(Qt::PlainText);  // member names come from the table file
-    Robname1[k]->setMinimumWidth(150);
+    RankLabels[k] = new QLabel(QString::number(k + 1), this);
+    RankLabels[k]->setObjectName(QString("RankLabel%1").arg(k));
+    RankLabels[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NameLabels[k] = new QLabel(this);
+    NameLabels[k]->setObjectName(QString("NameLabel%1").arg(k));
+    NameLabels[k]->setTextFormat(Qt::PlainText);  // member names come from the table file
+    NameLabels[k]->setMinimumWidth(150);
     // Empty slots hide their labels but keep their places, so the columns stand still.
-    for (QLabel* l : {Label2[k], Robname1[k]}) {
+    for (QLabel* l : {RankLabels[k], NameLabels[k]}) {
       QSizePolicy p = l->sizePolicy();
       p.setRetainSizeWhenHidden(true);
       l->setSizePolicy(p);
     }
     const int col = (k / 10) * 2, row = k % 10;
-    grid->addWidget(Label2[k], row, col);
-    grid->addWidget(Robname1[k], row, col + 1);
+    grid->addWidget(RankLabels[k], row, col);
+    grid->addWidget(NameLabels[k], row, col + 1);
   }
   outer->addLayout(grid);
 
   auto* current = new QHBoxLayout;
   current->addWidget(new QLabel("Current Challenger:", this));
-  Robname1[30] = new QLabel(this);
-  Robname1[30]->setObjectName("Robname1_30");
-  Robname1[30]->setTextFormat(Qt::PlainText);
-  QFont bold = Robname1[30]->font();
+  NameLabels[30] = new QLabel(this);
+  NameLabels[30]->setObjectName("ChallengerLabel");
+  NameLabels[30]->setTextFormat(Qt::PlainText);
+  QFont bold = NameLabels[30]->font();
   bold.setBold(true);
-  Robname1[30]->setFont(bold);
-  current->addWidget(Robname1[30]);
+  NameLabels[30]->setFont(bold);
+  current->addWidget(NameLabels[30]);
   current->addStretch();
   outer->addLayout(current);
   outer->addStretch();
   resize(kFormW, kFormH);
 }
 
-void LeagueForm::Show() {
+void LeagueWindow::Show() {
   if (field_) PlaceInFieldOnce(*this, *field_, FieldCorner::BottomRight);
   show();
   raise();
 }
 
-void LeagueForm::SetLeagueCaption(const std::string& caption) {
-  F1ChallengeOption->setText(QString::fromStdString(caption));
+void LeagueWindow::SetLeagueCaption(const std::string& caption) {
+  TableButton->setText(QString::fromStdString(caption));
 }
 
-void LeagueForm::Highlight(int row) {
+void LeagueWindow::Highlight(int row) {
   if (row < 0 || row >= 30) return;
-  QLabel* l = Robname1[row];
+  QLabel* l = NameLabels[row];
   QPalette p = l->palette();
   p.setColor(QPalette::Window, kHighlight);
   p.setColor(QPalette::WindowText, Qt::white);
@@ -121,34 +121,34 @@ void LeagueForm::Highlight(int row) {
   l->setAutoFillBackground(true);
 }
 
-bool LeagueForm::Highlighted(int row) const { return row >= 0 && row < 30 && Robname1[row]->autoFillBackground(); }
+bool LeagueWindow::Highlighted(int row) const { return row >= 0 && row < 30 && NameLabels[row]->autoFillBackground(); }
 
-void LeagueForm::EraseHighlights() {
+void LeagueWindow::EraseHighlights() {
   for (int k = 0; k < 30; ++k) {
-    Robname1[k]->setAutoFillBackground(false);
-    Robname1[k]->setPalette(QPalette());
+    NameLabels[k]->setAutoFillBackground(false);
+    NameLabels[k]->setPalette(QPalette());
   }
 }
 
 template <typename Records>
-void LeagueForm::ShowRows(const Records& records) {
+void LeagueWindow::ShowRows(const Records& records) {
   for (int k = 0; k < 30; ++k) {
     const bool shown = !IsEmptyLeagueSlot(records[k]);
-    Robname1[k]->setText(shown ? RowName(records[k]) : QString());
-    Robname1[k]->setVisible(shown);
-    Label2[k]->setVisible(shown);
+    NameLabels[k]->setText(shown ? RowName(records[k]) : QString());
+    NameLabels[k]->setVisible(shown);
+    RankLabels[k]->setVisible(shown);
   }
 }
 
-void LeagueForm::ShowChallengerName(const LeagueState& L) {
+void LeagueWindow::ShowChallengerName(const LeagueState& L) {
   const int c = L.ChallengerSlot;
   if (c < -30 || c >= 30) return;
   const SpeciesRec& s = c < 0 ? L.ChallengerList[-1 - c] : L.LeagueTable[c];
   // An empty list entry shows as EMPTY; the display never writes into the list.
-  Robname1[30]->setText(s.dnafile.empty() ? QString("EMPTY") : RowName(s));
+  NameLabels[30]->setText(s.dnafile.empty() ? QString("EMPTY") : RowName(s));
 }
 
-void LeagueForm::F1ChallengeOption_Click() {
+void LeagueWindow::ShowTablePage() {
   const LeagueState& L = run_.League;
   EraseHighlights();
   ShowRows(L.LeagueTable);
@@ -157,7 +157,7 @@ void LeagueForm::F1ChallengeOption_Click() {
   if (L.ChallengerSlot > 0) Highlight(L.ChallengerSlot);
 }
 
-void LeagueForm::ChallengersOption_Click() {
+void LeagueWindow::ShowChallengersPage() {
   const LeagueState& L = run_.League;
   EraseHighlights();
   ShowRows(L.ChallengerList);
@@ -165,26 +165,26 @@ void LeagueForm::ChallengersOption_Click() {
   if (L.ChallengerSlot < 0) Highlight(-1 - L.ChallengerSlot);
 }
 
-void LeagueForm::ShowTable() {
-  F1ChallengeOption->setChecked(true);
-  F1ChallengeOption_Click();
+void LeagueWindow::ShowTable() {
+  TableButton->setChecked(true);
+  ShowTablePage();
 }
 
-void LeagueForm::ShowCurrent() {
-  if (F1ChallengeOption->isChecked())
-    F1ChallengeOption_Click();
+void LeagueWindow::ShowCurrent() {
+  if (TableButton->isChecked())
+    ShowTablePage();
   else
-    ChallengersOption_Click();
+    ShowChallengersPage();
 }
 
-void LeagueForm::SaveClick() {
+void LeagueWindow::SaveTable() {
   LeagueState& L = run_.League;
   if (WriteLeagueFile(w_, L.CurLeagueName, L.LeagueTable) != -1)
     w_.host.dialogs->ShowMessage("League file saved successfully.", "Saving league...");
   ShowCurrent();
 }
 
-void LeagueForm::ResetClick() {
+void LeagueWindow::AskReset() {
   raise();  // the window that asks is in front
   if (!w_.host.dialogs->AskYesNo("This will reload all league settings, losing current results.  Are you sure?",
                          "Reset League"))
@@ -192,13 +192,13 @@ void LeagueForm::ResetClick() {
   if (StartNewHook) StartNewHook();
 }
 
-void LeagueForm::resizeEvent(QResizeEvent* event) {
+void LeagueWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!(windowState() & Qt::WindowMinimized) && event->size() != QSize(kFormW, kFormH)) resize(kFormW, kFormH);
 }
 
-std::shared_ptr<LeagueForm> InstallLeagueWindow(Session& run, QtHost& host, QWidget* owner, const QWidget* field) {
-  auto form = std::make_shared<LeagueForm>(run);
+std::shared_ptr<LeagueWindow> InstallLeagueWindow(Session& run, QtHost& host, QWidget* owner, const QWidget* field) {
+  auto form = std::make_shared<LeagueWindow>(run);
   if (owner) form->setParent(owner, form->windowFlags() | Qt::Window);
   form->field_ = field;
   host.SetLeagueDisplay(form);

@@ -18,10 +18,10 @@ class QtHost;
 struct Session;
 struct World;
 
-class LeagueForm : public QWidget, public LeagueView {
+class LeagueWindow : public QWidget, public LeagueView {
   Q_OBJECT
  public:
-  explicit LeagueForm(Session& run, QWidget* parent = nullptr);
+  explicit LeagueWindow(Session& run, QWidget* parent = nullptr);
 
   // LeagueView
   void Show() override;
@@ -30,10 +30,10 @@ class LeagueForm : public QWidget, public LeagueView {
   void ShowTable() override;
   void ShowCurrent() override;
 
-  void F1ChallengeOption_Click();
-  void ChallengersOption_Click();
-  void SaveClick();
-  void ResetClick();
+  void ShowTablePage();
+  void ShowChallengersPage();
+  void SaveTable();
+  void AskReset();
 
   // The settings dialog's "Start new", which sets the league up again; the main
   // window supplies it.
@@ -42,10 +42,10 @@ class LeagueForm : public QWidget, public LeagueView {
   bool Highlighted(int row) const;
 
   // The controls, by their names: rows 0..29, row 30 the current challenger.
-  std::array<QLabel*, 31> Robname1{};
-  std::array<QLabel*, 30> Label2{};
-  QPushButton* F1ChallengeOption = nullptr;
-  QPushButton* ChallengersOption = nullptr;
+  std::array<QLabel*, 31> NameLabels{};
+  std::array<QLabel*, 30> RankLabels{};
+  QPushButton* TableButton = nullptr;
+  QPushButton* ChallengersButton = nullptr;
   QAction* SaveAction = nullptr;
   QAction* ResetAction = nullptr;
 
@@ -62,10 +62,10 @@ class LeagueForm : public QWidget, public LeagueView {
   World& w_;
   Session& run_;
   const QWidget* field_ = nullptr;
-  friend std::shared_ptr<LeagueForm> InstallLeagueWindow(Session&, QtHost&, QWidget*, const QWidget*);
+  friend std::shared_ptr<LeagueWindow> InstallLeagueWindow(Session&, QtHost&, QWidget*, const QWidget*);
 };
 
 // Makes the league window the host's league display: a window of owner (kept in front
 // of it) that opens in the field's bottom-right corner.
-std::shared_ptr<LeagueForm> InstallLeagueWindow(Session& run, QtHost& host, QWidget* owner = nullptr,
+std::shared_ptr<LeagueWindow> InstallLeagueWindow(Session& run, QtHost& host, QWidget* owner = nullptr,
                                                 const QWidget* field = nullptr);

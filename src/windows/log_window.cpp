@@ -17,8 +17,8 @@ QString& Log() {
   return text;
 }
 
-QPointer<LogForm>& TheForm() {
-  static QPointer<LogForm> form;
+QPointer<LogWindow>& TheForm() {
+  static QPointer<LogWindow> form;
   return form;
 }
 
@@ -28,8 +28,8 @@ constexpr int kTopBottomMargin = 35;
 
 }  // namespace
 
-LogForm::LogForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint) {
-  setObjectName(QStringLiteral("LogForm"));
+LogWindow::LogWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("LogWindow"));
   setWindowTitle(QStringLiteral("Log window"));
   textBox_ = new QPlainTextEdit(this);
   textBox_->setObjectName(QStringLiteral("TextBox"));
@@ -39,40 +39,40 @@ LogForm::LogForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowCloseBu
   Refill();
 }
 
-QString LogForm::LogEntry(const QString& text, const QDateTime& when) {
+QString LogWindow::LogEntry(const QString& text, const QDateTime& when) {
   const QLocale locale = QLocale::system();
   return QStringLiteral("\r\n") + locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
          locale.toString(when.time(), QLocale::ShortFormat) + QStringLiteral(": ") + text;
 }
 
-void LogForm::AddLog(const QString& text) {
+void LogWindow::AddLog(const QString& text) {
   Log() += LogEntry(text, QDateTime::currentDateTime());
-  if (LogForm* form = TheForm()) form->Refill();
+  if (LogWindow* form = TheForm()) form->Refill();
 }
 
-const QString& LogForm::LogText() { return Log(); }
+const QString& LogWindow::LogText() { return Log(); }
 
-LogForm* LogForm::Instance(QWidget* parent) {
-  if (!TheForm()) TheForm() = new LogForm(parent);
+LogWindow* LogWindow::Instance(QWidget* parent) {
+  if (!TheForm()) TheForm() = new LogWindow(parent);
   return TheForm();
 }
 
-LogForm* LogForm::Existing() { return TheForm(); }
+LogWindow* LogWindow::Existing() { return TheForm(); }
 
-void LogForm::ShowFor(QWidget* parent, const QWidget* field) {
-  LogForm* form = Instance(parent);
+void LogWindow::ShowFor(QWidget* parent, const QWidget* field) {
+  LogWindow* form = Instance(parent);
   if (field) PlaceInFieldOnce(*form, *field, FieldCorner::BottomLeft);
   form->show();
   form->raise();
   form->activateWindow();
 }
 
-bool LogForm::IsShown() {
-  const LogForm* form = TheForm();
+bool LogWindow::IsShown() {
+  const LogWindow* form = TheForm();
   return form && form->isVisible();
 }
 
-void LogForm::Refill() {
+void LogWindow::Refill() {
   // The box shows lines, so the stored CR LF pairs become its line breaks.
   QString shown = Log();
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -81,12 +81,12 @@ void LogForm::Refill() {
   textBox_->ensureCursorVisible();
 }
 
-bool LogForm::event(QEvent* e) {
+bool LogWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Refill();
   return QWidget::event(e);
 }
 
-void LogForm::resizeEvent(QResizeEvent* e) {
+void LogWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   const QSize size = e->size();
   QSize box = textBox_->size();

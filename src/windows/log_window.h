@@ -8,10 +8,10 @@
 
 class QPlainTextEdit;
 
-class LogForm : public QWidget {
+class LogWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit LogForm(QWidget* parent = nullptr);
+  explicit LogWindow(QWidget* parent = nullptr);
 
   // Appends one entry: CR LF, the date and time in the system's short formats,
   // ": " and the text; the open window, if any, shows it with the newest line in view.
@@ -22,8 +22,8 @@ class LogForm : public QWidget {
 
   // The one log window, made with the given parent on first use; Existing() does
   // not make it.
-  static LogForm* Instance(QWidget* parent);
-  static LogForm* Existing();
+  static LogWindow* Instance(QWidget* parent);
+  static LogWindow* Existing();
   // Shows the one log window (the main window's "Show logs"); it first opens in the
   // field's bottom-left corner.
   static void ShowFor(QWidget* parent, const QWidget* field = nullptr);

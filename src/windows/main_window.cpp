@@ -150,7 +150,7 @@ MainWindow::MainWindow(World& w, const HostFactory& makeHost, QWidget* parent) :
   // The robot windows answer the field's other signals (robot_windows.cpp); a click
   // on the field hides the log window.
   connect(field_, &FieldWindow::logHideRequested, this, [] {
-    if (LogForm* log = LogForm::Existing()) log->hide();
+    if (LogWindow* log = LogWindow::Existing()) log->hide();
   });
 }
 
@@ -163,7 +163,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::Trace(const char* step) {
-  if (StartUpTrace) StartUpTrace->push_back(step);
+  if (startUpTrace) startUpTrace->push_back(step);
 }
 
 // ---------------------------------------------------------------- building
@@ -229,7 +229,7 @@ void MainWindow::BuildMenus() {
   AddItem(file, "pause", "Pause simulation", Qt::Key_F12, cmd(&MainWindow::TogglePause), true);
   file->addSeparator();
   // The autosave controls stand on the recording page.
-  AddItem(file, "autos", "Autosave...", Qt::Key_F4, page(OptionsForm::kRecording), true);
+  AddItem(file, "autos", "Autosave...", Qt::Key_F4, page(SettingsDialog::kRecording), true);
   file->addSeparator();
   AddItem(file, "quit", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), cmd(&MainWindow::Quit), true);
 
@@ -237,10 +237,10 @@ void MainWindow::BuildMenus() {
   simActions_.push_back(AddItem(edit, "inssp", "Insert organism", QKeySequence(Qt::CTRL | Qt::Key_I),
                                 BetweenPasses("inssp", &MainWindow::InsertOrganismDialog), true));
   simActions_.push_back(AddItem(edit, "moltiplicatore", "Global mutation rates", QKeySequence(Qt::CTRL | Qt::Key_G),
-                                page(OptionsForm::kMutations), true));
-  simActions_.push_back(AddItem(edit, "costi", "Modify costs", Qt::Key_F5, page(OptionsForm::kPhysics), true));
+                                page(SettingsDialog::kMutations), true));
+  simActions_.push_back(AddItem(edit, "costi", "Modify costs", Qt::Key_F5, page(SettingsDialog::kPhysics), true));
   simActions_.push_back(
-      AddItem(edit, "fisica", "Physics", QKeySequence(Qt::CTRL | Qt::Key_P), page(OptionsForm::kPhysics), true));
+      AddItem(edit, "fisica", "Physics", QKeySequence(Qt::CTRL | Qt::Key_P), page(SettingsDialog::kPhysics), true));
   simActions_.push_back(AddItem(edit, "walls", "Draw walls", QKeySequence(Qt::CTRL | Qt::Key_W), robot(&RobotWindows::ShowWalls), true));
   edit->addSeparator();
   simActions_.push_back(
@@ -257,7 +257,7 @@ void MainWindow::BuildMenus() {
   simActions_.push_back(
       AddItem(popup, "par", "Show family ties", QKeySequence(Qt::CTRL | Qt::Key_T), robot(&RobotWindows::ShowFamilyTies), true));
   simActions_.push_back(AddItem(popup, "mutrat", "Mutation rates", QKeySequence(Qt::CTRL | Qt::Key_M),
-                                cmd(&MainWindow::robmutchange), true));
+                                cmd(&MainWindow::EditRobotMutationRates), true));
   simActions_.push_back(
       AddItem(popup, "col", "Change color", QKeySequence(Qt::CTRL | Qt::Key_C), cmd(&MainWindow::ChangeColor), true));
   popup->addSeparator();
@@ -279,11 +279,12 @@ void MainWindow::BuildMenus() {
                                 BetweenPasses("killorg", &MainWindow::KillEntireOrganism), true));
 
   QMenu* internet = addMenu(bar, "icqtrans", "Internet");
-  AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), page(OptionsForm::kInternet), true);
+  AddItem(internet, "listcont", "Show options", QKeySequence(Qt::CTRL | Qt::Key_O), page(SettingsDialog::kInternet),
+          true);
   AddItem(internet, "showlogs", "Show logs", QKeySequence(Qt::CTRL | Qt::Key_L),
           std::function<void()>([this] {
-            LogForm::ShowFor(this, field_);
-            ShareKeys(*LogForm::Existing());
+            LogWindow::ShowFor(this, field_);
+            ShareKeys(*LogWindow::Existing());
           }), true);
 
   QMenu* egrid = addMenu(bar, "egrid", "E-Grid");
@@ -298,7 +299,7 @@ void MainWindow::BuildMenus() {
   QMenu* help = addMenu(bar, "help", "Help");
   AddItem(help, "about", "About", QKeySequence(Qt::CTRL | Qt::Key_A), cmd(&MainWindow::ShowAbout), true);
   AddItem(help, "DNAexp", "DNA Help", QKeySequence(Qt::CTRL | Qt::Key_D),
-          std::function<void()>([this] { DNA_Help::ShowFor(this); }), true);
+          std::function<void()>([this] { DnaHelpWindow::ShowFor(this); }), true);
 }
 
 void MainWindow::BuildToolbar() {
@@ -345,7 +346,7 @@ void MainWindow::BuildToolbar() {
   // dialog's "Start new", which sets the league up again from the settings and the file.
   if (auto form = InstallLeagueWindow(session(), *host_, this, field_)) {
     form->StartNewHook = [this] {
-      if (options_) options_->StartNew_Click();
+      if (options_) options_->StartNewSimulation();
     };
     ShareKeys(*form);
   }
@@ -378,13 +379,14 @@ void MainWindow::BuildToolbar() {
   AddTool("Stealth", nullptr, robot(&RobotWindows::Stealth), true);
   toolbar_->addSeparator();
 
-  combo1_ = new QComboBox(toolbar_);
-  combo1_->setObjectName(QStringLiteral("Combo1"));
-  combo1_->setToolTip(QStringLiteral("Select the species for robot insertion"));
-  combo1_->setMinimumContentsLength(12);
-  combo1_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  connect(combo1_, &QComboBox::currentTextChanged, this, [this](const QString& t) { field_->SetInsertSpecies(t); });
-  toolbar_->addWidget(combo1_);
+  speciesChoice_ = new QComboBox(toolbar_);
+  speciesChoice_->setObjectName(QStringLiteral("Combo1"));
+  speciesChoice_->setToolTip(QStringLiteral("Select the species for robot insertion"));
+  speciesChoice_->setMinimumContentsLength(12);
+  speciesChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  connect(speciesChoice_, &QComboBox::currentTextChanged, this,
+          [this](const QString& t) { field_->SetInsertSpecies(t); });
+  toolbar_->addWidget(speciesChoice_);
 
   auto picture = [this](const char* name, const QPixmap& pm) {
     auto* l = new QLabel(toolbar_);
@@ -394,13 +396,13 @@ void MainWindow::BuildToolbar() {
     toolbar_->addWidget(l);
     return l;
   };
-  daypic_ = picture("daypic", DayPicture(22));
-  nightpic_ = picture("nightpic", NightPicture(22));
-  f1piccy_ = picture("F1Piccy", ContestPicture(20));
-  nightpic_->hide();
-  f1piccy_->hide();
+  dayPic_ = picture("daypic", DayPicture(22));
+  nightPic_ = picture("nightpic", NightPicture(22));
+  contestPic_ = picture("F1Piccy", ContestPicture(20));
+  nightPic_->hide();
+  contestPic_->hide();
   // A label in a toolbar is shown through its action.
-  for (QLabel* l : {nightpic_, f1piccy_})
+  for (QLabel* l : {nightPic_, contestPic_})
     for (QAction* a : toolbar_->actions())
       if (toolbar_->widgetForAction(a) == l) a->setVisible(false);
 
@@ -414,12 +416,12 @@ void MainWindow::BuildToolbar() {
     toolbar_->addWidget(b);
     return b;
   };
-  czin_ = zoomButton("czin", "Zoom in", "+");
-  czo_ = zoomButton("czo", "Zoom out", "\u2212");
-  connect(czin_, &QToolButton::pressed, this, [this] { zoom_->Press(true); });
-  connect(czin_, &QToolButton::released, this, [this] { zoom_->Release(); });
-  connect(czo_, &QToolButton::pressed, this, [this] { zoom_->Press(false); });
-  connect(czo_, &QToolButton::released, this, [this] { zoom_->Release(); });
+  zoomIn_ = zoomButton("czin", "Zoom in", "+");
+  zoomOut_ = zoomButton("czo", "Zoom out", "\u2212");
+  connect(zoomIn_, &QToolButton::pressed, this, [this] { zoom_->Press(true); });
+  connect(zoomIn_, &QToolButton::released, this, [this] { zoom_->Release(); });
+  connect(zoomOut_, &QToolButton::pressed, this, [this] { zoom_->Press(false); });
+  connect(zoomOut_, &QToolButton::released, this, [this] { zoom_->Release(); });
 }
 
 // ---------------------------------------------------------------- start-up
@@ -450,8 +452,8 @@ void MainWindow::StartUp() {
   w_.MainDir = QCoreApplication::applicationDirPath().toStdString();
   LoadExchangeSettings(w_, session_.Exchange);
 
-  Trace("disablesim");
-  disablesim();
+  Trace("DisableSimCommands");
+  DisableSimCommands();
 
   Trace("FieldSize");
   w_.CurSett.FieldW = num::ToLong(static_cast<double>(frameGeometry().width()) * kTwipsPerPixel);
@@ -465,8 +467,8 @@ void MainWindow::StartUp() {
 
   // The tray icon shows only in stealth mode.
   Trace("TrayIcon");
-  robotWin_->Tray().setIcon(windowIcon());
-  robotWin_->Tray().setTooltip(QStringLiteral("Tolvekmara"));
+  robotWin_->Tray().SetIcon(windowIcon());
+  robotWin_->Tray().SetTooltip(QStringLiteral("Tolvekmara"));
 
   Trace("StartWindow");
   if (!startWindow_) startWindow_ = new StartWindow();
@@ -483,14 +485,14 @@ void MainWindow::LoadFieldWindow() {
   FieldWindowLoad(session_, fieldW, fieldH);
   field_->SetFieldScale(w_.CurSett.FieldW, w_.CurSett.FieldH);
   setWindowTitle(QString::fromLatin1(kCaption));
-  visualize = -1;
+  videoOn = -1;
   field_->Options().dispskin = true;
   SyncToggles();
   ShowDayNight(true);
   ShowContestPicture(false);
   fieldLoaded_ = true;
   // The settings dialog loads with the field window and reads the default settings.
-  if (!options_) options_ = new OptionsForm(w_, *this, this);
+  if (!options_) options_ = new SettingsDialog(w_, *this, this);
   options_->Load();
 }
 
@@ -530,28 +532,28 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 
 // ---------------------------------------------------------------- state shown
 
-void MainWindow::enablesim() {
+void MainWindow::EnableSimCommands() {
   simExists_ = true;
   robotWin_->NewWorld();  // the robots shown belonged to the world before
   menus_[QStringLiteral("edit")]->menuAction()->setEnabled(true);
   menus_[QStringLiteral("popup")]->menuAction()->setEnabled(true);
   // The entries too, so their shortcut keys follow their menus.
   for (QAction* a : simActions_) a->setEnabled(a->property(kReady).toBool());
-  czin_->setEnabled(true);
-  czo_->setEnabled(true);
+  zoomIn_->setEnabled(true);
+  zoomOut_->setEnabled(true);
 }
 
-void MainWindow::disablesim() {
+void MainWindow::DisableSimCommands() {
   simExists_ = false;
   menus_[QStringLiteral("edit")]->menuAction()->setEnabled(false);
   menus_[QStringLiteral("popup")]->menuAction()->setEnabled(false);
   for (QAction* a : simActions_) a->setEnabled(false);
   zoom_->Release();
-  czin_->setEnabled(false);
-  czo_->setEnabled(false);
+  zoomIn_->setEnabled(false);
+  zoomOut_->setEnabled(false);
 }
 
-void MainWindow::cyccaption(float cyclesPerSecond) { infos(StatusFiguresNow(cyclesPerSecond)); }
+void MainWindow::ShowStatus(float cyclesPerSecond) { ShowFigures(StatusFiguresNow(cyclesPerSecond)); }
 
 StatusFigures MainWindow::StatusFiguresNow(float cyclesPerSecond) const {
   const SettRec& s = w_.CurSett;
@@ -568,9 +570,9 @@ StatusFigures MainWindow::StatusFiguresNow(float cyclesPerSecond) const {
   return f;
 }
 
-void MainWindow::infos(const StatusFigures& f) {
+void MainWindow::ShowFigures(const StatusFigures& f) {
   if (f.tot != 0) shownRate_ = f.cyc;
-  status_->infos(f);
+  status_->ShowFigures(f);
 }
 
 // No tick reports a paused world, yet it changes: the cycles it ran since the last
@@ -578,7 +580,7 @@ void MainWindow::infos(const StatusFigures& f) {
 // what a console's run of cycles last reported, else 0.
 void MainWindow::ShowPausedStatus() {
   if (!simExists_ || w_.Active || host_->SecTickRunning()) return;
-  infos(StatusFiguresNow(robotWin_->Consoles().Stepper().running ? shownRate_ : 0));
+  ShowFigures(StatusFiguresNow(robotWin_->Consoles().Stepper().running ? shownRate_ : 0));
 }
 
 namespace {
@@ -589,11 +591,11 @@ void ShowToolbarLabel(QToolBar* bar, QLabel* label, bool on) {
 }  // namespace
 
 void MainWindow::ShowDayNight(bool day) {
-  ShowToolbarLabel(toolbar_, daypic_, day);
-  ShowToolbarLabel(toolbar_, nightpic_, !day);
+  ShowToolbarLabel(toolbar_, dayPic_, day);
+  ShowToolbarLabel(toolbar_, nightPic_, !day);
 }
 
-void MainWindow::ShowContestPicture(bool on) { ShowToolbarLabel(toolbar_, f1piccy_, on); }
+void MainWindow::ShowContestPicture(bool on) { ShowToolbarLabel(toolbar_, contestPic_, on); }
 
 void MainWindow::ShowVideoOffNotice(bool on) {
   if (videoOff_->isVisibleTo(field_) == on) return;
@@ -608,27 +610,27 @@ void MainWindow::SyncToggles() {
   // the wall tool, a script).
   toolActions_[QStringLiteral("play")]->setChecked(w_.Active);
   toolActions_[QStringLiteral("stop")]->setChecked(!w_.Active);
-  toolActions_[QStringLiteral("fast")]->setChecked(oneonten != 0);
+  toolActions_[QStringLiteral("fast")]->setChecked(fastMode != 0);
   toolActions_[QStringLiteral("Flickermode")]->setChecked(field_->Flickermode);
   toolActions_[QStringLiteral("noskin")]->setChecked(!field_->Options().dispskin);
   toolActions_[QStringLiteral("nopoff")]->setChecked(w_.NoDeathBurst != 0);
-  toolActions_[QStringLiteral("Novideo")]->setChecked(visualize == 0);
-  toolActions_[QStringLiteral("insert")]->setChecked(insrob != 0);
+  toolActions_[QStringLiteral("Novideo")]->setChecked(videoOn == 0);
+  toolActions_[QStringLiteral("insert")]->setChecked(insertMode != 0);
   toolActions_[QStringLiteral("smileymode")]->setChecked(field_->Options().Smileys);
   ShowPausedStatus();
 }
 
 void MainWindow::FillSpeciesChoice() {
-  const QString keep = combo1_->currentText();
-  combo1_->blockSignals(true);
-  combo1_->clear();
+  const QString keep = speciesChoice_->currentText();
+  speciesChoice_->blockSignals(true);
+  speciesChoice_->clear();
   const SettRec& s = w_.CurSett;
   const int n = SpeciesListLength(s);
-  for (int k = 0; k < n; ++k) combo1_->addItem(Q(s.Species[k].dnafile));
-  const int at = combo1_->findText(keep);
-  combo1_->setCurrentIndex(at >= 0 ? at : (combo1_->count() > 0 ? 0 : -1));
-  combo1_->blockSignals(false);
-  field_->SetInsertSpecies(combo1_->currentText());
+  for (int k = 0; k < n; ++k) speciesChoice_->addItem(Q(s.Species[k].dnafile));
+  const int at = speciesChoice_->findText(keep);
+  speciesChoice_->setCurrentIndex(at >= 0 ? at : (speciesChoice_->count() > 0 ? 0 : -1));
+  speciesChoice_->blockSignals(false);
+  field_->SetInsertSpecies(speciesChoice_->currentText());
 }
 
 // ---------------------------------------------------------------- commands
@@ -649,7 +651,7 @@ void RedrawIfPaused(World& w, FieldWindow& f) {
 
 void MainWindow::NewSimulation() {
   if (!options_) return;
-  options_->ShowPage(options_->SSTab1->currentIndex(), false);
+  options_->ShowPage(options_->Tabs->currentIndex(), false);
 }
 
 void MainWindow::NewSimulationKey() {
@@ -657,9 +659,9 @@ void MainWindow::NewSimulationKey() {
   {
     // Shown modally: the world waits for the dialog, as for any modal window.
     const PassHold hold(driver_.get());
-    options_->ShowPage(options_->SSTab1->currentIndex(), true);
+    options_->ShowPage(options_->Tabs->currentIndex(), true);
   }
-  if (!options_->Canc) ShowFieldWindow();
+  if (!options_->Cancelled) ShowFieldWindow();
 }
 
 void MainWindow::SettingsPage(int page) {
@@ -677,7 +679,7 @@ void MainWindow::LoadSimDialog() {
   startloaded(session_);
   // A loaded world runs with video on and shows at once, also when video was off
   // and when the file holds no robot at all.
-  visualize = -1;
+  videoOn = -1;
   ShowVideoOffNotice(false);
   SyncToggles();
   // The loaded run restarts as the file's own settings say, not as the world before it
@@ -691,7 +693,7 @@ void MainWindow::LoadSimDialog() {
 
 void MainWindow::ShowWorldNow() {
   field_->Redraw();
-  cyccaption(0);
+  ShowStatus(0);
   if (w_.ObjCount == 0) status_->Fill(StatusFiguresNow(0));
 }
 
@@ -769,15 +771,15 @@ void MainWindow::Stop() {
   w_.Active = false;
   host_->SetSecTick(false);
   SyncToggles();
-  if (Gridmode != 0) {
-    DrawGrid(w_, Gridmode);
+  if (gridLayer != 0) {
+    DrawGrid(w_, gridLayer);
     field_->DrawShots();
     field_->DrawAllRobs();
   }
 }
 
 void MainWindow::ToggleFast() {
-  oneonten = Toggle(oneonten);
+  fastMode = Toggle(fastMode);
   SyncToggles();
 }
 
@@ -797,16 +799,16 @@ void MainWindow::ToggleNopoff() {
 }
 
 void MainWindow::ToggleVideo() {
-  visualize = Toggle(visualize);
-  ShowVideoOffNotice(visualize == 0);
+  videoOn = Toggle(videoOn);
+  ShowVideoOffNotice(videoOn == 0);
   SyncToggles();
 }
 
 void MainWindow::ToggleInsert() {
   // The pointer shows the mode that starts now.
-  field_->setCursor(insrob ? Qt::ArrowCursor : Qt::CrossCursor);
-  insrob = Toggle(insrob);
-  field_->SetInsertMode(insrob != 0);
+  field_->setCursor(insertMode ? Qt::ArrowCursor : Qt::CrossCursor);
+  insertMode = Toggle(insertMode);
+  field_->SetInsertMode(insertMode != 0);
   SyncToggles();
 }
 
@@ -845,29 +847,29 @@ void MainWindow::KillEntireOrganism() {
 // the colour only when the user accepts one.
 void MainWindow::ChangeColor() {
   if (!FocusIsLive()) return;
-  ColorForm picker(this);
-  picker.color = w_.rob[w_.FocusRob].robcol;
-  picker.SelectColor = false;
-  picker.UseThisColor = false;
+  ColourPicker picker(this);
+  picker.colour = w_.rob[w_.FocusRob].robcol;
+  picker.chosen = false;
+  picker.useClicked = false;
   {
     // The world waits for the answer: a slot freed meanwhile could go to another robot.
     const PassHold hold(driver_.get());
     picker.exec();
   }
-  if (!picker.SelectColor || !FocusIsLive()) return;
-  w_.rob[w_.FocusRob].robcol = picker.color;
+  if (!picker.chosen || !FocusIsLive()) return;
+  w_.rob[w_.FocusRob].robcol = picker.colour;
   RedrawIfPaused(w_, *field_);
 }
 
 // The rates are taken back whether the user pressed Ok or Cancel: on Cancel the
 // window gives back what it was loaded with, and a toggle of the switch stands.
-void MainWindow::robmutchange() {
+void MainWindow::EditRobotMutationRates() {
   if (!FocusIsLive()) return;
   MutationRatesDialog& dlg = MutationRatesDialog::Instance();
   {
     const RobotRec& r = w_.rob[w_.FocusRob];
-    for (int i = 0; i < kMutRates; ++i) dlg.uload(i, r.mutrates[static_cast<size_t>(i)]);
-    dlg.mut = r.MutEnabled;
+    for (int i = 0; i < kMutRates; ++i) dlg.SetRate(i, r.mutrates[static_cast<size_t>(i)]);
+    dlg.mutations = r.MutEnabled;
   }
   {
     // The world waits for the answer, as it waits for any modal question.
@@ -876,15 +878,15 @@ void MainWindow::robmutchange() {
   }
   if (!FocusIsLive()) return;
   RobotRec& r = w_.rob[w_.FocusRob];
-  for (int i = 0; i < kMutRates; ++i) r.mutrates[static_cast<size_t>(i)] = dlg.dload(i);
-  r.MutEnabled = dlg.mut;
+  for (int i = 0; i < kMutRates; ++i) r.mutrates[static_cast<size_t>(i)] = dlg.Rate(i);
+  r.MutEnabled = dlg.mutations;
 }
 
 void MainWindow::ShowEGrid(int16_t layer) {
-  Gridmode = layer;
+  gridLayer = layer;
   w_.Active = false;
   host_->SetSecTick(false);
-  DrawGrid(w_, Gridmode);
+  DrawGrid(w_, gridLayer);
   field_->DrawShots();
   field_->DrawAllTies();
   field_->DrawAllRobs();

@@ -22,7 +22,7 @@ class QToolBar;
 class QToolButton;
 class AboutBox;
 class FieldWindow;
-class OptionsForm;
+class SettingsDialog;
 class PassDriver;
 class QtHost;
 class RobotWindows;
@@ -45,25 +45,25 @@ class MainWindow : public QMainWindow {
   // start window. The program's first code after the window is made.
   void StartUp();
   // When set, StartUp writes the name of each of its steps here.
-  std::vector<std::string>* StartUpTrace = nullptr;
+  std::vector<std::string>* startUpTrace = nullptr;
 
   // ---- switches the main loop and the field read (-1 true, 0 false) ----
-  int16_t visualize = 0;    // video output on
-  int16_t oneonten = 0;     // fast mode: a redraw every tenth cycle
-  int16_t insrob = 0;       // a click on the field inserts a robot of the chosen species
-  int16_t Gridmode = 0;     // environment-grid layer drawn on pause, 0 none
-  int16_t stealthmode = 0;  // the window is hidden, only the tray icon shows
+  int16_t videoOn = 0;      // video output on
+  int16_t fastMode = 0;     // a redraw every tenth cycle
+  int16_t insertMode = 0;   // a click on the field inserts a robot of the chosen species
+  int16_t gridLayer = 0;    // environment-grid layer drawn on pause, 0 none
+  int16_t stealthMode = 0;  // the window is hidden, only the tray icon shows
 
   // The robot and edit menus and the zoom buttons, usable once a simulation exists.
-  void enablesim();
-  void disablesim();
+  void EnableSimCommands();
+  void DisableSimCommands();
   // The status bar's figures (the one-second tick and the console's cycle stepping).
-  void cyccaption(float cyclesPerSecond);
+  void ShowStatus(float cyclesPerSecond);
   StatusFigures StatusFiguresNow(float cyclesPerSecond) const;
   // Draws the field and the status of a world no pass has drawn yet (just loaded,
   // or started with nothing placed), the status also when the world is empty.
   void ShowWorldNow();
-  void infos(const StatusFigures& f);
+  void ShowFigures(const StatusFigures& f);
   void ShowDayNight(bool day);
   void ShowContestPicture(bool on);
   void ShowVideoOffNotice(bool on);
@@ -96,7 +96,7 @@ class MainWindow : public QMainWindow {
   void KillEntireOrganism();
   void ChangeColor();
   // The selected robot's mutation rates and switch in the mutation-rates window.
-  void robmutchange();
+  void EditRobotMutationRates();
   void ShowEGrid(int16_t layer);
   void ShowAbout();
   void Quit();
@@ -110,12 +110,12 @@ class MainWindow : public QMainWindow {
   QMenu* Menu(const QString& name) const;          // a menu by its name ("edit")
   QAction* ToolAction(const QString& key) const;   // a toolbar button by its key ("play")
   QToolBar* ToolBar() const { return toolbar_; }
-  QToolButton* ZoomInButton() const { return czin_; }
-  QToolButton* ZoomOutButton() const { return czo_; }
-  QComboBox* SpeciesChoice() const { return combo1_; }
+  QToolButton* ZoomInButton() const { return zoomIn_; }
+  QToolButton* ZoomOutButton() const { return zoomOut_; }
+  QComboBox* SpeciesChoice() const { return speciesChoice_; }
   QLabel* VideoOffNotice() const { return videoOff_; }
-  QLabel* DayPic() const { return daypic_; }
-  QLabel* NightPic() const { return nightpic_; }
+  QLabel* DayPic() const { return dayPic_; }
+  QLabel* NightPic() const { return nightPic_; }
   StartWindow* StartWin() const { return startWindow_; }
   FieldWindow& Field() { return *field_; }
   StatusBar& Status() { return *status_; }
@@ -125,7 +125,7 @@ class MainWindow : public QMainWindow {
   RobotWindows& RobotWin() { return *robotWin_; }
   World& world() { return w_; }
   Session& session() { return session_; }
-  OptionsForm* Options() { return options_; }
+  SettingsDialog* Options() { return options_; }
   bool SimulationExists() const { return simExists_; }  // a simulation was started or loaded
   // The field window shows (a start or a load shows it; until then the frame's grey
   // background stands in its place).
@@ -165,16 +165,16 @@ class MainWindow : public QMainWindow {
   FieldWindow* field_ = nullptr;
   StatusBar* status_ = nullptr;
   QToolBar* toolbar_ = nullptr;
-  QToolButton* czin_ = nullptr;
-  QToolButton* czo_ = nullptr;
-  QComboBox* combo1_ = nullptr;
-  QLabel* daypic_ = nullptr;
-  QLabel* nightpic_ = nullptr;
-  QLabel* f1piccy_ = nullptr;
+  QToolButton* zoomIn_ = nullptr;
+  QToolButton* zoomOut_ = nullptr;
+  QComboBox* speciesChoice_ = nullptr;
+  QLabel* dayPic_ = nullptr;
+  QLabel* nightPic_ = nullptr;
+  QLabel* contestPic_ = nullptr;
   QLabel* videoOff_ = nullptr;
   QWidget* backdrop_ = nullptr;  // the frame's background over the field until it shows
   StartWindow* startWindow_ = nullptr;
-  OptionsForm* options_ = nullptr;
+  SettingsDialog* options_ = nullptr;
   AboutBox* about_ = nullptr;
   std::unique_ptr<PassDriver> driver_;
   std::unique_ptr<QtHost> host_;

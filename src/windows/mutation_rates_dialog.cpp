@@ -209,13 +209,13 @@ MutationRatesDialog::MutationRatesDialog(QWidget* parent) : QDialog(parent) {
   ShowMutState();
 }
 
-void MutationRatesDialog::uload(int i, int32_t value) {
+void MutationRatesDialog::SetRate(int i, int32_t value) {
   if (i < 0 || i >= mutrates::kRates) return;
   ratebuf_[static_cast<size_t>(i)] = value;
   RatesToBoxes();
 }
 
-int32_t MutationRatesDialog::dload(int i) const {
+int32_t MutationRatesDialog::Rate(int i) const {
   return i >= 0 && i < mutrates::kRates ? ratebuf_[static_cast<size_t>(i)] : 0;
 }
 
@@ -231,7 +231,7 @@ void MutationRatesDialog::RatesToBoxes() {
 }
 
 void MutationRatesDialog::ShowMutState() {
-  state_->setText(mut ? QStringLiteral("Mutations Enabled") : QStringLiteral("Mutations Disabled"));
+  state_->setText(mutations ? QStringLiteral("Mutations Enabled") : QStringLiteral("Mutations Disabled"));
 }
 
 void MutationRatesDialog::Ok() {
@@ -246,7 +246,7 @@ void MutationRatesDialog::Ok() {
 void MutationRatesDialog::Cancel() { reject(); }
 
 void MutationRatesDialog::ToggleMutations() {
-  mut = mut ? 0 : -1;
+  mutations = mutations ? 0 : -1;
   ShowMutState();
 }
 

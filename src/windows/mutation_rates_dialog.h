@@ -7,9 +7,9 @@
 // move writes them into the live record and the dialog's copy (CondOperandWeights),
 // where the mutation code reads them.
 //
-// A caller uloads its rates, sets mut, shows the window modally, then reads every
-// rate back with dload and takes mut: Cancel gives back what was loaded (a toggle
-// of the switch is kept), Ok gives the boxes' values.
+// A caller sets its rates with SetRate, sets mutations, shows the window modally,
+// then reads every rate back with Rate and takes mutations: Cancel gives back what
+// was loaded (a toggle of the switch is kept), Ok gives the boxes' values.
 #pragma once
 #include <QDialog>
 #include <array>
@@ -31,10 +31,10 @@ class MutationRatesDialog : public QDialog {
   explicit MutationRatesDialog(QWidget* parent = nullptr);
 
   // Rate i of the exchanged set := value, and every box shows the set again.
-  void uload(int i, int32_t value);
-  int32_t dload(int i) const;
+  void SetRate(int i, int32_t value);
+  int32_t Rate(int i) const;
   // The mutations switch, read and written by the callers.
-  int16_t mut = 0;
+  int16_t mutations = 0;
 
   // The three weights out of 99 that an inserted condition's operand is drawn with.
   mutrates::Sliders Sliders() const;
@@ -62,7 +62,7 @@ class MutationRatesDialog : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // The callers set mut after loading the rates: the label shows the switch as it
+  // The callers set mutations after loading the rates: the label shows the switch as it
   // is when the window comes up.
   void showEvent(QShowEvent* event) override;
 

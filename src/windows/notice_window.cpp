@@ -11,71 +11,71 @@ constexpr int kHeight = 73;
 constexpr int kShadowShift = 1;  // 15 twips
 }  // namespace
 
-NetEvent::NetEvent(QWidget* anchor)
+NoticeWindow::NoticeWindow(QWidget* anchor)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), anchor_(anchor) {
-  setObjectName(QStringLiteral("NetEvent"));
+  setObjectName(QStringLiteral("NoticeWindow"));
   setWindowTitle(QStringLiteral("Network event"));
   setFixedSize(kWidth, kHeight);
   // The 2-pixel frame around the pop-up.
-  setStyleSheet(QStringLiteral("NetEvent { border: 2px solid black; background: #f0f0d8; }"));
+  setStyleSheet(QStringLiteral("NoticeWindow { border: 2px solid black; background: #f0f0d8; }"));
   setAttribute(Qt::WA_StyledBackground);
 
-  netlab2_ = new QLabel(QStringLiteral("Something happened!"), this);
-  netlab2_->setObjectName(QStringLiteral("Netlab2"));
-  netlab2_->setStyleSheet(QStringLiteral("color: gray;"));
-  netLab_ = new QLabel(QStringLiteral("Something happened!"), this);
-  netLab_->setObjectName(QStringLiteral("NetLab"));
-  netLab_->setStyleSheet(QStringLiteral("color: black;"));
-  netlab2_->setGeometry(8 - kShadowShift, 12 - kShadowShift, kWidth - 16, 36);
-  netLab_->setGeometry(8, 12, kWidth - 16, 36);
-  netLab_->setWordWrap(true);
-  netlab2_->setWordWrap(true);
-  label1_ = new QLabel(QStringLiteral("close"), this);
-  label1_->setObjectName(QStringLiteral("Label1"));
-  label1_->setGeometry(kWidth - 40, kHeight - 20, 32, 16);
-  for (QLabel* l : {netLab_, netlab2_, label1_}) l->installEventFilter(this);
+  shadow_ = new QLabel(QStringLiteral("Something happened!"), this);
+  shadow_->setObjectName(QStringLiteral("ShadowLabel"));
+  shadow_->setStyleSheet(QStringLiteral("color: gray;"));
+  text_ = new QLabel(QStringLiteral("Something happened!"), this);
+  text_->setObjectName(QStringLiteral("TextLabel"));
+  text_->setStyleSheet(QStringLiteral("color: black;"));
+  shadow_->setGeometry(8 - kShadowShift, 12 - kShadowShift, kWidth - 16, 36);
+  text_->setGeometry(8, 12, kWidth - 16, 36);
+  text_->setWordWrap(true);
+  shadow_->setWordWrap(true);
+  close_ = new QLabel(QStringLiteral("close"), this);
+  close_->setObjectName(QStringLiteral("CloseLabel"));
+  close_->setGeometry(kWidth - 40, kHeight - 20, 32, 16);
+  for (QLabel* l : {text_, shadow_, close_}) l->installEventFilter(this);
 
-  timer1_.setSingleShot(true);
-  connect(&timer1_, &QTimer::timeout, this, &NetEvent::Dismiss);
-  stayontop();
+  hideTimer_.setSingleShot(true);
+  connect(&hideTimer_, &QTimer::timeout, this, &NoticeWindow::Dismiss);
+  StayOnTop();
 }
 
-void NetEvent::stayontop() {
+void NoticeWindow::StayOnTop() {
   // Set at construction; raising keeps it over windows opened since.
   raise();
 }
 
-void NetEvent::Appear(const QString& text) {
+void NoticeWindow::Appear(const QString& text) {
   if (anchor_) move(anchor_->x() + anchor_->width() - width(), anchor_->y());
-  const bool changed = netLab_->text() != text;
-  netLab_->setText(text);
-  netlab2_->setText(text);
-  if (changed) stayontop();
+  const bool changed = text_->text() != text;
+  text_->setText(text);
+  shadow_->setText(text);
+  if (changed) StayOnTop();
   if (settingsVisible && settingsVisible()) return;
-  timer1_.start(kShowMs);
+  hideTimer_.start(kShowMs);
   show();
 }
 
-void NetEvent::Dismiss() {
-  timer1_.stop();
+void NoticeWindow::Dismiss() {
+  hideTimer_.stop();
   hide();
 }
 
-void NetEvent::Press(const QPoint& at) { grab_ = at; }
+void NoticeWindow::Press(const QPoint& at) { grab_ = at; }
 
-void NetEvent::Move(const QPoint& at, bool onLabel) {
+void NoticeWindow::Move(const QPoint& at, bool onLabel) {
   if (grab_.x() <= 0 && grab_.y() <= 0) return;
   QPoint to = pos() + (at - grab_);
   if (onLabel && to.y() < 0) to.setY(0);
   move(to);
 }
 
-bool NetEvent::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == label1_ && e->type() == QEvent::MouseButtonRelease) {
+bool NoticeWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == close_ && e->type() == QEvent::MouseButtonRelease) {
     Dismiss();
     return true;
   }
-  if (watched == netLab_ || watched == netlab2_) {
+  if (watched == text_ || watched == shadow_) {
     auto* me = static_cast<QMouseEvent*>(e);
     switch (e->type()) {
       case QEvent::MouseButtonPress: Press(me->position().toPoint()); return true;
@@ -87,6 +87,6 @@ bool NetEvent::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-void NetEvent::mousePressEvent(QMouseEvent* e) { Press(e->position().toPoint()); }
-void NetEvent::mouseMoveEvent(QMouseEvent* e) { Move(e->position().toPoint(), false); }
-void NetEvent::mouseReleaseEvent(QMouseEvent*) { grab_ = {0, 0}; }
+void NoticeWindow::mousePressEvent(QMouseEvent* e) { Press(e->position().toPoint()); }
+void NoticeWindow::mouseMoveEvent(QMouseEvent* e) { Move(e->position().toPoint(), false); }
+void NoticeWindow::mouseReleaseEvent(QMouseEvent*) { grab_ = {0, 0}; }

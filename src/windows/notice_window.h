@@ -8,27 +8,27 @@
 
 class QLabel;
 
-class NetEvent : public QWidget {
+class NoticeWindow : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kShowMs = 5000;
 
   // anchor: the main window whose top-right corner the notice sits in.
-  explicit NetEvent(QWidget* anchor = nullptr);
+  explicit NoticeWindow(QWidget* anchor = nullptr);
 
   // Shows the text; the notice stays hidden while the settings dialog is open.
   void Appear(const QString& text);
   // Puts the notice above all other windows without moving or resizing it.
-  void stayontop();
+  void StayOnTop();
 
   // Answers whether the settings dialog is visible; unset means it is not.
   std::function<bool()> settingsVisible;
 
-  QLabel* NetLab() const { return netLab_; }
-  QLabel* Netlab2() const { return netlab2_; }
-  QLabel* Label1() const { return label1_; }
-  QTimer& Timer1() { return timer1_; }
-  QPoint Grab() const { return grab_; }
+  QLabel* TextLabel() const { return text_; }
+  QLabel* ShadowLabel() const { return shadow_; }
+  QLabel* CloseLabel() const { return close_; }
+  QTimer& HideTimer() { return hideTimer_; }
+  QPoint GrabPoint() const { return grab_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -42,9 +42,9 @@ class NetEvent : public QWidget {
   void Move(const QPoint& at, bool onLabel);
 
   QWidget* anchor_ = nullptr;
-  QLabel* netLab_ = nullptr;
-  QLabel* netlab2_ = nullptr;
-  QLabel* label1_ = nullptr;
-  QTimer timer1_;
+  QLabel* text_ = nullptr;
+  QLabel* shadow_ = nullptr;
+  QLabel* close_ = nullptr;
+  QTimer hideTimer_;
   QPoint grab_{0, 0};
 };

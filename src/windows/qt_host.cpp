@@ -191,29 +191,29 @@ void QtHost::YieldToUserInterface() {
 }
 
 void QtHost::AddLog(const std::string& line) {
-  LogForm::AddLog(QString::fromStdString(line));
+  LogWindow::AddLog(QString::fromStdString(line));
   log_.push_back(line);
   while (log_.size() > kLogLines) log_.pop_front();
 }
 
-bool QtHost::LogVisible() { return LogForm::IsShown(); }
+bool QtHost::LogVisible() { return LogWindow::IsShown(); }
 
 void QtHost::SetLogCaption(const std::string& caption) {
-  if (LogForm* form = LogForm::Existing()) form->setWindowTitle(QString::fromStdString(caption));
+  if (LogWindow* form = LogWindow::Existing()) form->setWindowTitle(QString::fromStdString(caption));
 }
 
-bool QtHost::VideoOn() { return main_.visualize != 0; }
-bool QtHost::FastMode() { return main_.oneonten != 0; }
+bool QtHost::VideoOn() { return main_.videoOn != 0; }
+bool QtHost::FastMode() { return main_.fastMode != 0; }
 void QtHost::HideVideoOffNotice() { main_.ShowVideoOffNotice(false); }
 void QtHost::SwitchVideoOn() {
-  if (!main_.visualize) main_.ToggleVideo();
+  if (!main_.videoOn) main_.ToggleVideo();
 }
 void QtHost::DBOptsEnable(bool enab) {
-  if (main_.Options()) main_.Options()->DBOptsEnable(enab);
+  if (main_.Options()) main_.Options()->EnableRecordingOptions(enab);
 }
 void QtHost::Redraw() {
   // The console's cycles are drawn each one; the main loop's fast mode is paced.
-  if (main_.oneonten != 0 && driver_.InLoopPass()) {
+  if (main_.fastMode != 0 && driver_.InLoopPass()) {
     field_.PacedRedraw();
   } else {
     field_.Redraw();
@@ -246,11 +246,11 @@ void QtHost::SetSecTick(bool on) {
 }
 
 void QtHost::EnableSimMenus() {
-  main_.enablesim();
+  main_.EnableSimCommands();
   driver_.Start();  // the first start enters the main loop
 }
 
-void QtHost::CycCaption(float cyclesPerSecond) { main_.cyccaption(cyclesPerSecond); }
+void QtHost::CycCaption(float cyclesPerSecond) { main_.ShowStatus(cyclesPerSecond); }
 void QtHost::ShowDayNight(bool day) { main_.ShowDayNight(day); }
 
 void QtHost::AutosaveTick() {
@@ -282,5 +282,5 @@ void QtHost::GeneActivityDraw(const std::vector<bool>& ran) { main_.RobotWin().A
 
 void QtHost::ConsoleTextOut(void* console, const std::string& line) {
   // The record holds a plain pointer: only a console that still exists is written to.
-  if (ConsoleWindow::IsLive(console)) static_cast<ConsoleWindow*>(console)->textout(line);
+  if (ConsoleWindow::IsLive(console)) static_cast<ConsoleWindow*>(console)->Print(line);
 }

@@ -28,8 +28,8 @@ RobotWindows::RobotWindows(World& w, MainWindow& main, FieldWindow& field, PassD
     : w_(w), main_(main), field_(field), driver_(driver) {
   consoles_ = std::make_unique<ConsoleInterpreter>(w_, driver_, &main_);
   details_ = new DetailsWindow(w_, &main_);
-  activ_ = new ActivForm(&main_);
-  walls_ = new MuriForm(w_, &main_);
+  activity_ = new GeneActivityWindow(&main_);
+  walls_ = new WallTool(w_, &main_);
   tray_ = new TrayIcon(tray ? std::move(tray) : MakeQtTrayService(this), this);
 
   consoles_->showDna = [this] { details_->ShowDnaOfFocus(); };
@@ -37,28 +37,28 @@ RobotWindows::RobotWindows(World& w, MainWindow& main, FieldWindow& field, PassD
   details_->openConsole = [this] { OpenConsole(); };
   details_->showActivations = [this] { ShowActivations(); };
 
-  walls_->setTracing = [this](bool on) { field_.SetWallTracing(on); };
+  walls_->routeFieldClicks = [this](bool on) { field_.SetWallTracing(on); };
   walls_->drawSegment = [this](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     field_.DrawLines({FamilyLine{x1, y1, x2, y2, 0xFFFFFF}});
   };
-  walls_->drawAllRobs = [this] { field_.DrawAllRobs(); };
+  walls_->redrawField = [this] { field_.DrawAllRobs(); };
   walls_->betweenPasses = [this](std::function<void()> job) {
     driver_.RunBetweenPasses("walls", [job](World&) { job(); });
   };
 
   connect(&field_, &FieldWindow::wallPointAdded, this, [this](int x, int y) {
-    walls_->storepoints(static_cast<float>(x), static_cast<float>(y));
+    walls_->AddPoint(static_cast<float>(x), static_cast<float>(y));
   });
   connect(&field_, &FieldWindow::detailsHideRequested, this, [this] {
     details_->hide();
-    if (activ_->isVisible()) activ_->NoFocus();
+    if (activity_->isVisible()) activity_->ShowNoRobot();
   });
   connect(&field_, &FieldWindow::detailsRequested, this, [this](int slot) {
     PlaceOnce(details_, field_, true, 0);
     details_->show();
     details_->RefreshDna();
     details_->raise();
-    details_->infoupdate(slot);
+    details_->Refresh(slot);
   });
   connect(&field_, &FieldWindow::robotFocused, this, &RobotWindows::FocusMoved);
   // Robots die while no cycle of the window's runs (killed from a menu, a paused world's
@@ -68,15 +68,15 @@ RobotWindows::RobotWindows(World& w, MainWindow& main, FieldWindow& field, PassD
   check->start(500);
   WatchActivity(0);
   connect(tray_, &TrayIcon::MouseDown, this, [this](int) { TrayMouseDown(); });
-  tray_->OwnerForm = &field_;
+  tray_->owner = &field_;
 }
 
 RobotWindows::~RobotWindows() = default;
 
 
-parentele& RobotWindows::Family() {
+FamilyWindow& RobotWindows::Family() {
   if (!family_) {
-    family_ = new parentele(w_, &main_);
+    family_ = new FamilyWindow(w_, &main_);
     family_->drawLines = [this](const std::vector<FamilyLine>& lines) { field_.DrawLines(lines); };
   }
   return *family_;
@@ -86,36 +86,36 @@ void RobotWindows::ShowDetails() {
   PlaceOnce(details_, field_, true, 0);
   details_->show();
   details_->raise();
-  details_->infoupdate(w_.FocusRob);
+  details_->Refresh(w_.FocusRob);
 }
 
 void RobotWindows::ShowFamilyTies() {
   PassHold hold(&driver_);  // a modal window: the world waits
-  Family().mostra();
+  Family().CountAndShow();
 }
 
 void RobotWindows::OpenConsole() {
   // Consoles cascade from the field's top-left corner.
   const bool had = w_.FocusRob >= 1 && w_.FocusRob <= kMaxRobs && w_.rob[w_.FocusRob].console != nullptr;
-  ConsoleWindow* c = consoles_->openconsole();
+  ConsoleWindow* c = consoles_->OpenConsole();
   if (!c || had) return;
   const int k = consolesOpened_++ % 8;
   PlaceInField(*c, field_, FieldCorner::TopLeft, 24 * k, 24 * k);
 }
 
 void RobotWindows::ShowActivations() {
-  PlaceOnce(activ_, field_, true, details_->height() + 40);
-  activ_->show();
-  activ_->raise();
+  PlaceOnce(activity_, field_, true, details_->height() + 40);
+  activity_->show();
+  activity_->raise();
 }
 
 void RobotWindows::ShowWalls() {
-  PlaceOnce(walls_, field_, true, details_->height() + activ_->height() + 80);
+  PlaceOnce(walls_, field_, true, details_->height() + activity_->height() + 80);
   walls_->show();
   walls_->raise();
 }
 
-void RobotWindows::Cycle() { consoles_->cycle(1); }
+void RobotWindows::Cycle() { consoles_->RunCycles(1); }
 
 void RobotWindows::Stealth() {
   // Without a notification area the hidden window could never come back.
@@ -125,20 +125,20 @@ void RobotWindows::Stealth() {
     return;
   }
   tray_->Add();
-  main_.stealthmode = -1;
+  main_.stealthMode = -1;
   main_.hide();
 }
 
 void RobotWindows::TrayMouseDown() {
-  if (main_.stealthmode == 0) return;
+  if (main_.stealthMode == 0) return;
   main_.show();
   tray_->Remove();
-  main_.stealthmode = 0;
+  main_.stealthMode = 0;
 }
 
 bool RobotWindows::DetailsVisible() const { return details_->isVisible(); }
-void RobotWindows::InfoUpdate(int slot) { details_->infoupdate(slot); }
-bool RobotWindows::GeneActivityVisible() const { return activ_->isVisible(); }
+void RobotWindows::InfoUpdate(int slot) { details_->Refresh(slot); }
+bool RobotWindows::GeneActivityVisible() const { return activity_->isVisible(); }
 
 void RobotWindows::FocusMoved(int slot) {
   details_->Follow(slot);
@@ -149,17 +149,17 @@ void RobotWindows::NewWorld() { FocusMoved(0); }
 
 void RobotWindows::WatchActivity(int slot) {
   watched_ = ConsoleRobotOf(w_, static_cast<int16_t>(slot >= 0 && slot <= kMaxRobs ? slot : 0));
-  activ_->NoFocus();
+  activity_->ShowNoRobot();
   ShowActivityState();
 }
 
 void RobotWindows::ShowActivityState() {
   if (watched_.slot > 0 && ConsoleRobotLive(w_, watched_))
-    activ_->SetCaptionNote(QString());
+    activity_->SetCaptionNote(QString());
   else if (watched_.slot > 0 && watched_.serial != 0)
-    activ_->SetCaptionNote(QString::fromStdString(": robot" + ShownNumber(watched_.serial) + " gone"));
+    activity_->SetCaptionNote(QString::fromStdString(": robot" + ShownNumber(watched_.serial) + " gone"));
   else
-    activ_->SetCaptionNote(QStringLiteral(": no robot"));
+    activity_->SetCaptionNote(QStringLiteral(": no robot"));
 }
 
 void RobotWindows::ActivityDraw(const std::vector<bool>& ran) {
@@ -170,12 +170,12 @@ void RobotWindows::ActivityDraw(const std::vector<bool>& ran) {
     ShowActivityState();
     return;
   }
-  activ_->DrawGrid(ran);
+  activity_->DrawGrid(ran);
 }
 
 void RobotWindows::CheckRobots() {
   if (details_->isVisible()) details_->CheckRobot();
-  if (activ_->isVisible()) {
+  if (activity_->isVisible()) {
     if (watched_.run.Restarted()) WatchActivity(w_.FocusRob);
     ShowActivityState();
   }

@@ -10,14 +10,14 @@
 #include "control/console_commands.h"
 #include "windows/tray_icon.h"
 
-class ActivForm;
+class GeneActivityWindow;
 class ConsoleInterpreter;
 class DetailsWindow;
 class FieldWindow;
 class MainWindow;
-class MuriForm;
+class WallTool;
 class PassDriver;
-class parentele;
+class FamilyWindow;
 struct World;
 
 class RobotWindows : public QObject {
@@ -48,9 +48,9 @@ class RobotWindows : public QObject {
 
   ConsoleInterpreter& Consoles() { return *consoles_; }
   DetailsWindow& Details() { return *details_; }
-  ActivForm& Activity() { return *activ_; }
-  MuriForm& Walls() { return *walls_; }
-  parentele& Family();
+  GeneActivityWindow& Activity() { return *activity_; }
+  WallTool& Walls() { return *walls_; }
+  FamilyWindow& Family();
   TrayIcon& Tray() { return *tray_; }
 
  private:
@@ -60,9 +60,9 @@ class RobotWindows : public QObject {
   PassDriver& driver_;
   std::unique_ptr<ConsoleInterpreter> consoles_;
   DetailsWindow* details_ = nullptr;
-  ActivForm* activ_ = nullptr;
-  MuriForm* walls_ = nullptr;
-  parentele* family_ = nullptr;
+  GeneActivityWindow* activity_ = nullptr;
+  WallTool* walls_ = nullptr;
+  FamilyWindow* family_ = nullptr;
   TrayIcon* tray_ = nullptr;
   int consolesOpened_ = 0;
   ConsoleRobot watched_;  // the robot whose genes the activity window shows

@@ -52,43 +52,44 @@ UpDown::UpDown(int lo, int hi, int step, QWidget* parent) : QSpinBox(parent) {
   setFocusPolicy(Qt::NoFocus);
 }
 
-OptionsForm::OptionsForm(World& w, MainWindow& main, QWidget* parent) : QDialog(parent), w_(w), main_(main), s_(main.session()) {
-  setObjectName(QStringLiteral("OptionsForm"));
+SettingsDialog::SettingsDialog(World& w, MainWindow& main, QWidget* parent)
+    : QDialog(parent), w_(w), main_(main), s_(main.session()) {
+  setObjectName(QStringLiteral("SettingsDialog"));
   setWindowTitle(QStringLiteral("Simulation Settings"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   // F1 shows it modeless over a running world; it still comes above the consoles.
   StandAboveToolWindows(*this);
 
-  SSTab1 = Named(new QTabWidget, "SSTab1");
-  SSTab1->addTab(BuildSpeciesTab(), QStringLiteral("Species"));
-  SSTab1->addTab(BuildGeneralTab(), QStringLiteral("General"));
-  SSTab1->addTab(BuildPhysicsTab(), QStringLiteral("Physics and Costs"));
-  SSTab1->addTab(BuildMutationsTab(), QStringLiteral("Mutations"));
-  SSTab1->addTab(BuildRestartTab(), QStringLiteral("Restart and League"));
-  SSTab1->addTab(BuildInternetTab(), QStringLiteral("Internet"));
-  SSTab1->addTab(BuildRecordingTab(), QStringLiteral("Recording"));
+  Tabs = Named(new QTabWidget, "Tabs");
+  Tabs->addTab(BuildSpeciesTab(), QStringLiteral("Species"));
+  Tabs->addTab(BuildGeneralTab(), QStringLiteral("General"));
+  Tabs->addTab(BuildPhysicsTab(), QStringLiteral("Physics and Costs"));
+  Tabs->addTab(BuildMutationsTab(), QStringLiteral("Mutations"));
+  Tabs->addTab(BuildRestartTab(), QStringLiteral("Restart and League"));
+  Tabs->addTab(BuildInternetTab(), QStringLiteral("Internet"));
+  Tabs->addTab(BuildRecordingTab(), QStringLiteral("Recording"));
 
   auto* buttons = new QGroupBox;
   auto* row = new QHBoxLayout(buttons);
-  LoadSettings = Button("LoadSettings", "Load settings");
-  SaveSettings = Button("SaveSettings", "Save settings");
-  Cancel = Button("Cancel", "Cancel");
-  StartNew = Button("StartNew", "Start new");
-  OKButton = Button("OKButton", "Change");
-  for (QPushButton* b : {LoadSettings, SaveSettings, Cancel, StartNew, OKButton}) {
+  LoadButton = Button("LoadButton", "Load settings");
+  SaveButton = Button("SaveButton", "Save settings");
+  CancelButton = Button("CancelButton", "Cancel");
+  StartNewButton = Button("StartNewButton", "Start new");
+  ChangeButton = Button("ChangeButton", "Change");
+  for (QPushButton* b : {LoadButton, SaveButton, CancelButton, StartNewButton, ChangeButton}) {
     b->setAutoDefault(false);
     row->addWidget(b);
   }
   auto* all = new QVBoxLayout(this);
-  all->addWidget(SSTab1);
+  all->addWidget(Tabs);
   all->addWidget(buttons);
   all->setSizeConstraint(QLayout::SetFixedSize);  // a fixed-size tool window
 
-  connect(LoadSettings, &QPushButton::clicked, this, &OptionsForm::LoadSettings_Click);
-  connect(SaveSettings, &QPushButton::clicked, this, &OptionsForm::SaveSettings_Click);
-  connect(Cancel, &QPushButton::clicked, this, &OptionsForm::Cancel_Click);
-  connect(StartNew, &QPushButton::clicked, this, &OptionsForm::StartNew_Click);
-  connect(OKButton, &QPushButton::clicked, this, &OptionsForm::OKButton_Click);
+  connect(LoadButton, &QPushButton::clicked, this, &SettingsDialog::LoadSettingsFile);
+  connect(SaveButton, &QPushButton::clicked, this, &SettingsDialog::SaveSettingsFile);
+  connect(CancelButton, &QPushButton::clicked, this, &SettingsDialog::Cancel);
+  connect(StartNewButton, &QPushButton::clicked, this, &SettingsDialog::StartNewSimulation);
+  connect(ChangeButton, &QPushButton::clicked, this, &SettingsDialog::Apply);
 
   // The handlers are connected after the design values are in place, so building the
   // controls writes nothing into the working copy.
@@ -101,11 +102,11 @@ OptionsForm::OptionsForm(World& w, MainWindow& main, QWidget* parent) : QDialog(
   ConnectRecordingTab();
 }
 
-OptionsForm::~OptionsForm() = default;
+SettingsDialog::~SettingsDialog() = default;
 
 // ---------------------------------------------------------------- lifecycle
 
-void OptionsForm::Load() {
+void SettingsDialog::Load() {
   LocalizeForm(this);
   SettRec& d = s_.DlgSett;
   if (d.FieldW == 0) d.FieldW = 16000;
@@ -113,25 +114,25 @@ void OptionsForm::Load() {
   // Until settings were applied once, the default file; then the last one read.
   loaded_ = true;
   ReadSettingsFile(w_.CurSett.VegPopCap == 0 ? w_.MainDir + "/settings/default.set" : SettingsPath);
-  FillSpecList();
+  FillSpeciesList();
   LoadInternetSettings();
-  DispSettings();
-  SSTab1->setCurrentIndex(kSpecies);
+  ShowSettings();
+  Tabs->setCurrentIndex(kSpecies);
 }
 
-void OptionsForm::Activate() {
+void SettingsDialog::Activate() {
   main_.Host().SetSecTick(false);
   if (main_.FieldVisible()) s_.DlgSett = w_.CurSett;
   // The list shows the species of the record it now holds.
-  FillSpecList();
-  DispSettings();
+  FillSpeciesList();
+  ShowSettings();
   ShowSharingState();
 }
 
-void OptionsForm::ShowPage(int page, bool modal) {
+void SettingsDialog::ShowPage(int page, bool modal) {
   if (!isVisible()) leagueOnBefore_ = w_.LeagueOn;
   if (!loaded_) Load();
-  SSTab1->setCurrentIndex(page);
+  Tabs->setCurrentIndex(page);
   if (modal) {
     if (isVisible()) hide();
     modal_ = true;
@@ -145,7 +146,7 @@ void OptionsForm::ShowPage(int page, bool modal) {
   }
 }
 
-void OptionsForm::showEvent(QShowEvent* e) {
+void SettingsDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   Activate();
 }
@@ -153,14 +154,14 @@ void OptionsForm::showEvent(QShowEvent* e) {
 // Showing the dialog stopped the one-second tick. Cancel and Change start it again;
 // so does any other way the dialog goes while a world runs (a command that hides it
 // before its own file dialog), or the world would run on without it.
-void OptionsForm::hideEvent(QHideEvent* e) {
+void SettingsDialog::hideEvent(QHideEvent* e) {
   QDialog::hideEvent(e);
   if (!e->spontaneous() && main_.SimulationExists()) main_.Host().SetSecTick(true);
 }
 
 // The close box unloads the window (the next showing loads it again) and applies
-// nothing. It is no "Cancel": Canc keeps what the last button left in it.
-void OptionsForm::closeEvent(QCloseEvent* e) {
+// nothing. It is no "Cancel": Cancelled keeps what the last button left in it.
+void SettingsDialog::closeEvent(QCloseEvent* e) {
   loaded_ = false;
   // Switched on, not started again: a running count goes on.
   if (!main_.Host().AutosaveTimer().isActive()) main_.Host().AutosaveTimer().start();
@@ -169,40 +170,40 @@ void OptionsForm::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-void OptionsForm::reject() { Cancel_Click(); }
+void SettingsDialog::reject() { Cancel(); }
 
-void OptionsForm::HideDialog(int result) {
+void SettingsDialog::HideDialog(int result) {
   hide();
   if (modal_) done(result);
   // The keys go back to the main window, also where no window manager moves them.
   main_.activateWindow();
 }
 
-void OptionsForm::Cancel_Click() {
-  Canc = true;
+void SettingsDialog::Cancel() {
+  Cancelled = true;
   // A league ticked and cancelled leaves the running world without a league.
   w_.LeagueOn = leagueOnBefore_;
   if (main_.SimulationExists()) main_.Host().SetSecTick(true);
   HideDialog(QDialog::Rejected);
 }
 
-bool OptionsForm::NicknameMissing(bool blanksCount) {
+bool SettingsDialog::NicknameMissing(bool blanksCount) {
   if (!IntActiveCheck->isChecked()) return false;
-  const QString nick = blanksCount ? IntName->text().trimmed() : IntName->text();
+  const QString nick = blanksCount ? NicknameText->text().trimmed() : NicknameText->text();
   if (!nick.isEmpty()) return false;
   w_.host.dialogs->ShowMessage(kNickText, kNickTitle, MsgIcon::None);
-  SSTab1->setCurrentIndex(kInternet);
+  Tabs->setCurrentIndex(kInternet);
   return true;
 }
 
-void OptionsForm::OKButton_Click() {
+void SettingsDialog::Apply() {
   if (NicknameMissing(true)) return;
   if (s_.DlgSett.F1Rules) {
     w_.host.dialogs->ShowMessage(kContestText, "", MsgIcon::None);
     return;
   }
   // The live record changes between two cycles, never in the middle of one.
-  main_.Driver().RunBetweenPasses("OKButton", [this](World& w) {
+  main_.Driver().RunBetweenPasses("Change", [this](World& w) {
     w.ContestRound = 0;
     w.RestartCount = 0;
     const SettRec live = w.CurSett;
@@ -215,34 +216,34 @@ void OptionsForm::OKButton_Click() {
     // An open recording goes on: the display unticked its box in the working copy, and
     // only "Stop database recording" or a new start ends it.
     if (s_.Rec.DbFile) s.RecOn = live.RecOn;
-    s.VegFeed = num::ToLong(Num(MaxNRGText));
+    s.VegFeed = num::ToLong(Num(VegFeedText));
     s.VegMin = Short(MinVegText);
-    s.RegrowCount = Short(Text2);
-    s.RegrowWait = Short(Text3);
+    s.RegrowCount = Short(RegrowCountText);
+    s.RegrowWait = Short(RegrowWaitText);
     s.VegPopCap = Short(MaxPopText);
     s.CullFarVegs = num::Flag(Ticked(KillDistVegsCheck));
     s.CorpsesOn = num::Flag(Ticked(CorpseCheck));
-    s.PondActive = num::Flag(Ticked(Pondcheck));
+    s.PondActive = num::Flag(Ticked(PondCheck));
     s.LightLevel = Short(LightText);
     s.DecayAmount = static_cast<float>(Num(DecayText));
     s.KineticCost = num::Flag(Ticked(KEModeCheck));
     s.NoMomentum = num::Flag(Ticked(ZeroMomentum));
-    s.LightGradient = static_cast<float>(Num(Gradient));
-    s.DayCycleOn = num::Flag(Ticked(DNCheck));
-    s.SeedOn = num::Flag(Ticked(UserSeed));
+    s.LightGradient = static_cast<float>(Num(GradientText));
+    s.DayCycleOn = num::Flag(Ticked(DayCycleCheck));
+    s.SeedOn = num::Flag(Ticked(UserSeedCheck));
     s.SeedValue = Long(UserSeedText);
-    s.DecayEvery = Short(FrequencyText);
-    if (NormalOption->isChecked()) s.DecayKind = 1;
+    s.DecayEvery = Short(DecayPeriodText);
+    if (NoDecayOption->isChecked()) s.DecayKind = 1;
     if (WasteOption->isChecked()) s.DecayKind = 2;
     if (EnergyOption->isChecked()) s.DecayKind = 3;
     if (!s.DayCycleOn) {
       main_.ShowDayNight(true);
       w.Daytime = true;
     }
-    s.DayLength = Short(DNLength);
-    s.SpeciesCount = static_cast<int16_t>(SpecList->count());
+    s.DayLength = Short(DayLengthText);
+    s.SpeciesCount = static_cast<int16_t>(SpeciesList->count());
     main_.FillSpeciesChoice();
-    Canc = false;
+    Cancelled = false;
     // The sharing box as it stands: a sharing that failures switched off comes on again.
     s_.Exchange.NetFailures = 0;
     w.IntActive = num::Flag(IntActiveCheck->isChecked());
@@ -252,7 +253,7 @@ void OptionsForm::OKButton_Click() {
   main_.Host().SetSecTick(true);
 }
 
-void OptionsForm::NewRegionSize(int32_t& w, int32_t& h) const {
+void SettingsDialog::NewRegionSize(int32_t& w, int32_t& h) const {
   const QWidget& f = main_.Field();
   w = num::ToLong(static_cast<double>(f.frameGeometry().width()) * kTwipsPerPixel);
   h = num::ToLong(static_cast<double>(f.frameGeometry().height()) * kTwipsPerPixel);
@@ -263,19 +264,19 @@ void OptionsForm::NewRegionSize(int32_t& w, int32_t& h) const {
   if (d.FieldH > 0) h = std::min(h, d.FieldH);
 }
 
-void OptionsForm::StartNew_Click() {
+void SettingsDialog::StartNewSimulation() {
   if (main_.SimulationExists() &&
       !w_.host.dialogs->AskYesNo("Are you sure?", "About to start a new simulation"))
     return;
   StartNewResetCounters(w_);
   if (NicknameMissing(false)) return;
   CollectSettings();
-  Canc = false;
+  Cancelled = false;
   SaveInternetSettings(false);
   HideDialog(QDialog::Accepted);
   int32_t rw = 0, rh = 0;
   NewRegionSize(rw, rh);
-  const std::string league = Leaguename->text().toStdString();
+  const std::string league = LeagueNameText->text().toStdString();
   main_.Driver().RunBetweenPasses("StartNew", [this, rw, rh, league](World& w) {
     // The new world is a league exactly when the league box is ticked: a league the
     // old world ran, or one ticked and cancelled, does not carry over into it.
@@ -283,32 +284,32 @@ void OptionsForm::StartNew_Click() {
     ::StartNew(s_, rw, rh, league);
     main_.FillSpeciesChoice();
     main_.ShowContestPicture(w.ContestOn != 0);
-    FillSpecList();
+    FillSpeciesList();
     // A start that placed nothing is paused: no pass will clear the old world's picture.
     if (w.NothingPlaced) main_.ShowWorldNow();
   });
 }
 
-void OptionsForm::LoadSettings_Click() {
+void SettingsDialog::LoadSettingsFile() {
   const std::string name =
       w_.host.dialogs->ChooseOpenFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
   ReadSettingsFile(name);
-  FillSpecList();
-  DispSettings();
+  FillSpeciesList();
+  ShowSettings();
 }
 
 // A settings file reaches the working copy whole or not at all: one that cannot be
 // read or ends too soon leaves the species, the values and the file last read as they
 // were. The names it holds reach their boxes with the display of the record.
-bool OptionsForm::ReadSettingsFile(std::string path) {
+bool SettingsDialog::ReadSettingsFile(std::string path) {
   // The reader changes nothing unless the whole file reads.
   if (!ReadSettAsking(w_, s_.DlgSett, path)) return false;
   SettingsPath = path;
   return true;
 }
 
-void OptionsForm::SaveSettings_Click() {
+void SettingsDialog::SaveSettingsFile() {
   const std::string name =
       w_.host.dialogs->ChooseSaveFile("", w_.MainDir + "/settings", "Settings file(*.set)|*.set");
   if (name.empty()) return;
@@ -318,39 +319,39 @@ void OptionsForm::SaveSettings_Click() {
 
 // ---------------------------------------------------------------- record and controls
 
-void OptionsForm::CollectSettings() {
+void SettingsDialog::CollectSettings() {
   SettRec& d = s_.DlgSett;
-  d.VegFeed = num::ToLong(Num(MaxNRGText));
+  d.VegFeed = num::ToLong(Num(VegFeedText));
   d.VegPopCap = Short(MaxPopText);
-  d.RegrowCount = Short(Text2);
-  d.RegrowWait = Short(Text3);
+  d.RegrowCount = Short(RegrowCountText);
+  d.RegrowWait = Short(RegrowWaitText);
   d.VegMin = Short(MinVegText);
   d.CullFarVegs = num::Flag(Ticked(KillDistVegsCheck));
   d.Toroidal = num::Flag(Ticked(ToroidCheck));
-  d.WrapTopBottom = num::Flag(Ticked(Check1));
-  d.WrapLeftRight = num::Flag(Ticked(Check2));
+  d.WrapTopBottom = num::Flag(Ticked(WrapTopBottomCheck));
+  d.WrapLeftRight = num::Flag(Ticked(WrapLeftRightCheck));
   d.NoTies = num::Flag(Ticked(DisableTiesCheck));
-  d.PondActive = num::Flag(Ticked(Pondcheck));
+  d.PondActive = num::Flag(Ticked(PondCheck));
   d.CorpsesOn = num::Flag(Ticked(CorpseCheck));
   d.KineticCost = num::Flag(Ticked(KEModeCheck));
   d.NoMomentum = num::Flag(Ticked(ZeroMomentum));
-  d.DayCycleOn = num::Flag(Ticked(DNCheck));
-  d.SeedOn = num::Flag(Ticked(UserSeed));
+  d.DayCycleOn = num::Flag(Ticked(DayCycleCheck));
+  d.SeedOn = num::Flag(Ticked(UserSeedCheck));
   d.F1Rules = num::Flag(Ticked(F1Check));
   d.RestartOnDeath = num::Flag(Ticked(RestartSimCheck));
   d.LightLevel = Short(LightText);
   d.DecayAmount = static_cast<float>(Num(DecayText));
-  d.LightGradient = static_cast<float>(Num(Gradient));
+  d.LightGradient = static_cast<float>(Num(GradientText));
   d.SeedValue = Long(UserSeedText);
-  d.DayLength = Short(DNLength);
+  d.DayLength = Short(DayLengthText);
   d.CostMove = static_cast<float>(Num(MoveCost));
-  if (NormalOption->isChecked()) d.DecayKind = 1;
+  if (NoDecayOption->isChecked()) d.DecayKind = 1;
   if (WasteOption->isChecked()) d.DecayKind = 2;
   if (EnergyOption->isChecked()) d.DecayKind = 3;
-  d.DecayEvery = Short(FrequencyText);
+  d.DecayEvery = Short(DecayPeriodText);
 }
 
-void OptionsForm::DispSettings() {
+void SettingsDialog::ShowSettings() {
   SettRec& d = s_.DlgSett;
   auto quiet = [](QSlider* s, int64_t v) {
     const bool was = s->blockSignals(true);
@@ -367,48 +368,48 @@ void OptionsForm::DispSettings() {
   SetRanged(LightUpDn, d.LightLevel);
   SetNumber(LightText, d.LightLevel);
   SetRanged(GradientUpDn, num::ToLong(static_cast<double>(d.LightGradient) * 5));
-  SetNumber(Gradient, d.LightGradient);
-  SetNumber(DNLength, d.DayLength);
+  SetNumber(GradientText, d.LightGradient);
+  SetNumber(DayLengthText, d.DayLength);
   SetNumber(UserSeedText, d.SeedValue);
-  SetNumber(FrequencyText, d.DecayEvery);
+  SetNumber(DecayPeriodText, d.DecayEvery);
   ToroidCheck->setText(QStringLiteral("Toroidal"));
-  FWidthLab->setText(QString::number(d.FieldW));
-  FHeightLab->setText(QString::number(d.FieldH));
+  FieldWidthLabel->setText(QString::number(d.FieldW));
+  FieldHeightLabel->setText(QString::number(d.FieldH));
   SetCheck(DisableTiesCheck, d.NoTies != 0);
   SetCheck(ToroidCheck, d.Toroidal != 0);
-  SetCheck(Check1, d.WrapTopBottom != 0);
-  SetCheck(Check2, d.WrapLeftRight != 0);
-  SetCheck(Pondcheck, d.PondActive != 0);
-  for (QWidget* c : std::initializer_list<QWidget*>{Gradient, LightText, LightUpDn, GradientUpDn})
+  SetCheck(WrapTopBottomCheck, d.WrapTopBottom != 0);
+  SetCheck(WrapLeftRightCheck, d.WrapLeftRight != 0);
+  SetCheck(PondCheck, d.PondActive != 0);
+  for (QWidget* c : std::initializer_list<QWidget*>{GradientText, LightText, LightUpDn, GradientUpDn})
     c->setEnabled(d.PondActive != 0);
   SetCheck(CorpseCheck, d.CorpsesOn != 0);
-  for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1], FrequencyText,
-                                                    NormalOption, WasteOption, EnergyOption})
+  for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1], DecayPeriodText,
+                                                    NoDecayOption, WasteOption, EnergyOption})
     c->setEnabled(d.CorpsesOn != 0);
-  DNLength->setEnabled(d.DayCycleOn != 0);
-  DNCycleUpDn->setEnabled(d.DayCycleOn != 0);
+  DayLengthText->setEnabled(d.DayCycleOn != 0);
+  DayLengthUpDn->setEnabled(d.DayCycleOn != 0);
   SetCheck(KEModeCheck, d.KineticCost != 0);
   SetCheck(ZeroMomentum, d.NoMomentum != 0);
-  SetCheck(DNCheck, d.DayCycleOn != 0);
-  SetCheck(UserSeed, d.SeedOn != 0);
+  SetCheck(DayCycleCheck, d.DayCycleOn != 0);
+  SetCheck(UserSeedCheck, d.SeedOn != 0);
   UserSeedText->setEnabled(d.SeedOn != 0);
   if (d.DecayKind == 1)
-    NormalOption->setChecked(true);
+    NoDecayOption->setChecked(true);
   else if (d.DecayKind == 2)
     WasteOption->setChecked(true);
   else
     EnergyOption->setChecked(true);
-  SetNumber(FrequencyText, d.DecayEvery);
+  SetNumber(DecayPeriodText, d.DecayEvery);
   SetNumber(ActiCost, static_cast<double>(d.CostCond) * 5);
   SetRanged(ActUpDn, num::ToLong(static_cast<double>(d.CostCond) * 500));
   SetNumber(StoreCost, static_cast<double>(d.CostStore) * 5);
   SetRanged(StoreUpDn, num::ToLong(static_cast<double>(d.CostStore) * 500));
   SetNumber(ChemCost, d.CostChem);
   SetRanged(ChemUpDn, num::ToLong(static_cast<double>(d.CostChem) * 100));
-  SetNumber(Prop, d.ExchangeShare);
-  SetRanged(PropUpDn, num::ToLong(static_cast<double>(d.ExchangeShare) * 100));
-  SetNumber(Fixed, d.ExchangeFixed);
-  SetRanged(FixUpDn, d.ExchangeFixed);
+  SetNumber(ShareText, d.ExchangeShare);
+  SetRanged(ShareUpDn, num::ToLong(static_cast<double>(d.ExchangeShare) * 100));
+  SetNumber(FixedText, d.ExchangeFixed);
+  SetRanged(FixedUpDn, d.ExchangeFixed);
   if (d.ExchangeIsProp)
     ExchangeProp->setChecked(true);
   else
@@ -427,14 +428,14 @@ void OptionsForm::DispSettings() {
     p.label->setText(Q(BlankNumber(p.value)));
   }
   SetText(AutoSimPath, d.AutoSimName);
-  SetNumber(AutoSimTxt, d.AutoSimEvery);
+  SetNumber(AutoSimText, d.AutoSimEvery);
   SetRanged(AutoSimUpDn, d.AutoSimEvery);
   SetText(AutoRobPath, d.AutoRobName);
-  SetNumber(AutoRobTxt, d.AutoRobEvery);
+  SetNumber(AutoRobText, d.AutoRobEvery);
   SetRanged(AutoRobUpDn, d.AutoRobEvery);
   if (!(d.MutFactor > 0)) d.MutFactor = 1;
-  quiet(MutSlide, MutSliderOf(d.MutFactor));
-  MutLab->setText(Q(MutLabel(d.MutFactor)));
+  quiet(MutFactorSlide, MutSliderOf(d.MutFactor));
+  MutFactorLabel->setText(Q(MutLabel(d.MutFactor)));
   SetCheck(MutOscill, d.MutSwing != 0);
   SetNumber(CyclesHi, d.SwingHighCycles);
   SetNumber(CyclesLo, d.SwingLowCycles);
@@ -444,8 +445,8 @@ void OptionsForm::DispSettings() {
   SetCheck(DBEnable, d.RecOn == num::kTrue);
   SetCheck(DBEnable, false);
   SetCheck(DBExcludeVegs, d.RecSkipVegs == num::kTrue);
-  SetText(IntName, IntNick);
-  SetNumber(MaxNRGText, d.VegFeed);
+  SetText(NicknameText, Nickname);
+  SetNumber(VegFeedText, d.VegFeed);
   SetCheck(F1Check, d.F1Rules != 0);
   // The record's contest mode reaches the world when a simulation starts with it:
   // showing it does not make a running world check for a contest it never set up.
@@ -466,28 +467,28 @@ void OptionsForm::DispSettings() {
   SetRanged(FrequencyCheckUpDn, w_.ContestCheckCycles);
   SetNumber(FrequencyCheckText, w_.ContestCheckCycles);
   SetNumber(MoveCost, d.CostMove);
-  SetRanged(MoveCostupdn, num::ToLong(static_cast<double>(d.CostMove) * 100));
-  ScriptsShow();
+  SetRanged(MoveCostUpDn, num::ToLong(static_cast<double>(d.CostMove) * 100));
+  ShowScripts();
   DrawLightStrata();
 }
 
-void OptionsForm::FillSpecList() {
+void SettingsDialog::FillSpeciesList() {
   SettRec& d = s_.DlgSett;
-  const bool was = SpecList->blockSignals(true);
-  SpecList->clear();
+  const bool was = SpeciesList->blockSignals(true);
+  SpeciesList->clear();
   ReadSpecComments(d, w_.MainDir);
   const int n = SpeciesListLength(d);
-  for (int k = 0; k < n; ++k) SpecList->addItem(Q(d.Species[k].dnafile));
-  SpecList->blockSignals(was);
+  for (int k = 0; k < n; ++k) SpeciesList->addItem(Q(d.Species[k].dnafile));
+  SpeciesList->blockSignals(was);
   // A new list has no line selected: the property frame, which showed a slot of the
   // old list, edits nothing until the user selects one.
-  SelSpec = -1;
+  SelectedSpecies = -1;
   ShowRegion(-1);
-  EnableSpecProps(false);
-  Frame1->setTitle(Q(TextOf(2010)));
+  EnableSpeciesProps(false);
+  PropertiesFrame->setTitle(Q(TextOf(2010)));
 }
 
-void OptionsForm::DBOptsEnable(bool enab) {
+void SettingsDialog::EnableRecordingOptions(bool enab) {
   for (QWidget* c : std::initializer_list<QWidget*>{DBEnable, DBName, DBBrowse, DBNameLabel, DBExcludeVegs})
     c->setEnabled(enab);
   StopDBRec->setEnabled(!enab);

@@ -1,7 +1,7 @@
 // The settings dialog "Simulation Settings": seven tabs over the working copy
 // DlgSett, and the buttons that load, save, cancel, apply ("Change") or start a new
 // simulation with it. Each control's handler writes the working copy as the user
-// changes it; DispSettings shows the record, and every value it puts into a control
+// changes it; ShowSettings shows the record, and every value it puts into a control
 // acts as if the user had made that change.
 #pragma once
 #include <QDialog>
@@ -36,13 +36,13 @@ class UpDown : public QSpinBox {
   UpDown(int lo, int hi, int step, QWidget* parent = nullptr);
 };
 
-class OptionsForm : public QDialog {
+class SettingsDialog : public QDialog {
   Q_OBJECT
  public:
   enum Page { kSpecies, kGeneral, kPhysics, kMutations, kRestart, kInternet, kRecording };
 
-  OptionsForm(World& w, MainWindow& main, QWidget* parent = nullptr);
-  ~OptionsForm() override;
+  SettingsDialog(World& w, MainWindow& main, QWidget* parent = nullptr);
+  ~SettingsDialog() override;
 
   // The window's loading: texts, the default (or last) settings file, the species
   // list, the internet settings, the display. Runs again on the first showing after
@@ -52,71 +52,73 @@ class OptionsForm : public QDialog {
   // Shows the dialog on a page: modal returns when it is hidden again.
   void ShowPage(int page, bool modal);
 
-  bool Canc = false;  // the user cancelled the last showing
+  bool Cancelled = false;  // the user cancelled the last showing
 
   // ---- the buttons ----
-  void Cancel_Click();
-  void OKButton_Click();  // "Change"
-  void StartNew_Click();
-  void LoadSettings_Click();
-  void SaveSettings_Click();
+  void Cancel();
+  void Apply();  // "Change"
+  void StartNewSimulation();
+  void LoadSettingsFile();
+  void SaveSettingsFile();
 
   // ---- record and controls ----
-  void DispSettings();
+  void ShowSettings();
   void CollectSettings();
-  void FillSpecList();
+  void FillSpeciesList();
   // The recording controls: enabled while no recording file is open.
-  void DBOptsEnable(bool enab);
-  void Fixed_Lostfocus();
+  void EnableRecordingOptions(bool enab);
+  void FixedExchangeEdited();
   std::string SettingsPath;  // the settings file last read
   // The exchange's nickname, server and fewest cells, as the dialog last applied them.
-  std::string IntNick, IntServer;
-  int16_t MinCells = 0;
+  std::string Nickname, ServerAddress;
+  int16_t MinDownloadCells = 0;
 
   // ---- the species tab's operations ----
-  void AddSpec_Click();
+  void AddSpecies();
   int AddChosenSpecies(const char* filter);
-  void DuplicaButt_Click();
-  void DelSpec_Click();
-  void ClearSpec_Click();
-  void SpecList_Click();
-  void SpecCol_Click(int index);
-  void SkinChange_Click();
-  void MutRatesBut_Click();
-  int16_t SelSpec = 0;
+  void DuplicateSpecies();
+  void DeleteSelectedSpecies();
+  void DeleteAllSpecies();
+  void SelectSpecies();
+  void ChooseSpeciesColour(int index);
+  void ChangeSkin();
+  void EditMutationRates();
+  int16_t SelectedSpecies = 0;
 
   // ---- controls, by their names ----
-  QTabWidget* SSTab1 = nullptr;
-  QPushButton *LoadSettings = nullptr, *SaveSettings = nullptr, *Cancel = nullptr, *StartNew = nullptr,
-              *OKButton = nullptr;
+  QTabWidget* Tabs = nullptr;
+  QPushButton *LoadButton = nullptr, *SaveButton = nullptr, *CancelButton = nullptr, *StartNewButton = nullptr,
+              *ChangeButton = nullptr;
   // Species
-  QListWidget* SpecList = nullptr;
-  QPushButton *AddSpec = nullptr, *DuplicaButt = nullptr, *DelSpec = nullptr, *ClearSpec = nullptr;
+  QListWidget* SpeciesList = nullptr;
+  QPushButton *AddSpeciesButton = nullptr, *DuplicateSpeciesButton = nullptr, *DeleteSpeciesButton = nullptr,
+              *DeleteAllButton = nullptr;
   QPlainTextEdit* CommentBox = nullptr;
-  QGroupBox* Frame1 = nullptr;
-  QLineEdit *SpecQty = nullptr, *SpecNrg = nullptr;
-  UpDown *UpDown1 = nullptr, *UpDown3 = nullptr;
-  std::array<QPushButton*, 4> IndNum{}, InNrg{};
-  QComboBox* SpecCol = nullptr;
-  QCheckBox *SpecVeg = nullptr, *BlockSpec = nullptr;
-  QPushButton *MutRatesBut = nullptr, *SkinChange = nullptr;
+  QGroupBox* PropertiesFrame = nullptr;
+  QLineEdit *QuantityText = nullptr, *EnergyText = nullptr;
+  UpDown *QuantityUpDn = nullptr, *EnergyUpDn = nullptr;
+  std::array<QPushButton*, 4> QuantityPresets{}, EnergyPresets{};
+  QComboBox* ColourChoice = nullptr;
+  QCheckBox *VegetableCheck = nullptr, *BlockedCheck = nullptr;
+  QPushButton *MutationRatesButton = nullptr, *SkinButton = nullptr;
   SkinPreview* Skin = nullptr;
-  QGroupBox* Frame2 = nullptr;      // the start region
-  QWidget* RegionEditorW = nullptr;  // the mini-map inside it
+  QGroupBox* RegionFrame = nullptr;  // the start region
+  QWidget* RegionMap = nullptr;      // the mini-map inside it
   // General
   QSlider* FieldSizeSlide = nullptr;
-  QLabel *FWidthLab = nullptr, *FHeightLab = nullptr;
-  QCheckBox *ToroidCheck = nullptr, *Check1 = nullptr, *Check2 = nullptr, *UserSeed = nullptr, *Check5 = nullptr,
-            *DisableTiesCheck = nullptr, *CorpseCheck = nullptr, *KillDistVegsCheck = nullptr, *Pondcheck = nullptr,
-            *Check3 = nullptr, *DNCheck = nullptr;
-  QLineEdit *UserSeedText = nullptr, *CustomWaste = nullptr, *DecayText = nullptr, *FrequencyText = nullptr,
-            *MaxPopText = nullptr, *MinVegText = nullptr, *Text2 = nullptr, *Text3 = nullptr, *MaxNRGText = nullptr,
-            *LightText = nullptr, *Gradient = nullptr, *EnergyScalingFactor = nullptr, *DNLength = nullptr;
-  UpDown *WasteUpDn = nullptr, *MaxPopUpDn = nullptr, *MinVegUpDn = nullptr, *Text2UpDn = nullptr,
-         *Text3UpDn = nullptr, *LightUpDn = nullptr, *GradientUpDn = nullptr, *EnergyScalingUpDn = nullptr,
-         *DNCycleUpDn = nullptr;
+  QLabel *FieldWidthLabel = nullptr, *FieldHeightLabel = nullptr;
+  QCheckBox *ToroidCheck = nullptr, *WrapTopBottomCheck = nullptr, *WrapLeftRightCheck = nullptr,
+            *UserSeedCheck = nullptr, *BuoyancyCheck = nullptr, *DisableTiesCheck = nullptr, *CorpseCheck = nullptr,
+            *KillDistVegsCheck = nullptr, *PondCheck = nullptr, *PondPresetsCheck = nullptr, *DayCycleCheck = nullptr;
+  QLineEdit *UserSeedText = nullptr, *WasteText = nullptr, *DecayText = nullptr, *DecayPeriodText = nullptr,
+            *MaxPopText = nullptr, *MinVegText = nullptr, *RegrowCountText = nullptr, *RegrowWaitText = nullptr,
+            *VegFeedText = nullptr, *LightText = nullptr, *GradientText = nullptr, *EnergyScalingText = nullptr,
+            *DayLengthText = nullptr;
+  UpDown *WasteUpDn = nullptr, *MaxPopUpDn = nullptr, *MinVegUpDn = nullptr, *RegrowCountUpDn = nullptr,
+         *RegrowWaitUpDn = nullptr, *LightUpDn = nullptr, *GradientUpDn = nullptr, *EnergyScalingUpDn = nullptr,
+         *DayLengthUpDn = nullptr;
   std::array<UpDown*, 2> DecayUpDn{};
-  QRadioButton *NormalOption = nullptr, *WasteOption = nullptr, *EnergyOption = nullptr;
+  QRadioButton *NoDecayOption = nullptr, *WasteOption = nullptr, *EnergyOption = nullptr;
   QGroupBox* LightFrame = nullptr;
   LightStrataView* LightStrata = nullptr;
   // Physics and costs
@@ -125,34 +127,34 @@ class OptionsForm : public QDialog {
   QLabel *MovLabel = nullptr, *FrictionLabel = nullptr, *GravityLabel = nullptr, *BrownianLabel = nullptr,
          *SwimLabel = nullptr;
   QCheckBox *KEModeCheck = nullptr, *ZeroMomentum = nullptr;
-  QLineEdit *ActiCost = nullptr, *StoreCost = nullptr, *ChemCost = nullptr, *MoveCost = nullptr, *Prop = nullptr,
-            *Fixed = nullptr;
-  UpDown *ActUpDn = nullptr, *StoreUpDn = nullptr, *ChemUpDn = nullptr, *MoveCostupdn = nullptr,
-         *PropUpDn = nullptr, *FixUpDn = nullptr;
+  QLineEdit *ActiCost = nullptr, *StoreCost = nullptr, *ChemCost = nullptr, *MoveCost = nullptr, *ShareText = nullptr,
+            *FixedText = nullptr;
+  UpDown *ActUpDn = nullptr, *StoreUpDn = nullptr, *ChemUpDn = nullptr, *MoveCostUpDn = nullptr,
+         *ShareUpDn = nullptr, *FixedUpDn = nullptr;
   QRadioButton *ExchangeProp = nullptr, *ExchangeFix = nullptr;
   // Mutations
-  QSlider* MutSlide = nullptr;
-  QLabel* MutLab = nullptr;
+  QSlider* MutFactorSlide = nullptr;
+  QLabel* MutFactorLabel = nullptr;
   QCheckBox* MutOscill = nullptr;
   QLineEdit *CyclesHi = nullptr, *CyclesLo = nullptr;
   UpDown *CyclesHiUpDn = nullptr, *CyclesLoUpDn = nullptr;
-  QCheckBox* DNACheck = nullptr;
-  QComboBox *Condition = nullptr, *Item = nullptr, *Action = nullptr;
-  QListWidget* Scripts = nullptr;
-  QPushButton *AddScript = nullptr, *DelScript = nullptr;
+  QCheckBox* ScriptsCheck = nullptr;
+  QComboBox *ScriptCondition = nullptr, *ScriptItem = nullptr, *ScriptAction = nullptr;
+  QListWidget* ScriptList = nullptr;
+  QPushButton *AddScriptButton = nullptr, *DeleteScriptButton = nullptr;
   // Restart and league
-  QCheckBox *F1Check = nullptr, *RestartSimCheck = nullptr, *LeagueCheck = nullptr, *Check4 = nullptr;
-  QLineEdit *ContestsText = nullptr, *FrequencyCheckText = nullptr, *Text1 = nullptr, *Leaguename = nullptr;
-  std::array<QLineEdit*, 3> MaxhoursTxt{};
+  QCheckBox *F1Check = nullptr, *RestartSimCheck = nullptr, *LeagueCheck = nullptr, *RerunLeagueCheck = nullptr;
+  QLineEdit *ContestsText = nullptr, *FrequencyCheckText = nullptr, *MaxCyclesText = nullptr, *LeagueNameText = nullptr;
+  std::array<QLineEdit*, 3> MaxTimeText{};
   UpDown *ContestsUpDn = nullptr, *FrequencyCheckUpDn = nullptr;
-  QPushButton *LeagueF1Option = nullptr, *LeagueF2Option = nullptr, *LeageSBOption = nullptr,
+  QPushButton *LeagueF1Option = nullptr, *LeagueF2Option = nullptr, *LeagueSBOption = nullptr,
               *LeagueMBOption = nullptr;
-  std::array<QRadioButton*, 4> Leaguetype{};
+  std::array<QRadioButton*, 4> LeagueType{};
   // Internet
-  QLineEdit *IntName = nullptr, *FtpSrv = nullptr, *IntMinCellsDownl = nullptr, *IntCyclesText = nullptr;
+  QLineEdit *NicknameText = nullptr, *ServerText = nullptr, *MinCellsText = nullptr, *IntCyclesText = nullptr;
   QCheckBox *IntActiveCheck = nullptr, *IntNoVegs = nullptr, *IntWhenUpload = nullptr;
   // Recording
-  QLineEdit *AutoSimTxt = nullptr, *AutoSimPath = nullptr, *AutoRobTxt = nullptr, *AutoRobPath = nullptr,
+  QLineEdit *AutoSimText = nullptr, *AutoSimPath = nullptr, *AutoRobText = nullptr, *AutoRobPath = nullptr,
             *DBName = nullptr;
   UpDown *AutoSimUpDn = nullptr, *AutoRobUpDn = nullptr;
   QCheckBox *DBEnable = nullptr, *DBExcludeVegs = nullptr;
@@ -187,11 +189,11 @@ class OptionsForm : public QDialog {
   QWidget* MakeRegionEditor();
   void ShowRegion(int k);
   void ShowSpecies(int k);
-  void EnableSpecProps(bool on);
+  void EnableSpeciesProps(bool on);
   void DrawSkin(int k);
   void DrawLightStrata();
-  void ScriptsShow();
-  void CostLostFocus(QLineEdit* box, UpDown* spin, double divisor);
+  void ShowScripts();
+  void CostEdited(QLineEdit* box, UpDown* spin, double divisor);
   bool NicknameMissing(bool blanksCount);
   void SaveInternetSettings(bool trimNick);
   void LoadInternetSettings();

@@ -13,7 +13,7 @@
 
 using namespace dlg;
 
-QWidget* OptionsForm::BuildRestartTab() {
+QWidget* SettingsDialog::BuildRestartTab() {
   auto* page = new QWidget;
   auto* cols = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
@@ -30,16 +30,16 @@ QWidget* OptionsForm::BuildRestartTab() {
   FrequencyCheckText = Box("FrequencyCheckText", "10");
   FrequencyCheckUpDn = Named(new UpDown(10, 1000, 10), "FrequencyCheckUpDn");
   BoxRow(cg, 2, "Sampling frequency", FrequencyCheckText, FrequencyCheckUpDn);
-  Text1 = Box("Text1", "");
-  Text1->setEnabled(false);
-  BoxRow(cg, 3, "Max cycles in a round", Text1);
+  MaxCyclesText = Box("MaxCyclesText", "");
+  MaxCyclesText->setEnabled(false);
+  BoxRow(cg, 3, "Max cycles in a round", MaxCyclesText);
   cg->addWidget(Label("Max time in a round"), 4, 0);
   auto* hms = new QHBoxLayout;
   const char* units[3] = {"h", "m", "s"};
   for (int i = 0; i < 3; ++i) {
-    MaxhoursTxt[i] = Box("MaxhoursTxt", "", 36);
-    MaxhoursTxt[i]->setEnabled(false);
-    hms->addWidget(MaxhoursTxt[i]);
+    MaxTimeText[i] = Box("MaxTimeText", "", 36);
+    MaxTimeText[i]->setEnabled(false);
+    hms->addWidget(MaxTimeText[i]);
     hms->addWidget(Label(units[i]));
   }
   cg->addLayout(hms, 4, 1, 1, 3);
@@ -56,38 +56,38 @@ QWidget* OptionsForm::BuildRestartTab() {
   auto* lg = new QGridLayout(league);
   LeagueCheck = Check("LeagueCheck", "Run League on Start");
   lg->addWidget(LeagueCheck, 0, 0, 1, 4);
-  Leaguename = Box("Leaguename", "", 160);
+  LeagueNameText = Box("LeagueNameText", "", 160);
   lg->addWidget(Label("League Name"), 1, 0);
-  lg->addWidget(Leaguename, 1, 1, 1, 3);
+  lg->addWidget(LeagueNameText, 1, 1, 1, 3);
   lg->addWidget(Label("Common Leagues:"), 2, 0, 1, 4);
   LeagueF1Option = Button("LeagueF1Option", "F1");
   LeagueF2Option = Button("LeagueF2Option", "F2");
-  LeageSBOption = Button("LeageSBOption", "SB");
+  LeagueSBOption = Button("LeagueSBOption", "SB");
   LeagueMBOption = Button("LeagueMBOption", "MB");
   LeagueF1Option->setToolTip(QStringLiteral("All comers - no rules."));
   LeagueF2Option->setToolTip(QStringLiteral("Tie feeding illegal."));
-  LeageSBOption->setToolTip(QStringLiteral("6 genes and under league."));
+  LeagueSBOption->setToolTip(QStringLiteral("6 genes and under league."));
   LeagueMBOption->setToolTip(QStringLiteral("Can't have a singlebot form that feeds."));
   int c = 0;
-  for (QPushButton* b : {LeagueF1Option, LeagueF2Option, LeageSBOption, LeagueMBOption}) {
+  for (QPushButton* b : {LeagueF1Option, LeagueF2Option, LeagueSBOption, LeagueMBOption}) {
     b->setCheckable(true);
     b->setAutoExclusive(true);
     lg->addWidget(b, 3, c++);
   }
-  Check4 = Check("Check4", "Rerun League");
-  lg->addWidget(Check4, 4, 0, 1, 4);
+  RerunLeagueCheck = Check("RerunLeagueCheck", "Rerun League");
+  lg->addWidget(RerunLeagueCheck, 4, 0, 1, 4);
   const char* types[4] = {"Challenge", "Ladder", "Last Man Standing", "Free-For-All Elimination"};
   for (int i = 0; i < 4; ++i) {
-    Leaguetype[i] = Option("Leaguetype", types[i]);
-    Leaguetype[i]->setEnabled(i == 0);
-    lg->addWidget(Leaguetype[i], 5 + i, 0, 1, 4);
+    LeagueType[i] = Option("LeagueType", types[i]);
+    LeagueType[i]->setEnabled(i == 0);
+    lg->addWidget(LeagueType[i], 5 + i, 0, 1, 4);
   }
   lg->setRowStretch(9, 1);
   cols->addWidget(league);
   return page;
 }
 
-void OptionsForm::ConnectRestartTab() {
+void SettingsDialog::ConnectRestartTab() {
   SettRec& d = s_.DlgSett;
   connect(F1Check, &QCheckBox::toggled, this, [this, &d](bool on) {
     if (!on) {
@@ -95,7 +95,7 @@ void OptionsForm::ConnectRestartTab() {
       return;
     }
     ApplyF1Preset(d);
-    DispSettings();
+    ShowSettings();
   });
   connect(LeagueCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
     if (on) {
@@ -103,21 +103,21 @@ void OptionsForm::ConnectRestartTab() {
       d.LeagueStart = num::kTrue;
       SetCheck(F1Check, true);
       w_.LeagueOn = num::kTrue;
-      if (!Leaguetype[0]->isChecked()) Leaguetype[0]->setChecked(true);
+      if (!LeagueType[0]->isChecked()) LeagueType[0]->setChecked(true);
     } else {
       d.LeagueStart = num::kFalse;
       w_.LeagueOn = num::kFalse;
     }
   });
   const std::pair<QPushButton*, const char*> leagues[] = {
-      {LeagueF1Option, "F1"}, {LeagueF2Option, "F2"}, {LeageSBOption, "Shortbot"}, {LeagueMBOption, "Multibot"}};
+      {LeagueF1Option, "F1"}, {LeagueF2Option, "F2"}, {LeagueSBOption, "Shortbot"}, {LeagueMBOption, "Multibot"}};
   for (auto [button, name] : leagues)
     connect(button, &QPushButton::clicked, this, [this, name = name] {
-      Leaguename->setText(QString::fromLatin1(name));
+      LeagueNameText->setText(QString::fromLatin1(name));
       SetCheck(LeagueCheck, true);
     });
   // Rerun is only ever switched on here; the league clears it when it has rerun.
-  connect(Check4, &QCheckBox::clicked, this, [this] { s_.League.LeagueRerun = num::kTrue; });
+  connect(RerunLeagueCheck, &QCheckBox::clicked, this, [this] { s_.League.LeagueRerun = num::kTrue; });
   connect(ContestsText, &QLineEdit::textChanged, this, [this] { w_.ContestRounds = Short(ContestsText); });
   connect(ContestsUpDn, &QSpinBox::valueChanged, this, [this](int v) {
     SetNumber(ContestsText, v);

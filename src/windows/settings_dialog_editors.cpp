@@ -7,18 +7,18 @@
 #include "windows/region_editor.h"
 #include "windows/mutation_rates_dialog.h"
 
-QWidget* OptionsForm::MakeRegionEditor() { return new RegionEditor; }
+QWidget* SettingsDialog::MakeRegionEditor() { return new RegionEditor; }
 
-void OptionsForm::ShowRegion(int k) { static_cast<RegionEditor*>(RegionEditorW)->ShowSpecies(&s_.DlgSett, k); }
+void SettingsDialog::ShowRegion(int k) { static_cast<RegionEditor*>(RegionMap)->ShowSpecies(&s_.DlgSett, k); }
 
-void OptionsForm::MutRatesBut_Click() {
-  if (SelSpec < 0 || SelSpec >= kSpeciesSlots) return;
-  SpeciesRec& sp = s_.DlgSett.Species[SelSpec];
+void SettingsDialog::EditMutationRates() {
+  if (SelectedSpecies < 0 || SelectedSpecies >= kSpeciesSlots) return;
+  SpeciesRec& sp = s_.DlgSett.Species[SelectedSpecies];
   MutationRatesDialog& rates = MutationRatesDialog::Instance();
-  for (int i = 0; i < 15; ++i) rates.uload(i, sp.Rates[i]);
-  rates.mut = sp.MutEnabled;
+  for (int i = 0; i < 15; ++i) rates.SetRate(i, sp.Rates[i]);
+  rates.mutations = sp.MutEnabled;
   rates.exec();
   // The dialog decides what it hands back: the rates unchanged after Cancel.
-  for (int i = 0; i < 15; ++i) sp.Rates[i] = rates.dload(i);
-  sp.MutEnabled = rates.mut;
+  for (int i = 0; i < 15; ++i) sp.Rates[i] = rates.Rate(i);
+  sp.MutEnabled = rates.mutations;
 }

@@ -14,7 +14,7 @@
 
 using namespace dlg;
 
-QWidget* OptionsForm::BuildGeneralTab() {
+QWidget* SettingsDialog::BuildGeneralTab() {
   auto* page = new QWidget;
   auto* outer = new QVBoxLayout(page);
   auto* general = Tagged(Named(Frame("General properties"), "GenPropFrame"), 2020);
@@ -32,42 +32,42 @@ QWidget* OptionsForm::BuildGeneralTab() {
   wg->addWidget(Label("FieldSizeLab", 2021, "Field size"), 0, 0, 1, 2);
   FieldSizeSlide = Slider("FieldSizeSlide", 1, 12);
   wg->addWidget(FieldSizeSlide, 1, 0, 1, 2);
-  FWidthLab = Named(new QLabel, "FWidthLab");
-  FHeightLab = Named(new QLabel, "FHeightLab");
+  FieldWidthLabel = Named(new QLabel, "FieldWidthLabel");
+  FieldHeightLabel = Named(new QLabel, "FieldHeightLabel");
   wg->addWidget(Label("Label28", 2300, "Field width"), 2, 0);
-  wg->addWidget(FWidthLab, 2, 1);
+  wg->addWidget(FieldWidthLabel, 2, 1);
   wg->addWidget(Label("Label32", 2301, "Field height"), 3, 0);
-  wg->addWidget(FHeightLab, 3, 1);
+  wg->addWidget(FieldHeightLabel, 3, 1);
   c1->addWidget(width);
 
   auto* wrap = Frame("Wrap Around");
   auto* wl = new QVBoxLayout(wrap);
   ToroidCheck = Tagged(Check("ToroidCheck", "Toroidal"), 2302);
-  Check1 = Check("Check1", "Top / Down Wrap");
-  Check2 = Check("Check2", "Left / Right Wrap");
-  for (QWidget* c : {ToroidCheck, Check1, Check2}) wl->addWidget(c);
+  WrapTopBottomCheck = Check("WrapTopBottomCheck", "Top / Down Wrap");
+  WrapLeftRightCheck = Check("WrapLeftRightCheck", "Left / Right Wrap");
+  for (QWidget* c : {ToroidCheck, WrapTopBottomCheck, WrapLeftRightCheck}) wl->addWidget(c);
   c1->addWidget(wrap);
 
   auto* seed = Frame("Random Numbers");
   auto* sg = new QGridLayout(seed);
-  UserSeed = Check("UserSeed", "Enable User Seed");
-  sg->addWidget(UserSeed, 0, 0, 1, 2);
+  UserSeedCheck = Check("UserSeedCheck", "Enable User Seed");
+  sg->addWidget(UserSeedCheck, 0, 0, 1, 2);
   UserSeedText = Box("UserSeedText", "1234");
   BoxRow(sg, 1, "Seed Value", UserSeedText);
   c1->addWidget(seed);
 
   auto* waste = Frame("Waste");
   auto* wag = new QGridLayout(waste);
-  CustomWaste = Box("CustomWaste", "400");
+  WasteText = Box("WasteText", "400");
   WasteUpDn = Named(new UpDown(0, 30000, 50), "WasteUpDn");
   WasteUpDn->setValue(400);
-  BoxRow(wag, 0, "Threshold", CustomWaste, WasteUpDn);
+  BoxRow(wag, 0, "Threshold", WasteText, WasteUpDn);
   c1->addWidget(waste);
 
   auto* buoy = Frame("Boyancy");
   auto* bl = new QVBoxLayout(buoy);
-  Check5 = Check("Check5", "Enable");
-  bl->addWidget(Check5);
+  BuoyancyCheck = Check("BuoyancyCheck", "Enable");
+  bl->addWidget(BuoyancyCheck);
   c1->addWidget(buoy);
 
   auto* misc = Frame("Misc. Controls");
@@ -85,11 +85,11 @@ QWidget* OptionsForm::BuildGeneralTab() {
   cl->addWidget(CorpseCheck);
   auto* kind = Frame("Decay Type");
   auto* kl = new QHBoxLayout(kind);
-  NormalOption = Option("NormalOption", "None");
+  NoDecayOption = Option("NoDecayOption", "None");
   WasteOption = Option("WasteOption", "Waste");
   EnergyOption = Option("EnergyOption", "Energy");
-  NormalOption->setChecked(true);
-  for (QWidget* c : {NormalOption, WasteOption, EnergyOption}) kl->addWidget(c);
+  NoDecayOption->setChecked(true);
+  for (QWidget* c : {NoDecayOption, WasteOption, EnergyOption}) kl->addWidget(c);
   cl->addWidget(kind);
   auto* rate = Frame("Decay Rate");
   auto* rg = new QGridLayout(rate);
@@ -97,10 +97,10 @@ QWidget* OptionsForm::BuildGeneralTab() {
   DecayUpDn[0] = Named(new UpDown(0, 100, 1), "DecayUpDn0");
   DecayUpDn[0]->setValue(2);
   BoxRow(rg, 0, "Size", DecayText, DecayUpDn[0]);
-  FrequencyText = Box("FrequencyText", "1");
+  DecayPeriodText = Box("DecayPeriodText", "1");
   DecayUpDn[1] = Named(new UpDown(0, 100, 1), "DecayUpDn1");
   DecayUpDn[1]->setValue(1);
-  BoxRow(rg, 1, "Period", FrequencyText, DecayUpDn[1]);
+  BoxRow(rg, 1, "Period", DecayPeriodText, DecayUpDn[1]);
   cl->addWidget(rate);
   c2->addWidget(corpse);
 
@@ -113,54 +113,54 @@ QWidget* OptionsForm::BuildGeneralTab() {
   MinVegText = Box("MinVegText", "10");
   MinVegUpDn = Named(new UpDown(20, 950, 10), "MinVegUpDn");
   BoxRow(pg, 1, "Repopulation Threshold", MinVegText, MinVegUpDn);
-  Text2 = Box("Text2", "10");
-  Text2UpDn = Named(new UpDown(0, 10, 1), "Text2UpDn");
-  Text2UpDn->setValue(10);
-  BoxRow(pg, 2, "Veggies per repopulation event", Text2, Text2UpDn);
-  Text3 = Box("Text3", "1");
-  Text3UpDn = Named(new UpDown(0, 10, 1), "Text3UpDn");
-  Text3UpDn->setValue(1);
-  BoxRow(pg, 3, "Repopulation cooldown period", Text3, Text3UpDn);
+  RegrowCountText = Box("RegrowCountText", "10");
+  RegrowCountUpDn = Named(new UpDown(0, 10, 1), "RegrowCountUpDn");
+  RegrowCountUpDn->setValue(10);
+  BoxRow(pg, 2, "Veggies per repopulation event", RegrowCountText, RegrowCountUpDn);
+  RegrowWaitText = Box("RegrowWaitText", "1");
+  RegrowWaitUpDn = Named(new UpDown(0, 10, 1), "RegrowWaitUpDn");
+  RegrowWaitUpDn->setValue(1);
+  BoxRow(pg, 3, "Repopulation cooldown period", RegrowWaitText, RegrowWaitUpDn);
   KillDistVegsCheck = Tagged(Check("KillDistVegsCheck", "Kill distant vegs"), 2204);
   pg->addWidget(KillDistVegsCheck, 4, 0, 1, 3);
-  MaxNRGText = Box("MaxNRGText", "40");
-  BoxRow(pg, 5, Label("Label27", 2201, "Max energy in the field"), MaxNRGText, nullptr, Label("NRG/veggy/cyc"));
+  VegFeedText = Box("VegFeedText", "40");
+  BoxRow(pg, 5, Label("Label27", 2201, "Max energy in the field"), VegFeedText, nullptr, Label("NRG/veggy/cyc"));
   c2->addWidget(pop);
 
   auto* day = Frame("Day Cycles");
   auto* dg = new QGridLayout(day);
-  DNCheck = Check("DNCheck", "Enable");
-  dg->addWidget(DNCheck, 0, 0, 1, 3);
-  DNLength = Box("DNLength", "500");
-  DNCycleUpDn = Named(new UpDown(100, 10000, 100), "DNCycleUpDn");
-  DNCycleUpDn->setValue(500);
-  BoxRow(dg, 1, "Cycle length", DNLength, DNCycleUpDn);
+  DayCycleCheck = Check("DayCycleCheck", "Enable");
+  dg->addWidget(DayCycleCheck, 0, 0, 1, 3);
+  DayLengthText = Box("DayLengthText", "500");
+  DayLengthUpDn = Named(new UpDown(100, 10000, 100), "DayLengthUpDn");
+  DayLengthUpDn->setValue(500);
+  BoxRow(dg, 1, "Cycle length", DayLengthText, DayLengthUpDn);
   c2->addWidget(day);
   c2->addStretch();
 
   auto* pond = Frame("Pond Mode");
   auto* og = new QGridLayout(pond);
-  Pondcheck = Check("Pondcheck", "Pondmode");
-  og->addWidget(Pondcheck, 0, 0, 1, 3);
+  PondCheck = Check("PondCheck", "Pondmode");
+  og->addWidget(PondCheck, 0, 0, 1, 3);
   LightText = Box("LightText", "100");
   LightUpDn = Named(new UpDown(0, 1000, 2), "LightUpDn");
   LightUpDn->setValue(100);
   BoxRow(og, 1, "Light intensity", LightText, LightUpDn);
-  Gradient = Box("Gradient", "1");
+  GradientText = Box("GradientText", "1");
   GradientUpDn = Named(new UpDown(0, 100, 1), "GradientUpDn");
   GradientUpDn->setValue(5);
-  BoxRow(og, 2, "Sediment Level", Gradient, GradientUpDn);
-  Check3 = Check("Check3", "Pond Presets");
-  Check3->setEnabled(false);
-  og->addWidget(Check3, 3, 0, 1, 3);
+  BoxRow(og, 2, "Sediment Level", GradientText, GradientUpDn);
+  PondPresetsCheck = Check("PondPresetsCheck", "Pond Presets");
+  PondPresetsCheck->setEnabled(false);
+  og->addWidget(PondPresetsCheck, 3, 0, 1, 3);
   c3->addWidget(pond);
 
   LightFrame = Frame("Light");
   auto* lg = new QGridLayout(LightFrame);
-  EnergyScalingFactor = Box("EnergyScalingFactor", "40");
+  EnergyScalingText = Box("EnergyScalingText", "40");
   EnergyScalingUpDn = Named(new UpDown(1, 1000, 2), "EnergyScalingUpDn");
   EnergyScalingUpDn->setValue(40);
-  BoxRow(lg, 0, "Scale", EnergyScalingFactor, EnergyScalingUpDn);
+  BoxRow(lg, 0, "Scale", EnergyScalingText, EnergyScalingUpDn);
   LightStrata = Named(new LightStrataView, "LightStrata");
   lg->addWidget(LightStrata, 1, 0, 1, 3);
   c3->addWidget(LightFrame);
@@ -168,51 +168,51 @@ QWidget* OptionsForm::BuildGeneralTab() {
   return page;
 }
 
-void OptionsForm::DrawLightStrata() {
+void SettingsDialog::DrawLightStrata() {
   const SettRec& d = s_.DlgSett;
-  double e = Num(EnergyScalingFactor);
+  double e = Num(EnergyScalingText);
   if (e == 0) e = 1;
   LightStrata->SetColours(LightStrataColours(d.LightLevel, d.LightGradient, d.FieldH, e));
 }
 
-void OptionsForm::ConnectGeneralTab() {
+void SettingsDialog::ConnectGeneralTab() {
   SettRec& d = s_.DlgSett;
   connect(FieldSizeSlide, &QSlider::valueChanged, this, [this, &d](int v) {
     FieldSizeChange(d, v);
-    FWidthLab->setText(QString::number(d.FieldW));
-    FHeightLab->setText(QString::number(d.FieldH));
+    FieldWidthLabel->setText(QString::number(d.FieldW));
+    FieldHeightLabel->setText(QString::number(d.FieldH));
   });
   connect(ToroidCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
-    SetCheck(Check1, on);
-    SetCheck(Check2, on);
+    SetCheck(WrapTopBottomCheck, on);
+    SetCheck(WrapLeftRightCheck, on);
     d.Toroidal = num::Flag(ToroidCheck->isChecked());
   });
-  connect(Check1, &QCheckBox::toggled, this, [this, &d](bool on) {
+  connect(WrapTopBottomCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
     d.WrapTopBottom = num::Flag(on);
     if (!on) SetCheck(ToroidCheck, false);
   });
-  connect(Check2, &QCheckBox::toggled, this, [this, &d](bool on) {
+  connect(WrapLeftRightCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
     d.WrapLeftRight = num::Flag(on);
     if (!on) SetCheck(ToroidCheck, false);
   });
-  connect(UserSeed, &QCheckBox::toggled, this, [this, &d](bool on) {
+  connect(UserSeedCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
     d.SeedOn = num::Flag(on);
     UserSeedText->setEnabled(on);
   });
-  connect(CustomWaste, &QLineEdit::textChanged, this, [this] {
-    const double v = Num(CustomWaste);
+  connect(WasteText, &QLineEdit::textChanged, this, [this] {
+    const double v = Num(WasteText);
     w_.WasteThreshold = v == 0 ? int16_t{-1} : num::ToShort(v);
   });
-  connect(WasteUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(CustomWaste, v); });
-  connect(Check5, &QCheckBox::toggled, this, [&d](bool on) { d.Buoyancy = num::Flag(on); });
+  connect(WasteUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(WasteText, v); });
+  connect(BuoyancyCheck, &QCheckBox::toggled, this, [&d](bool on) { d.Buoyancy = num::Flag(on); });
 
   connect(CorpseCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
     d.CorpsesOn = num::Flag(on);
-    for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1], FrequencyText,
-                                                      NormalOption, WasteOption, EnergyOption})
+    for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1], DecayPeriodText,
+                                                      NoDecayOption, WasteOption, EnergyOption})
       c->setEnabled(on);
   });
-  const std::pair<QRadioButton*, int16_t> kinds[] = {{NormalOption, 1}, {WasteOption, 2}, {EnergyOption, 3}};
+  const std::pair<QRadioButton*, int16_t> kinds[] = {{NoDecayOption, 1}, {WasteOption, 2}, {EnergyOption, 3}};
   for (auto [button, kind] : kinds)
     connect(button, &QRadioButton::toggled, this, [&d, kind = kind](bool on) {
       if (on) d.DecayKind = kind;
@@ -228,26 +228,26 @@ void OptionsForm::ConnectGeneralTab() {
     d.DecayAmount = static_cast<float>(v);
   });
   connect(DecayUpDn[1], &QSpinBox::valueChanged, this, [this, &d](int v) {
-    SetNumber(FrequencyText, v);
+    SetNumber(DecayPeriodText, v);
     d.DecayEvery = static_cast<int16_t>(v);
   });
-  connect(FrequencyText, &QLineEdit::editingFinished, this, [this, &d] { d.DecayEvery = Short(FrequencyText); });
+  connect(DecayPeriodText, &QLineEdit::editingFinished, this, [this, &d] { d.DecayEvery = Short(DecayPeriodText); });
 
   // Spinners without a handler of their own show their value in their box.
   for (auto [spin, box] : {std::pair{MaxPopUpDn, MaxPopText}, std::pair{MinVegUpDn, MinVegText},
-                           std::pair{Text2UpDn, Text2}, std::pair{Text3UpDn, Text3},
-                           std::pair{DNCycleUpDn, DNLength}})
+                           std::pair{RegrowCountUpDn, RegrowCountText}, std::pair{RegrowWaitUpDn, RegrowWaitText},
+                           std::pair{DayLengthUpDn, DayLengthText}})
     connect(spin, &QSpinBox::valueChanged, this, [box = box](int v) { SetNumber(box, v); });
 
-  connect(Pondcheck, &QCheckBox::toggled, this, [this, &d](bool on) {
+  connect(PondCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
     d.PondActive = num::Flag(on);
-    for (QWidget* c : std::initializer_list<QWidget*>{LightText, LightUpDn, Gradient, GradientUpDn})
+    for (QWidget* c : std::initializer_list<QWidget*>{LightText, LightUpDn, GradientText, GradientUpDn})
       c->setEnabled(on);
     if (on) {
       CorpseCheck->setEnabled(true);
       d.CorpsesOn = num::Flag(CorpseCheck->isChecked());
-      for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1], FrequencyText,
-                                                        NormalOption, WasteOption, EnergyOption})
+      for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1], DecayPeriodText,
+                                                        NoDecayOption, WasteOption, EnergyOption})
         c->setEnabled(CorpseCheck->isChecked());
     } else {
       for (QWidget* c : std::initializer_list<QWidget*>{DecayText, DecayUpDn[0], DecayUpDn[1]}) c->setEnabled(false);
@@ -263,27 +263,27 @@ void OptionsForm::ConnectGeneralTab() {
     d.LightLevel = static_cast<int16_t>(v);
     DrawLightStrata();
   });
-  connect(Gradient, &QLineEdit::editingFinished, this, [this, &d] {
-    if (Num(Gradient) > 20) Gradient->setText(QStringLiteral("20"));
-    d.LightGradient = static_cast<float>(Num(Gradient));
-    SetRanged(GradientUpDn, num::ToLong(Num(Gradient) * 5));
+  connect(GradientText, &QLineEdit::editingFinished, this, [this, &d] {
+    if (Num(GradientText) > 20) GradientText->setText(QStringLiteral("20"));
+    d.LightGradient = static_cast<float>(Num(GradientText));
+    SetRanged(GradientUpDn, num::ToLong(Num(GradientText) * 5));
   });
   connect(GradientUpDn, &QSpinBox::valueChanged, this, [this, &d](int v) {
     const double x = v / 5.0;
-    SetNumber(Gradient, x);
+    SetNumber(GradientText, x);
     d.LightGradient = static_cast<float>(x);
     DrawLightStrata();
   });
   connect(LightText, &QLineEdit::textChanged, this, [this] { DrawLightStrata(); });
-  connect(Gradient, &QLineEdit::textChanged, this, [this] { DrawLightStrata(); });
-  connect(EnergyScalingFactor, &QLineEdit::textChanged, this, [this] {
-    if (Num(EnergyScalingFactor) == 0) SetText(EnergyScalingFactor, "1");
+  connect(GradientText, &QLineEdit::textChanged, this, [this] { DrawLightStrata(); });
+  connect(EnergyScalingText, &QLineEdit::textChanged, this, [this] {
+    if (Num(EnergyScalingText) == 0) SetText(EnergyScalingText, "1");
     DrawLightStrata();
   });
-  connect(EnergyScalingUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(EnergyScalingFactor, v); });
-  connect(DNCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
+  connect(EnergyScalingUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(EnergyScalingText, v); });
+  connect(DayCycleCheck, &QCheckBox::toggled, this, [this, &d](bool on) {
     d.DayCycleOn = num::Flag(on);
-    DNLength->setEnabled(on);
-    DNCycleUpDn->setEnabled(on);
+    DayLengthText->setEnabled(on);
+    DayLengthUpDn->setEnabled(on);
   });
 }

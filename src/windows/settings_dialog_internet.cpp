@@ -24,31 +24,31 @@ constexpr const char* kReadAtLoading =
     "at the next start of the program, or after the window was closed with its close box.";
 }  // namespace
 
-QWidget* OptionsForm::BuildInternetTab() {
+QWidget* SettingsDialog::BuildInternetTab() {
   auto* page = new QWidget;
   auto* top = new QVBoxLayout(page);
-  auto* frame = Named(Frame("Internet sharing"), "Simulazione");
+  auto* frame = Named(Frame("Internet sharing"), "SharingFrame");
   SetTag(frame, 31100);
   auto* g = new QGridLayout(frame);
-  IntName = Box("IntName", "name", 160);
-  IntName->setMaxLength(10);
-  BoxRow(g, 0, Label("Label33", 31001, "Nickname"), IntName);
-  FtpSrv = Box("FtpSrv", "Server", 320);
+  NicknameText = Box("NicknameText", "name", 160);
+  NicknameText->setMaxLength(10);
+  BoxRow(g, 0, Label("Label33", 31001, "Nickname"), NicknameText);
+  ServerText = Box("ServerText", "Server", 320);
   g->addWidget(Label("Label39", 31002, "Ftp server"), 1, 0);
-  g->addWidget(FtpSrv, 1, 1, 1, 3);
+  g->addWidget(ServerText, 1, 1, 1, 3);
   IntActiveCheck = Check("IntActiveCheck", "Enable internet sharing");
   SetTag(IntActiveCheck, 31101);
   g->addWidget(IntActiveCheck, 2, 0, 1, 4);
   IntNoVegs = Check("IntNoVegs", "Never transfer vegetables");
   SetTag(IntNoVegs, 31102);
   g->addWidget(IntNoVegs, 3, 0, 1, 4);
-  IntMinCellsDownl = Box("IntMinCellsDownl", "0");
+  MinCellsText = Box("MinCellsText", "0");
   auto* before = Label("Download only organisms of at least");
   SetTag(before, 31103);
   auto* after = Label("cells");
   SetTag(after, 31104);
   g->addWidget(before, 4, 0);
-  g->addWidget(IntMinCellsDownl, 4, 1);
+  g->addWidget(MinCellsText, 4, 1);
   g->addWidget(after, 4, 2);
   IntCyclesText = Box("IntCyclesText", "100000");
   IntCyclesText->setToolTip(QString::fromLatin1(kReadAtLoading));
@@ -75,12 +75,12 @@ QWidget* OptionsForm::BuildInternetTab() {
 }
 
 namespace {
-IntSettText FrameTexts(const OptionsForm& f) {
+IntSettText FrameTexts(const SettingsDialog& f) {
   IntSettText t;
-  t.Nick = S(f.IntName->text());
-  t.Server = S(f.FtpSrv->text());
+  t.Nick = S(f.NicknameText->text());
+  t.Server = S(f.ServerText->text());
   t.CyclesText = S(f.IntCyclesText->text());
-  t.MinCellsText = S(f.IntMinCellsDownl->text());
+  t.MinCellsText = S(f.MinCellsText->text());
   t.WhenUpload = f.IntWhenUpload->isChecked() ? 1 : 0;
   t.ActiveCheck = f.IntActiveCheck->isChecked() ? 1 : 0;
   t.NoVegs = f.IntNoVegs->isChecked() ? 1 : 0;
@@ -88,46 +88,46 @@ IntSettText FrameTexts(const OptionsForm& f) {
 }
 }  // namespace
 
-void OptionsForm::LoadInternetSettings() {
+void SettingsDialog::LoadInternetSettings() {
   const IntSettText t = IntSettLoad(w_.MainDir);
-  SetText(IntName, t.Nick);
-  SetText(FtpSrv, t.Server);
+  SetText(NicknameText, t.Nick);
+  SetText(ServerText, t.Server);
   SetText(IntCyclesText, t.CyclesText);
-  SetText(IntMinCellsDownl, t.MinCellsText);
+  SetText(MinCellsText, t.MinCellsText);
   SetCheck(IntWhenUpload, t.WhenUpload != 0);
   SetCheck(IntActiveCheck, t.ActiveCheck != 0);
   SetCheck(IntNoVegs, t.NoVegs != 0);
   ExchangeSettings s;
   ApplyIntSett(t, s);
-  IntNick = s.IntNick;
-  IntServer = s.IntServer;
+  Nickname = s.IntNick;
+  ServerAddress = s.IntServer;
   w_.IntActive = num::Flag(s.IntActive);
   ApplyExchangeSettings(w_, s_.Exchange, s);
 }
 
-void OptionsForm::SaveInternetSettings(bool trimNick) {
-  IntNick = S(trimNick ? IntName->text().trimmed() : IntName->text());
-  IntServer = S(FtpSrv->text());
+void SettingsDialog::SaveInternetSettings(bool trimNick) {
+  Nickname = S(trimNick ? NicknameText->text().trimmed() : NicknameText->text());
+  ServerAddress = S(ServerText->text());
   {
-    s_.Exchange.set.IntNick = IntNick;
-    s_.Exchange.set.IntServer = IntServer;
+    s_.Exchange.set.IntNick = Nickname;
+    s_.Exchange.set.IntServer = ServerAddress;
   }
   const std::string why = IntSettSave(w_.MainDir, FrameTexts(*this));
   if (!why.empty()) w_.host.dialogs->ShowMessage("Internet settings not saved\n" + why, "", MsgIcon::Warning);
 }
 
-void OptionsForm::ShowSharingState() {
+void SettingsDialog::ShowSharingState() {
   const QSignalBlocker quiet(IntActiveCheck);
   IntActiveCheck->setChecked(w_.IntActive != 0);
 }
 
-void OptionsForm::ConnectInternetTab() {
+void SettingsDialog::ConnectInternetTab() {
   connect(IntCyclesText, &QLineEdit::editingFinished, this,
           [this] { SetText(IntCyclesText, NormCyclesText(S(IntCyclesText->text()))); });
-  connect(IntMinCellsDownl, &QLineEdit::editingFinished, this, [this] {
+  connect(MinCellsText, &QLineEdit::editingFinished, this, [this] {
     int16_t cells = 0;
-    SetText(IntMinCellsDownl, NormMinCellsText(S(IntMinCellsDownl->text()), &cells));
-    MinCells = cells;
+    SetText(MinCellsText, NormMinCellsText(S(MinCellsText->text()), &cells));
+    MinDownloadCells = cells;
     s_.Exchange.set.MinCells = cells;
   });
   connect(IntActiveCheck, &QCheckBox::toggled, this, [this](bool on) { w_.IntActive = num::Flag(on); });

@@ -16,7 +16,7 @@
 
 using namespace dlg;
 
-QWidget* OptionsForm::BuildPhysicsTab() {
+QWidget* SettingsDialog::BuildPhysicsTab() {
   auto* page = new QWidget;
   auto* cols = new QHBoxLayout(page);
 
@@ -71,28 +71,28 @@ QWidget* OptionsForm::BuildPhysicsTab() {
   ChemUpDn = Named(new UpDown(0, 2000, 2), "ChemUpDn");
   BoxRow(cg, 3, Label("Label17", 6004, "Cost of a chemical emission"), ChemCost, ChemUpDn);
   MoveCost = Box("MoveCost", "0");
-  MoveCostupdn = Named(new UpDown(0, 1000, 1), "MoveCostupdn");
-  BoxRow(cg, 4, "Movement cost per acceleration point", MoveCost, MoveCostupdn);
+  MoveCostUpDn = Named(new UpDown(0, 1000, 1), "MoveCostUpDn");
+  BoxRow(cg, 4, "Movement cost per acceleration point", MoveCost, MoveCostUpDn);
   cg->addWidget(Label("Label16", 6005, "Energy exchanged on hit:"), 5, 0, 1, 3);
   ExchangeProp = Tagged(Option("ExchangeProp", "Proportional"), 6006);
   ExchangeFix = Tagged(Option("ExchangeFix", "Fixed"), 6007);
-  Prop = Box("Prop", "0");
-  PropUpDn = Named(new UpDown(0, 10000, 2), "PropUpDn");
+  ShareText = Box("ShareText", "0");
+  ShareUpDn = Named(new UpDown(0, 10000, 2), "ShareUpDn");
   cg->addWidget(ExchangeProp, 6, 0);
-  cg->addWidget(Prop, 6, 1);
-  cg->addWidget(PropUpDn, 6, 2);
+  cg->addWidget(ShareText, 6, 1);
+  cg->addWidget(ShareUpDn, 6, 2);
   cg->addWidget(Label("%"), 6, 3);
-  Fixed = Box("Fixed", "0");
-  FixUpDn = Named(new UpDown(0, 10000, 10), "FixUpDn");
+  FixedText = Box("FixedText", "0");
+  FixedUpDn = Named(new UpDown(0, 10000, 10), "FixedUpDn");
   cg->addWidget(ExchangeFix, 7, 0);
-  cg->addWidget(Fixed, 7, 1);
-  cg->addWidget(FixUpDn, 7, 2);
+  cg->addWidget(FixedText, 7, 1);
+  cg->addWidget(FixedUpDn, 7, 2);
   cg->setRowStretch(8, 1);
   cols->addWidget(costs);
   return page;
 }
 
-void OptionsForm::CostLostFocus(QLineEdit* box, UpDown* spin, double divisor) {
+void SettingsDialog::CostEdited(QLineEdit* box, UpDown* spin, double divisor) {
   const double x = std::clamp(Num(box), spin->minimum() / 100.0, spin->maximum() / 100.0);
   const int before = spin->value();
   const int v = static_cast<int>(num::FloorClamp(x * 100, spin->minimum(), spin->maximum()));
@@ -102,12 +102,12 @@ void OptionsForm::CostLostFocus(QLineEdit* box, UpDown* spin, double divisor) {
   if (spin == ActUpDn) d.CostCond = field;
   if (spin == StoreUpDn) d.CostStore = field;
   if (spin == ChemUpDn) d.CostChem = field;
-  if (spin == MoveCostupdn) d.CostMove = field;
-  if (spin == PropUpDn) d.ExchangeShare = field;
+  if (spin == MoveCostUpDn) d.CostMove = field;
+  if (spin == ShareUpDn) d.ExchangeShare = field;
   if (v != before) spin->setValue(v);
 }
 
-void OptionsForm::ConnectPhysicsTab() {
+void SettingsDialog::ConnectPhysicsTab() {
   SettRec& d = s_.DlgSett;
   struct SliderField {
     QSlider* slider;
@@ -135,32 +135,32 @@ void OptionsForm::ConnectPhysicsTab() {
   for (const CostRow& c : {CostRow{ActiCost, ActUpDn, &SettRec::CostCond, 5, 500, true},
                            CostRow{StoreCost, StoreUpDn, &SettRec::CostStore, 5, 500, true},
                            CostRow{ChemCost, ChemUpDn, &SettRec::CostChem, 1, 100, true},
-                           CostRow{MoveCost, MoveCostupdn, &SettRec::CostMove, 1, 100, false},
-                           CostRow{Prop, PropUpDn, &SettRec::ExchangeShare, 1, 100, true}}) {
+                           CostRow{MoveCost, MoveCostUpDn, &SettRec::CostMove, 1, 100, false},
+                           CostRow{ShareText, ShareUpDn, &SettRec::ExchangeShare, 1, 100, true}}) {
     connect(c.box, &QLineEdit::editingFinished, this,
-            [this, c] { CostLostFocus(c.box, c.spin, c.boxDivisor); });
+            [this, c] { CostEdited(c.box, c.spin, c.boxDivisor); });
     connect(c.spin, &QSpinBox::valueChanged, this, [&d, c](int v) {
       SetText(c.box, c.blank ? BlankNumber(v / 100.0) : PlainNumber(v / 100.0));
       d.*c.field = static_cast<float>(v / c.spinDivisor);
     });
   }
-  connect(Fixed, &QLineEdit::editingFinished, this, &OptionsForm::Fixed_Lostfocus);
-  connect(FixUpDn, &QSpinBox::valueChanged, this, [this, &d](int v) {
+  connect(FixedText, &QLineEdit::editingFinished, this, &SettingsDialog::FixedExchangeEdited);
+  connect(FixedUpDn, &QSpinBox::valueChanged, this, [this, &d](int v) {
     d.ExchangeFixed = static_cast<int16_t>(v);
-    SetNumber(Fixed, v);
+    SetNumber(FixedText, v);
   });
   connect(ExchangeProp, &QRadioButton::toggled, this, [this, &d] { d.ExchangeIsProp = num::Flag(ExchangeProp->isChecked()); });
   connect(ExchangeFix, &QRadioButton::toggled, this, [this, &d] { d.ExchangeIsProp = num::Flag(!ExchangeFix->isChecked()); });
 }
 
-void OptionsForm::Fixed_Lostfocus() {
-  const double x = std::clamp(Num(Fixed), 0.0, 10000.0);
+void SettingsDialog::FixedExchangeEdited() {
+  const double x = std::clamp(Num(FixedText), 0.0, 10000.0);
   s_.DlgSett.ExchangeFixed = num::ToShort(x);
 }
 
 // ---------------------------------------------------------------- mutations
 
-QWidget* OptionsForm::BuildMutationsTab() {
+QWidget* SettingsDialog::BuildMutationsTab() {
   auto* page = new QWidget;
   auto* cols = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
@@ -172,14 +172,14 @@ QWidget* OptionsForm::BuildMutationsTab() {
                        "Here you can set a multiplier of the global mutation rates. Useful to increase genetic "
                        "variability (rate high) or to reduce it via selection (rate low)"),
                 0, 0, 1, 3);
-  MutLab = Named(new QLabel(QStringLiteral("1/ 1 X")), "MutLab");
-  MutLab->setAlignment(Qt::AlignCenter);
-  mg->addWidget(MutLab, 1, 0, 1, 3);
-  MutSlide = Slider("MutSlide", -5, 5);
-  MutSlide->setPageStep(5);
-  MutSlide->setTickPosition(QSlider::TicksBelow);
+  MutFactorLabel = Named(new QLabel(QStringLiteral("1/ 1 X")), "MutFactorLabel");
+  MutFactorLabel->setAlignment(Qt::AlignCenter);
+  mg->addWidget(MutFactorLabel, 1, 0, 1, 3);
+  MutFactorSlide = Slider("MutFactorSlide", -5, 5);
+  MutFactorSlide->setPageStep(5);
+  MutFactorSlide->setTickPosition(QSlider::TicksBelow);
   mg->addWidget(Label("Label14", 5003, "low"), 2, 0);
-  mg->addWidget(MutSlide, 2, 1);
+  mg->addWidget(MutFactorSlide, 2, 1);
   mg->addWidget(Label("Label15", 5004, "high"), 2, 2);
   left->addWidget(mult);
 
@@ -200,31 +200,31 @@ QWidget* OptionsForm::BuildMutationsTab() {
 
   auto* scripts = Frame("Scripts");
   auto* sl = new QVBoxLayout(scripts);
-  DNACheck = Check("DNACheck", "DNA Scripts Enabled");
-  sl->addWidget(DNACheck);
+  ScriptsCheck = Check("ScriptsCheck", "DNA Scripts Enabled");
+  sl->addWidget(ScriptsCheck);
   auto* choices = new QHBoxLayout;
-  Condition = Named(new QComboBox, "Condition");
-  Item = Named(new QComboBox, "Item");
-  Action = Named(new QComboBox, "Action");
-  for (QComboBox* c : {Condition, Item, Action}) {
+  ScriptCondition = Named(new QComboBox, "ScriptCondition");
+  ScriptItem = Named(new QComboBox, "ScriptItem");
+  ScriptAction = Named(new QComboBox, "ScriptAction");
+  for (QComboBox* c : {ScriptCondition, ScriptItem, ScriptAction}) {
     c->setMinimumWidth(150);
     choices->addWidget(c);
   }
   sl->addLayout(choices);
-  Scripts = Named(new QListWidget, "Scripts");
-  Scripts->setMinimumWidth(480);
-  sl->addWidget(Scripts);
+  ScriptList = Named(new QListWidget, "ScriptList");
+  ScriptList->setMinimumWidth(480);
+  sl->addWidget(ScriptList);
   auto* buttons = new QHBoxLayout;
-  AddScript = Button("AddScript", "Add Script");
-  DelScript = Button("DelScript", "Delete Selected Script");
-  buttons->addWidget(AddScript);
-  buttons->addWidget(DelScript);
+  AddScriptButton = Button("AddScriptButton", "Add Script");
+  DeleteScriptButton = Button("DeleteScriptButton", "Delete Selected Script");
+  buttons->addWidget(AddScriptButton);
+  buttons->addWidget(DeleteScriptButton);
   sl->addLayout(buttons);
   cols->addWidget(scripts);
   return page;
 }
 
-void OptionsForm::ScriptsShow() {
+void SettingsDialog::ShowScripts() {
   const ScriptCombos lists = ScriptCombosFill(w_);
   auto fill = [](QComboBox* box, const std::vector<std::string>& items, const char* caption) {
     box->clear();
@@ -233,32 +233,32 @@ void OptionsForm::ScriptsShow() {
     for (const std::string& s : items) box->addItem(Q(s));
     box->setCurrentIndex(0);
   };
-  fill(Condition, lists.Condition, kConditionCaption);
-  fill(Item, lists.Item, kItemCaption);
-  fill(Action, lists.Action, kActionCaption);
-  Scripts->clear();
-  for (const std::string& line : ScriptsToList(w_)) Scripts->addItem(Q(line));
-  SetCheck(DNACheck, s_.DNACheck);
+  fill(ScriptCondition, lists.Condition, kConditionCaption);
+  fill(ScriptItem, lists.Item, kItemCaption);
+  fill(ScriptAction, lists.Action, kActionCaption);
+  ScriptList->clear();
+  for (const std::string& line : ScriptsToList(w_)) ScriptList->addItem(Q(line));
+  SetCheck(ScriptsCheck, s_.DNACheck);
 }
 
-void OptionsForm::ConnectMutationsTab() {
+void SettingsDialog::ConnectMutationsTab() {
   SettRec& d = s_.DlgSett;
-  connect(MutSlide, &QSlider::valueChanged, this, [this, &d](int v) {
+  connect(MutFactorSlide, &QSlider::valueChanged, this, [this, &d](int v) {
     d.MutFactor = static_cast<float>(std::ldexp(1.0, v));
-    MutLab->setText(Q(MutLabel(d.MutFactor)));
+    MutFactorLabel->setText(Q(MutLabel(d.MutFactor)));
   });
   connect(MutOscill, &QCheckBox::toggled, this, [&d](bool on) { d.MutSwing = num::Flag(on); });
   connect(CyclesHi, &QLineEdit::textChanged, this, [this, &d] { d.SwingHighCycles = Long(CyclesHi); });
   connect(CyclesLo, &QLineEdit::textChanged, this, [this, &d] { d.SwingLowCycles = Long(CyclesLo); });
   connect(CyclesHiUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(CyclesHi, v); });
   connect(CyclesLoUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(CyclesLo, v); });
-  connect(DNACheck, &QCheckBox::toggled, this, [this](bool on) { s_.DNACheck = on; });
-  connect(AddScript, &QPushButton::clicked, this, [this] {
-    if (ScriptAdd(w_, S(Condition->currentText()), S(Item->currentText()), S(Action->currentText())))
-      ScriptsShow();
+  connect(ScriptsCheck, &QCheckBox::toggled, this, [this](bool on) { s_.DNACheck = on; });
+  connect(AddScriptButton, &QPushButton::clicked, this, [this] {
+    if (ScriptAdd(w_, S(ScriptCondition->currentText()), S(ScriptItem->currentText()), S(ScriptAction->currentText())))
+      ShowScripts();
   });
-  connect(DelScript, &QPushButton::clicked, this, [this] {
-    const QListWidgetItem* it = Scripts->currentItem();
-    if (ScriptDelete(w_, it && it->isSelected() ? S(it->text()) : std::string())) ScriptsShow();
+  connect(DeleteScriptButton, &QPushButton::clicked, this, [this] {
+    const QListWidgetItem* it = ScriptList->currentItem();
+    if (ScriptDelete(w_, it && it->isSelected() ? S(it->text()) : std::string())) ShowScripts();
   });
 }

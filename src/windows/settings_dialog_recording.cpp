@@ -15,7 +15,7 @@
 
 using namespace dlg;
 
-QWidget* OptionsForm::BuildRecordingTab() {
+QWidget* SettingsDialog::BuildRecordingTab() {
   auto* page = new QWidget;
   auto* top = new QVBoxLayout(page);
 
@@ -25,17 +25,17 @@ QWidget* OptionsForm::BuildRecordingTab() {
                        "You can set a periodical saving of the whole simulation or of the best robots. Files are "
                        "saved with increasing index number"),
                 0, 0, 1, 6);
-  AutoSimTxt = Box("AutoSimTxt", "0", 50);
+  AutoSimText = Box("AutoSimText", "0", 50);
   AutoSimUpDn = Named(new UpDown(0, 120, 1), "AutoSimUpDn");
-  BoxRow(ag, 1, Label("Label25", 3002, "Save whole simulation every"), AutoSimTxt, AutoSimUpDn,
+  BoxRow(ag, 1, Label("Label25", 3002, "Save whole simulation every"), AutoSimText, AutoSimUpDn,
          Label("Label24", 3003, "minutes"));
   AutoSimPath = Box("AutoSimPath", "AutoSavedSim", 160);
   ag->addWidget(Label("Label22", 3004, "File name"), 2, 0);
   ag->addWidget(AutoSimPath, 2, 1, 1, 3);
   ag->addWidget(Label("Label43", 3008, "Specify name only, without path/ extension"), 2, 4);
-  AutoRobTxt = Box("AutoRobTxt", "0", 50);
+  AutoRobText = Box("AutoRobText", "0", 50);
   AutoRobUpDn = Named(new UpDown(0, 120, 1), "AutoRobUpDn");
-  BoxRow(ag, 3, Label("Label20", 3006, "Save best robot every"), AutoRobTxt, AutoRobUpDn, Label("minutes"));
+  BoxRow(ag, 3, Label("Label20", 3006, "Save best robot every"), AutoRobText, AutoRobUpDn, Label("minutes"));
   AutoRobPath = Box("AutoRobPath", "BestRob", 160);
   ag->addWidget(Label("File name"), 4, 0);
   ag->addWidget(AutoRobPath, 4, 1, 1, 3);
@@ -64,12 +64,12 @@ QWidget* OptionsForm::BuildRecordingTab() {
   return page;
 }
 
-void OptionsForm::ConnectRecordingTab() {
+void SettingsDialog::ConnectRecordingTab() {
   SettRec& d = s_.DlgSett;
-  connect(AutoSimTxt, &QLineEdit::textChanged, this, [this, &d] { d.AutoSimEvery = Short(AutoSimTxt); });
-  connect(AutoRobTxt, &QLineEdit::textChanged, this, [this, &d] { d.AutoRobEvery = Short(AutoRobTxt); });
-  connect(AutoSimUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(AutoSimTxt, v); });
-  connect(AutoRobUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(AutoRobTxt, v); });
+  connect(AutoSimText, &QLineEdit::textChanged, this, [this, &d] { d.AutoSimEvery = Short(AutoSimText); });
+  connect(AutoRobText, &QLineEdit::textChanged, this, [this, &d] { d.AutoRobEvery = Short(AutoRobText); });
+  connect(AutoSimUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(AutoSimText, v); });
+  connect(AutoRobUpDn, &QSpinBox::valueChanged, this, [this](int v) { SetNumber(AutoRobText, v); });
   connect(AutoSimPath, &QLineEdit::textChanged, this, [this, &d] { d.AutoSimName = S(AutoSimPath->text()); });
   connect(AutoRobPath, &QLineEdit::textChanged, this, [this, &d] { d.AutoRobName = S(AutoRobPath->text()); });
   connect(DBEnable, &QCheckBox::toggled, this, [&d](bool on) { d.RecOn = num::Flag(on); });
@@ -90,7 +90,7 @@ void OptionsForm::ConnectRecordingTab() {
     SetText(DBName, "");
     d.RecFile.clear();
     d.RecOn = num::kFalse;
-    DispSettings();
+    ShowSettings();
   });
   // A name the user typed is his own choice, as one picked with "Browse" is.
   connect(DBName, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -207,17 +207,17 @@ StartWindow::StartWindow(QWidget* parent)
   tips->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   tips->setGeometry(kCellW + kMargin, kRowTop[2] + kDrawingH, 2 * kCellW - 60, kRowH[2] - kDrawingH - kMargin);
 
-  image1_ = new QLabel(this);
-  image1_->setObjectName(QStringLiteral("Image1"));
-  image1_->setPixmap(SmallRobotPicture());
-  image1_->setGeometry(kWidth - 36 - kMargin, kHeight - 36 - kMargin, 36, 36);
-  image1_->installEventFilter(this);
+  picture_ = new QLabel(this);
+  picture_->setObjectName(QStringLiteral("Image1"));
+  picture_->setPixmap(SmallRobotPicture());
+  picture_->setGeometry(kWidth - 36 - kMargin, kHeight - 36 - kMargin, 36, 36);
+  picture_->installEventFilter(this);
 
-  label9_ = new QLabel(this);
-  label9_->setObjectName(QStringLiteral("Label9"));
-  label9_->setGeometry(rect());
-  label9_->raise();
-  label9_->installEventFilter(this);
+  clickCatcher_ = new QLabel(this);
+  clickCatcher_->setObjectName(QStringLiteral("Label9"));
+  clickCatcher_->setGeometry(rect());
+  clickCatcher_->raise();
+  clickCatcher_->installEventFilter(this);
 }
 
 void StartWindow::showOver(QWidget* mainWindow) {
@@ -281,11 +281,11 @@ void StartWindow::changeEvent(QEvent* event) {
 
 void StartWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (label9_) label9_->setGeometry(rect());
+  if (clickCatcher_) clickCatcher_->setGeometry(rect());
 }
 
 bool StartWindow::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == label9_ || watched == image1_) && event->type() == QEvent::MouseButtonPress) {
+  if ((watched == clickCatcher_ || watched == picture_) && event->type() == QEvent::MouseButtonPress) {
     dismiss();
     return true;
   }

@@ -31,8 +31,8 @@ class StartWindow : public QWidget {
 
  private:
   QPointer<QWidget> main_;
-  QLabel* image1_ = nullptr;
-  QLabel* label9_ = nullptr;  // transparent, over everything: a click anywhere lands here
+  QLabel* picture_ = nullptr;
+  QLabel* clickCatcher_ = nullptr;  // transparent, over everything: a click anywhere lands here
   // Only a window that had the focus can lose it: a deactivation before the first
   // activation (the main window still coming up) must not hide it unseen.
   bool wasActive_ = false;

@@ -52,7 +52,7 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
   }
 }
 
-void StatusBar::infos(const StatusFigures& f) {
+void StatusBar::ShowFigures(const StatusFigures& f) {
   if (f.tot == 0) return;
   Fill(f);
 }

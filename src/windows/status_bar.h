@@ -27,7 +27,7 @@ struct StatusLabels {
   std::string timeRun = "Time running";
 };
 
-// The figures that infos shows.
+// The figures that ShowFigures shows.
 struct StatusFigures {
   float cyc = 0;       // cycles per second
   int16_t tot = 0;     // robot slots in use, all kinds
@@ -50,7 +50,7 @@ class StatusBar : public QStatusBar {
 
   void SetLabels(const StatusLabels& labels) { labels_ = labels; }
   // Fills the panels; with no object in the world (tot 0) they keep their last texts.
-  void infos(const StatusFigures& f);
+  void ShowFigures(const StatusFigures& f);
   // The panels from these figures even for an empty world (a world just loaded: the
   // figures of the world before it would be wrong).
   void Fill(const StatusFigures& f);

@@ -33,11 +33,11 @@ class TrayIcon : public QObject {
   explicit TrayIcon(std::unique_ptr<TrayService> service, QObject* parent = nullptr);
   ~TrayIcon() override;
 
-  QObject* OwnerForm = nullptr;
-  void setIcon(const QIcon& i) { icon_ = i; }
+  QObject* owner = nullptr;
+  void SetIcon(const QIcon& i) { icon_ = i; }
   const QIcon& Icon() const { return icon_; }
   // Kept with a NUL after it; read back without.
-  void setTooltip(const QString& t) { tip_ = t + QChar(u'\0'); }
+  void SetTooltip(const QString& t) { tip_ = t + QChar(u'\0'); }
   QString Tooltip() const { return tip_.isEmpty() ? QString() : tip_.left(tip_.size() - 1); }
   int16_t State() const { return state_; }  // 0 removed, 1 added, 2 modified
   bool Available() const { return service_->Available(); }

@@ -7,69 +7,69 @@
 #include "windows/localize.h"
 #include "world/world_state.h"
 
-MuriForm::MuriForm(World& w, QWidget* parent)
+WallTool::WallTool(World& w, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
       w_(w) {
-  setObjectName(QStringLiteral("MuriForm"));
+  setObjectName(QStringLiteral("WallTool"));
   SetTag(this, 8001);
   setWindowTitle(QStringLiteral("Walls"));
   auto* v = new QVBoxLayout(this);
-  label1_ = new QLabel(QStringLiteral("Click on 'Draw path' to start drawing the wall's segments. Click on 'Make "
+  hint_ = new QLabel(QStringLiteral("Click on 'Draw path' to start drawing the wall's segments. Click on 'Make "
                                       "wall' to create a wall following the path"),
                        this);
-  label1_->setObjectName(QStringLiteral("Label1"));
-  SetTag(label1_, 8004);
-  label1_->setWordWrap(true);
-  label1_->setFrameShape(QFrame::Box);
-  command1_ = new QPushButton(QStringLiteral("Draw path for wall"), this);
-  command1_->setObjectName(QStringLiteral("Command1"));
-  SetTag(command1_, 8002);
-  auto* command2 = new QPushButton(QStringLiteral("Make wall"), this);
-  command2->setObjectName(QStringLiteral("Command2"));
-  SetTag(command2, 8003);
-  v->addWidget(label1_);
-  v->addWidget(command1_);
-  v->addWidget(command2);
-  connect(command1_, &QPushButton::clicked, this, &MuriForm::Command1);
-  connect(command2, &QPushButton::clicked, this, &MuriForm::Command2);
+  hint_->setObjectName(QStringLiteral("Hint"));
+  SetTag(hint_, 8004);
+  hint_->setWordWrap(true);
+  hint_->setFrameShape(QFrame::Box);
+  drawButton_ = new QPushButton(QStringLiteral("Draw path for wall"), this);
+  drawButton_->setObjectName(QStringLiteral("DrawButton"));
+  SetTag(drawButton_, 8002);
+  auto* makeButton = new QPushButton(QStringLiteral("Make wall"), this);
+  makeButton->setObjectName(QStringLiteral("MakeButton"));
+  SetTag(makeButton, 8003);
+  v->addWidget(hint_);
+  v->addWidget(drawButton_);
+  v->addWidget(makeButton);
+  connect(drawButton_, &QPushButton::clicked, this, &WallTool::ToggleTracing);
+  connect(makeButton, &QPushButton::clicked, this, &WallTool::MakeWall);
   LocalizeForm(this);
   setFixedSize(260, sizeHint().height());
 }
 
-void MuriForm::SetStat(int16_t s) {
-  stat = s;
-  if (setTracing) setTracing(s == 1);
+void WallTool::SetTracing(bool on) {
+  tracing = on;
+  if (routeFieldClicks) routeFieldClicks(on);
 }
 
-void MuriForm::showEvent(QShowEvent* e) {
+void WallTool::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  SetStat(0);
+  SetTracing(false);
   path.Clear();
   w_.Active = false;  // the world waits while walls are drawn
 }
 
-void MuriForm::hideEvent(QHideEvent* e) {
+void WallTool::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
   w_.Active = true;
-  SetStat(0);
+  SetTracing(false);
 }
 
-void MuriForm::Command1() {
-  if (stat == 0) {
-    command1_->setText(QStringLiteral("End path"));
-    SetStat(1);
+void WallTool::ToggleTracing() {
+  if (!tracing) {
+    drawButton_->setText(QStringLiteral("End path"));
+    SetTracing(true);
     path.Clear();
-    if (drawAllRobs) drawAllRobs();
+    if (redrawField) redrawField();
   } else {
-    SetStat(0);
-    command1_->setText(QStringLiteral("Draw path for wall"));
+    SetTracing(false);
+    drawButton_->setText(QStringLiteral("Draw path for wall"));
   }
 }
 
-void MuriForm::storepoints(float x, float Y) {
+void WallTool::AddPoint(float x, float y) {
   const int prev = path.npoints - 1;
-  if (!path.storepoints(x, Y)) return;  // full: the path keeps its 1000 points
+  if (!path.storepoints(x, y)) return;  // full: the path keeps its 1000 points
   if (prev >= 1 && drawSegment) {
     const WallPath::Point& a = path.pathpts[static_cast<size_t>(prev)];
     const WallPath::Point& b = path.pathpts[static_cast<size_t>(prev + 1)];
@@ -77,10 +77,10 @@ void MuriForm::storepoints(float x, float Y) {
   }
 }
 
-void MuriForm::Command2() {
+void WallTool::MakeWall() {
   auto make = [this] {
     lastMade_ = path.MakeWalls(w_);
-    if (drawAllRobs) drawAllRobs();
+    if (redrawField) redrawField();
   };
   if (betweenPasses)
     betweenPasses(make);

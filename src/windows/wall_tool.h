@@ -10,25 +10,28 @@ class QLabel;
 class QPushButton;
 struct World;
 
-class MuriForm : public QWidget {
+class WallTool : public QWidget {
   Q_OBJECT
  public:
-  explicit MuriForm(World& w, QWidget* parent = nullptr);
+  explicit WallTool(World& w, QWidget* parent = nullptr);
 
-  int16_t stat = 0;  // 1 while a path is traced
+  bool tracing = false;  // a path is being traced
   WallPath path;
 
   // What the tool asks of the field window.
-  std::function<void(bool)> setTracing;                       // the field routes clicks here
+  std::function<void(bool)> routeFieldClicks;  // the field routes its clicks here
   std::function<void(int32_t, int32_t, int32_t, int32_t)> drawSegment;  // a white line, field units
-  std::function<void()> drawAllRobs;
+  std::function<void()> redrawField;  // every robot drawn again
   // Laying walls must see the world between cycles.
   std::function<void(std::function<void()>)> betweenPasses;
 
-  void storepoints(float x, float Y);
-  void Command1();  // draw path / end of path
-  void Command2();  // make wall
-  QPushButton* DrawButton() const { return command1_; }
+  // A click on the field while tracing: the next point of the path.
+  void AddPoint(float x, float y);
+  // "Draw path for wall" starts a path, "End path" ends it.
+  void ToggleTracing();
+  // Lays walls along the path ("Make wall").
+  void MakeWall();
+  QPushButton* DrawButton() const { return drawButton_; }
   int LastMade() const { return lastMade_; }
 
  protected:
@@ -36,10 +39,10 @@ class MuriForm : public QWidget {
   void hideEvent(QHideEvent* e) override;
 
  private:
-  void SetStat(int16_t s);
+  void SetTracing(bool on);
 
   World& w_;
-  QPushButton* command1_ = nullptr;
-  QLabel* label1_ = nullptr;
+  QPushButton* drawButton_ = nullptr;
+  QLabel* hint_ = nullptr;
   int lastMade_ = 0;
 };

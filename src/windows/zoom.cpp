@@ -53,8 +53,8 @@ ZoomHold::ZoomHold(World& w, FieldWindow& field, QObject* parent) : QObject(pare
 
 void ZoomHold::Press(bool zoomIn) {
   in_ = zoomIn;
-  if (!zoomhold_) {
-    zoomhold_ = true;
+  if (!held_) {
+    held_ = true;
     emit holdChanged(true);
   }
   Step();
@@ -63,8 +63,8 @@ void ZoomHold::Press(bool zoomIn) {
 
 void ZoomHold::Release() {
   repeat_.stop();
-  if (!zoomhold_) return;
-  zoomhold_ = false;
+  if (!held_) return;
+  held_ = false;
   emit holdChanged(false);
 }
 

@@ -18,7 +18,7 @@ bool ZoomInStep(World& w, FieldView& v);
 // and is kept inside the field.
 void ZoomOutStep(World& w, FieldView& v);
 
-// Holding czin or czo: a step at the press, then one every kRepeatMs until the release.
+// Holding a zoom button: a step at the press, then one every kRepeatMs until the release.
 class ZoomHold : public QObject {
   Q_OBJECT
  public:
@@ -28,7 +28,7 @@ class ZoomHold : public QObject {
 
   void Press(bool zoomIn);
   void Release();
-  bool zoomhold() const { return zoomhold_; }
+  bool Held() const { return held_; }
   // One step in the held direction, with the redraw.
   void Step();
 
@@ -39,6 +39,6 @@ class ZoomHold : public QObject {
   World& w_;
   FieldWindow& field_;
   QTimer repeat_;
-  bool zoomhold_ = false;
+  bool held_ = false;
   bool in_ = true;
 };

@@ -5,6 +5,7 @@
 
 #include "common/mem_cells.h"
 #include "common/numeric.h"
+#include "world/ties.h"
 #include "world/world_state.h"
 
 namespace {
@@ -15,13 +16,6 @@ RobotRec* LiveRobot(World& w, int n) {
   if (n < 1 || n > kMaxRobs) return nullptr;
   RobotRec& r = w.rob[n];
   return r.inuse != 0 ? &r : nullptr;
-}
-
-// Costs are shared across a multibot: divided by the number of ties + 1. A damaged
-// tie count must not turn the divisor into 0 or less.
-float CostDivisor(const RobotRec& r) {
-  const float d = r.tiecount + 1.0f;
-  return (std::isfinite(d) && d >= 1.0f) ? d : 1.0f;
 }
 
 // Energy a robot can spend: what it holds, none when it holds nothing.
@@ -37,7 +31,7 @@ void MakeLayer(RobotRec& r, float& store, int cellno, float floor) {
   if (gain < 0.0f) gain = 0.0f;
 
   // Growth is paid for in full: a robot short of energy grows only what it can pay.
-  const float div = CostDivisor(r);
+  const float div = TieShare<float>(r);
   const float afford = Spendable(r) * div;
   if (gain > 0.0f && gain >= afford) {
     target -= gain - afford;

@@ -63,8 +63,6 @@ bool Meet(World& w, const Reach& c, int k, NeighbourIndex::XY pk) {
   return true;
 }
 
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 // For integer x: the integer b with (x < v) == (x < b), and the one with
 // (x >= v) == (x >= b). Not a number makes both tests false for every x.
 int64_t BelowBound(double v) {
@@ -134,14 +132,14 @@ void ScanRows(World& w, const Reach& c, int i, int64_t lo, int64_t hi) {
   // A block of rows where no x reaches hi and no y comes within yReach of t's holds
   // nothing for the walk. The 32-bit bounds may let a block through that holds
   // nothing; such a block is walked row by row like the others.
-  const int32_t hi32 = Clamp32(hi);
+  const int32_t hi32 = num::SatLong(hi);
   const int64_t span = std::min<int64_t>(c.yReach, int64_t{1} << 33);
   int32_t ylo = 0;
   uint32_t ywidth = 0;
   auto aim = [&] {
     const int64_t y = w.Index.Pos(c.t).y;
-    ylo = Clamp32(y - span);
-    ywidth = static_cast<uint32_t>(Clamp32(y + span)) - static_cast<uint32_t>(ylo);
+    ylo = num::SatLong(y - span);
+    ywidth = static_cast<uint32_t>(num::SatLong(y + span)) - static_cast<uint32_t>(ylo);
   };
   aim();
   while (i + kBlock <= n) {

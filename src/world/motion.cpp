@@ -11,6 +11,7 @@
 #include "world/collisions.h"
 #include "world/organisms.h"
 #include "world/portals.h"
+#include "world/ties.h"
 #include "world/world_state.h"
 
 namespace {
@@ -54,12 +55,6 @@ EdgeBox EdgeBoxOf(const SettRec& s) { return {s.FieldW - 120, s.FieldH - 120}; }
 
 // Whether r stands on or beyond an edge, where CheckEdges has something to do.
 bool AtAnEdge(const RobotRec& r, EdgeBox b) { return r.x <= 0 || r.x >= b.W || r.y <= 0 || r.y >= b.H; }
-
-// Divisor of the costs of a robot in a multibot: tiecount + 1, and never below 1.
-double TieDivisor(const RobotRec& r) {
-  const double d = static_cast<double>(r.tiecount) + 1.0;
-  return (std::isfinite(d) && d >= 1.0) ? d : 1.0;
-}
 
 // Wrapping moves robot t's whole organism so that its member nearest to (x, y)
 // lands within one unit of that point.
@@ -254,7 +249,7 @@ void ApplyThrust(World& w, int n) {
     const double fy = ty / r.mass;
     c = std::sqrt(fx * fx + fy * fy);
   }
-  if (r.multibot != 0) c /= TieDivisor(r);
+  if (r.multibot != 0) c /= TieShare<double>(r);
   const double cost = c * static_cast<double>(s.CostMove);
   if (std::isfinite(cost)) r.nrg = static_cast<float>(r.nrg - cost);
 

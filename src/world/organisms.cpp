@@ -13,9 +13,6 @@ bool ValidSlot(int n) { return n >= 1 && n <= kMaxRobs; }
 
 int Sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// Moved organisms stay where positions can be computed with.
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -num::kMaxCoord, num::kMaxCoord)); }
-
 }  // namespace
 
 void ListOrganism(World& w, OrgList& members) {
@@ -60,7 +57,7 @@ void MoveOrganism(World& w, int n, int32_t x, int32_t y) {
   const int64_t dy = static_cast<int64_t>(y) - w.rob[nearest].y;
   for (int i = 0; i < kMaxOrgMembers && members[i] != 0; ++i) {
     const RobotRec& m = w.rob[members[i]];
-    w.Index.Move(members[i], Clamp32(m.x + dx - Sign(dx)), Clamp32(m.y + dy - Sign(dy)));
+    w.Index.Move(members[i], num::SatCoord(m.x + dx - Sign(dx)), num::SatCoord(m.y + dy - Sign(dy)));
   }
 }
 

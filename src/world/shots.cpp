@@ -12,6 +12,7 @@
 #include "common/rng.h"
 #include "world/senses.h"
 #include "world/shot_effects.h"
+#include "world/ties.h"
 #include "world/viruses.h"
 #include "world/world_state.h"
 
@@ -34,15 +35,6 @@ bool ValidShot(const ShotTable& w, int s) { return s >= 1 && s < static_cast<int
 
 // Velocity reversal that cannot overflow a 16-bit field.
 int16_t Neg16(int16_t v) { return v == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-v); }
-
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-// Divisor of costs and multiplier of values in a multibot: tiecount + 1, never
-// below 1 even with a damaged tie count.
-double TieFactor(const RobotRec& r) {
-  const double d = static_cast<double>(r.tiecount) + 1.0;
-  return (std::isfinite(d) && d >= 1.0) ? d : 1.0;
-}
 
 // ---- the free-slot tree ----
 // Level 0 holds bit s for slot s (slot 0 never free); the top level is one word.
@@ -482,8 +474,8 @@ inline bool FlyShot(World& w, int32_t s) {
     if (sh.ttl > INT16_MIN) --sh.ttl;
     sh.oldx = sh.x;
     sh.oldy = sh.y;
-    sh.x = Clamp32(int64_t{sh.x} + sh.vx);
-    sh.y = Clamp32(int64_t{sh.y} + sh.vy);
+    sh.x = num::SatLong(int64_t{sh.x} + sh.vx);
+    sh.y = num::SatLong(int64_t{sh.y} + sh.vy);
     if (st.WrapTopBottom == 0) {
       if (sh.y < 0) {
         sh.y = 0;
@@ -569,7 +561,7 @@ void EndShot(ShotTable& w, int s) {
 
 double ShotChemCost(const World& w, int n) {
   if (!ValidRobot(n)) return 0;
-  return num::Finite(static_cast<double>(w.CurSett.CostChem)) / TieFactor(w.rob[n]);
+  return num::Finite(static_cast<double>(w.CurSett.CostChem)) / TieShare<double>(w.rob[n]);
 }
 
 // ---- firing ----
@@ -609,7 +601,7 @@ void Shoot(World& w, int n) {
 
   if (t == kFeed) {
     double e = r.body / 5.0;
-    if (r.multibot != 0) e *= TieFactor(r);
+    if (r.multibot != 0) e *= TieShare<double>(r);
     const int32_t a = num::ToLong(mv * num::RoundEven(num::Finite(e + 20)));
     pay(cost);
     LaunchShot(w, n, kFeed, a, static_cast<float>(mr));
@@ -640,7 +632,7 @@ void Shoot(World& w, int n) {
     LaunchShot(w, n, kWaste, a, 1.0f);
   } else if (t == kBody) {
     const double body = num::Finite(static_cast<double>(r.body));
-    const double e = r.multibot != 0 ? body / 2.0 * TieFactor(r) + 10.0 : std::fabs(body) / 2.0 + 10.0;
+    const double e = r.multibot != 0 ? body / 2.0 * TieShare<double>(r) + 10.0 : std::fabs(body) / 2.0 + 10.0;
     const int32_t a = num::ToLong(mv * num::RoundEven(e));
     pay(cost);
     LaunchShot(w, n, kBody, a, static_cast<float>(mr));
@@ -761,9 +753,9 @@ void ShotEdgeAndNode(World& w, int s) {
   const int32_t fw = w.CurSett.FieldW;
   if (w.CurSett.WrapLeftRight != 0) {
     if (sh.x < 0)
-      sh.x = Clamp32(int64_t{sh.x} + fw);
+      sh.x = num::SatLong(int64_t{sh.x} + fw);
     else if (sh.x > fw)
-      sh.x = Clamp32(int64_t{sh.x} - fw);
+      sh.x = num::SatLong(int64_t{sh.x} - fw);
   } else if (sh.x < 0) {
     sh.x = 0;
     sh.vx = Neg16(sh.vx);
@@ -800,17 +792,17 @@ int HitTest(const World& w, ShotRec& sh, ShotAhead* ahead, bool placed) {
   // Outside the field nothing is hit; the shot is brought back on each axis it left.
   if (!insideY) {
     if (st.WrapTopBottom != 0) {
-      sh.y = Clamp32(int64_t{sh.y} + (sh.y > st.FieldH ? -int64_t{st.FieldH} : int64_t{st.FieldH}));
+      sh.y = num::SatLong(int64_t{sh.y} + (sh.y > st.FieldH ? -int64_t{st.FieldH} : int64_t{st.FieldH}));
     } else {
-      sh.y = Clamp32(int64_t{sh.y} - sh.vy);
+      sh.y = num::SatLong(int64_t{sh.y} - sh.vy);
       sh.vy = Neg16(sh.vy);
     }
   }
   if (!insideX) {
     if (st.WrapLeftRight != 0) {
-      sh.x = Clamp32(int64_t{sh.x} + (sh.x > st.FieldW ? -int64_t{st.FieldW} : int64_t{st.FieldW}));
+      sh.x = num::SatLong(int64_t{sh.x} + (sh.x > st.FieldW ? -int64_t{st.FieldW} : int64_t{st.FieldW}));
     } else {
-      sh.x = Clamp32(int64_t{sh.x} - sh.vx);
+      sh.x = num::SatLong(int64_t{sh.x} - sh.vx);
       sh.vx = Neg16(sh.vx);
     }
   }

@@ -24,12 +24,6 @@ double Distance(const RobotRec& a, const RobotRec& b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-// Costs are shared by the ties: divided by tiecount + 1, and never by less than 1.
-float CostDivisor(const RobotRec& r) {
-  const float d = r.tiecount + 1.0f;
-  return (std::isfinite(d) && d >= 1.0f) ? d : 1.0f;
-}
-
 // What a robot can give of a store: the whole units it holds, nothing when it holds
 // nothing (or the store is broken).
 double Held(float store) {
@@ -262,7 +256,7 @@ void TieRobots(World& w, int n, int t, int32_t length, int16_t countdown, int16_
     }
   }
   if (tg.slime > 0) tg.slime = std::max(tg.slime - 20.0f, 0.0f);
-  me.nrg -= w.CurSett.CostChem / CostDivisor(me);
+  me.nrg -= w.CurSett.CostChem / TieShare<float>(me);
 }
 
 void CutTieEnd(World& w, int n, int k) {

@@ -6,6 +6,7 @@
 // with partner p and twin k, p's end k has partner r, twin j, the same port and the
 // opposite passive flag. Every operation here keeps that.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "common/robot_rec.h"
@@ -22,6 +23,15 @@ inline bool TieInUse(const RobotRec& r, int k) {
 }
 // The number of ends in use (0..4).
 int TieEndCount(const RobotRec& r);
+
+// How a multibot member's costs are divided and its values multiplied: tiecount + 1,
+// never below 1 even with a damaged tie count. T is the precision of the caller's
+// arithmetic, since a float and a double sum can round differently.
+template <typename T>
+T TieShare(const RobotRec& r) {
+  const T d = static_cast<T>(r.tiecount) + T{1};
+  return (std::isfinite(d) && d >= T{1}) ? d : T{1};
+}
 
 // Tries to tie robot n to target t with the given rest length, countdown and id.
 // Always dissolves some of the target's slime and charges the chemical cost.

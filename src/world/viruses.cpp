@@ -9,6 +9,7 @@
 #include "dna/dna_bookkeeping.h"
 #include "world/league_tag.h"
 #include "world/shots.h"
+#include "world/ties.h"
 #include "world/world_state.h"
 
 namespace {
@@ -18,13 +19,6 @@ constexpr int16_t kVirusShot = -7;
 bool ValidRobot(const World& w, int n) { return n >= 1 && n <= kMaxRobs && n < static_cast<int>(w.rob.size()); }
 
 bool IsFlow(const DnaUnit& u, int16_t value) { return u.kind == dk::flow && u.value == value; }
-
-// Costs and values of a multibot scale with tiecount + 1; a damaged tie count must
-// not make that 0 or less.
-double TieFactor(const RobotRec& r) {
-  const double d = static_cast<double>(r.tiecount) + 1.0;
-  return (std::isfinite(d) && d >= 1.0) ? d : 1.0;
-}
 
 // The gene a virus value stands for: past the last gene means the last one, 0 or
 // below means the first.
@@ -39,7 +33,7 @@ int32_t CarriedGene(const Dna& dna, int32_t v) {
 // robots sharing the cost in a multibot.
 int32_t VirusValue(const RobotRec& r, int16_t g) {
   if (r.multibot == 0) return g;
-  return num::ToLong(TieFactor(r) * g);
+  return num::ToLong(TieShare<double>(r) * g);
 }
 
 void CancelShot(World& w, int s) {
@@ -69,7 +63,7 @@ void FireVirus(World& w, int n) {
   if (g > 0) {
     const int32_t v = VirusValue(r, g);
     if (GeneLength(w, n, CarriedGene(r.dna, v)) > 0) {
-      r.nrg -= static_cast<float>(num::Finite(static_cast<double>(w.CurSett.CostChem)) / TieFactor(r) * g);
+      r.nrg -= static_cast<float>(num::Finite(static_cast<double>(w.CurSett.CostChem)) / TieShare<double>(r) * g);
       LaunchShot(w, n, kVirusShot, v, 1.0f);
     }
   }

@@ -40,3 +40,23 @@ TEST(RoundClamp, SameAsNearbyintThenSaturate) {
   for (const auto& r : ranges)
     for (double v : values) ASSERT_EQ(num::RoundClamp(v, r[0], r[1]), Reference(v, r[0], r[1])) << v << " in " << r[0] << ".." << r[1];
 }
+
+// The two integer clamps keep their own ranges: a sum past 32 bits saturates at the
+// 32-bit edge, a coordinate at the field's outermost position.
+TEST(IntegerClamps, SaturateAtTheirOwnEdges) {
+  const struct {
+    int64_t v;
+    int32_t asLong, asCoord;
+  } cases[] = {{0, 0, 0},
+               {-7, -7, -7},
+               {int64_t{num::kMaxCoord} + 1, num::kMaxCoord + 1, num::kMaxCoord},
+               {-int64_t{num::kMaxCoord} - 1, -num::kMaxCoord - 1, -num::kMaxCoord},
+               {int64_t{INT32_MAX} + 1, INT32_MAX, num::kMaxCoord},
+               {int64_t{INT32_MIN} - 1, INT32_MIN, -num::kMaxCoord},
+               {INT64_MAX, INT32_MAX, num::kMaxCoord},
+               {INT64_MIN, INT32_MIN, -num::kMaxCoord}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(num::SatLong(c.v), c.asLong) << c.v;
+    EXPECT_EQ(num::SatCoord(c.v), c.asCoord) << c.v;
+  }
+}

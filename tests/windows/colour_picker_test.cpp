@@ -20,7 +20,7 @@ struct Mix {
 
 TEST(ColourPicker, SetcolorSplitsTheColourOntoSlidersAndLabels) {
   testsupport::TestApp();
-  ColorForm form;
+  ColourPicker form;
   const Mix cases[] = {
       {200 + 60 * 256 + 60 * 65536, 200, 60, 60},
       {0, 0, 0, 0},
@@ -29,24 +29,24 @@ TEST(ColourPicker, SetcolorSplitsTheColourOntoSlidersAndLabels) {
       {255 * 65536 + 1, 1, 0, 255},
   };
   for (const Mix& m : cases) {
-    form.setcolor(m.col);
-    EXPECT_EQ(form.SliderR()->value(), m.red) << m.col;
-    EXPECT_EQ(form.SliderG()->value(), m.green) << m.col;
-    EXPECT_EQ(form.SliderB()->value(), m.blue) << m.col;
-    EXPECT_EQ(form.LabelR()->text(), QString::number(m.red));
-    EXPECT_EQ(form.LabelG()->text(), QString::number(m.green));
-    EXPECT_EQ(form.LabelB()->text(), QString::number(m.blue));
-    EXPECT_EQ(form.color, m.col);
-    EXPECT_EQ(form.Shape1()->palette().color(QPalette::Window), QColor(m.red, m.green, m.blue));
+    form.SetColour(m.col);
+    EXPECT_EQ(form.RedSlider()->value(), m.red) << m.col;
+    EXPECT_EQ(form.GreenSlider()->value(), m.green) << m.col;
+    EXPECT_EQ(form.BlueSlider()->value(), m.blue) << m.col;
+    EXPECT_EQ(form.RedLabel()->text(), QString::number(m.red));
+    EXPECT_EQ(form.GreenLabel()->text(), QString::number(m.green));
+    EXPECT_EQ(form.BlueLabel()->text(), QString::number(m.blue));
+    EXPECT_EQ(form.colour, m.col);
+    EXPECT_EQ(form.Swatch()->palette().color(QPalette::Window), QColor(m.red, m.green, m.blue));
   }
 }
 
 TEST(ColourPicker, EachLetterStandsBesideItsSlider) {
   testsupport::TestApp();
-  ColorForm form;
+  ColourPicker form;
   form.show();
   const std::pair<const char*, QSlider*> rows[] = {
-      {"Label1R", form.SliderR()}, {"Label1G", form.SliderG()}, {"Label1B", form.SliderB()}};
+      {"RLetter", form.RedSlider()}, {"GLetter", form.GreenSlider()}, {"BLetter", form.BlueSlider()}};
   for (auto [name, slider] : rows) {
     const auto* letter = form.findChild<QLabel*>(QLatin1String(name));
     ASSERT_NE(letter, nullptr) << name;
@@ -58,62 +58,62 @@ TEST(ColourPicker, EachLetterStandsBesideItsSlider) {
 
 TEST(ColourPicker, MovingSlidersMixesTheColour) {
   testsupport::TestApp();
-  ColorForm form;
-  form.setcolor(0);
-  form.SliderG()->setValue(255);
-  EXPECT_EQ(form.color, 65280);
-  EXPECT_EQ(form.LabelG()->text(), "255");
-  form.SliderR()->setValue(10);
-  form.SliderB()->setValue(2);
-  EXPECT_EQ(form.color, ColorForm::Compose(10, 255, 2));
-  EXPECT_EQ(form.color, 10 + 255 * 256 + 2 * 65536);
-  EXPECT_EQ(form.SliderB()->pageStep(), 5);
-  EXPECT_EQ(form.SliderB()->maximum(), 255);
+  ColourPicker form;
+  form.SetColour(0);
+  form.GreenSlider()->setValue(255);
+  EXPECT_EQ(form.colour, 65280);
+  EXPECT_EQ(form.GreenLabel()->text(), "255");
+  form.RedSlider()->setValue(10);
+  form.BlueSlider()->setValue(2);
+  EXPECT_EQ(form.colour, ColourPicker::Compose(10, 255, 2));
+  EXPECT_EQ(form.colour, 10 + 255 * 256 + 2 * 65536);
+  EXPECT_EQ(form.BlueSlider()->pageStep(), 5);
+  EXPECT_EQ(form.BlueSlider()->maximum(), 255);
 }
 
 // Runs the pick protocol: the dialog opens modally with start, then user() acts on it.
 template <typename Act>
-void Pick(ColorForm& form, int32_t start, Act user) {
-  form.color = start;
-  form.SelectColor = false;
-  form.UseThisColor = false;
+void Pick(ColourPicker& form, int32_t start, Act user) {
+  form.colour = start;
+  form.chosen = false;
+  form.useClicked = false;
   QTimer::singleShot(0, &form, [&] { user(form); });
   form.exec();
 }
 
 TEST(ColourPicker, AcceptingReturnsTheMixedColour) {
   testsupport::TestApp();
-  ColorForm form;
+  ColourPicker form;
   const int32_t start = 200 + 60 * 256 + 60 * 65536;
-  Pick(form, start, [](ColorForm& f) {
-    EXPECT_EQ(f.SliderR()->value(), 200);  // the loading steps showed the caller's colour
-    f.SliderB()->setValue(0);
-    f.UseColor()->click();
+  Pick(form, start, [](ColourPicker& f) {
+    EXPECT_EQ(f.RedSlider()->value(), 200);  // the loading steps showed the caller's colour
+    f.BlueSlider()->setValue(0);
+    f.UseButton()->click();
   });
-  EXPECT_TRUE(form.SelectColor);
-  EXPECT_TRUE(form.UseThisColor);
-  EXPECT_EQ(form.OldColor, start);
-  EXPECT_EQ(form.color, 200 + 60 * 256);
+  EXPECT_TRUE(form.chosen);
+  EXPECT_TRUE(form.useClicked);
+  EXPECT_EQ(form.previousColour, start);
+  EXPECT_EQ(form.colour, 200 + 60 * 256);
   EXPECT_FALSE(form.isVisible());
 
   // Accepting without a move hands back the starting colour; every showing reloads it.
-  Pick(form, 12345, [](ColorForm& f) { f.UseColor()->click(); });
-  EXPECT_TRUE(form.SelectColor);
-  EXPECT_EQ(form.color, 12345);
-  EXPECT_EQ(form.OldColor, 12345);
+  Pick(form, 12345, [](ColourPicker& f) { f.UseButton()->click(); });
+  EXPECT_TRUE(form.chosen);
+  EXPECT_EQ(form.colour, 12345);
+  EXPECT_EQ(form.previousColour, 12345);
 }
 
 TEST(ColourPicker, ClosingWithoutAcceptingKeepsTheOldColour) {
   testsupport::TestApp();
-  ColorForm form;
+  ColourPicker form;
   const int32_t start = 0x123456;
-  Pick(form, start, [](ColorForm& f) {
-    f.SliderR()->setValue(1);
+  Pick(form, start, [](ColourPicker& f) {
+    f.RedSlider()->setValue(1);
     f.close();
   });
-  EXPECT_FALSE(form.SelectColor);
-  EXPECT_EQ(form.OldColor, start);
-  const int32_t taken = form.SelectColor ? form.color : form.OldColor;
+  EXPECT_FALSE(form.chosen);
+  EXPECT_EQ(form.previousColour, start);
+  const int32_t taken = form.chosen ? form.colour : form.previousColour;
   EXPECT_EQ(taken, start);
 }
 
@@ -133,11 +133,11 @@ TEST(ColourPicker, RobotMenuRecoloursTheFocusedRobotOnAccept) {
 
   const auto answer = [](bool accept) {
     QTimer::singleShot(0, [accept] {
-      auto* form = qobject_cast<ColorForm*>(QApplication::activeModalWidget());
+      auto* form = qobject_cast<ColourPicker*>(QApplication::activeModalWidget());
       ASSERT_NE(form, nullptr);
-      EXPECT_EQ(form->color, 0x102030);
-      form->SliderR()->setValue(255);
-      if (accept) form->UseColor()->click(); else form->close();
+      EXPECT_EQ(form->colour, 0x102030);
+      form->RedSlider()->setValue(255);
+      if (accept) form->UseButton()->click(); else form->close();
     });
   };
   answer(false);
@@ -165,13 +165,13 @@ TEST(ColourPicker, TheWorldWaitsWhileTheRobotsColourIsChosen) {
   int32_t cyclesWhileOpen = -1;
   bool held = false;
   QTimer::singleShot(0, [&] {
-    auto* form = qobject_cast<ColorForm*>(QApplication::activeModalWidget());
+    auto* form = qobject_cast<ColourPicker*>(QApplication::activeModalWidget());
     ASSERT_NE(form, nullptr);
     const int32_t before = w.CurSett.CycleCount;
     testsupport::RunEventsFor(300);
     cyclesWhileOpen = w.CurSett.CycleCount - before;
     held = rig.mw->Driver().Held();
-    form->UseColor()->click();
+    form->UseButton()->click();
   });
   rig.mw->MenuAction("col")->trigger();
   EXPECT_TRUE(held);

@@ -21,11 +21,11 @@ struct FormHost : RunEvents, RunWindows {
   void StartSimulation() override { ++restarts; }
 };
 
-struct ContestWindow : ::testing::Test {
+struct ContestWindowTest : ::testing::Test {
   std::unique_ptr<World> w;
   std::unique_ptr<Session> run;
   FormHost host;
-  std::shared_ptr<Contest_Form> form;
+  std::shared_ptr<ContestWindow> form;
   int& restarts = host.restarts;
 
   void SetUp() override {
@@ -34,7 +34,7 @@ struct ContestWindow : ::testing::Test {
     w->host = Host::Of(host);
     w->ContestOn = -1;
     run = std::make_unique<Session>(*w);
-    form = std::make_shared<Contest_Form>(*run);
+    form = std::make_shared<ContestWindow>(*run);
     host.view = form;
   }
   void TearDown() override {
@@ -52,72 +52,72 @@ struct ContestWindow : ::testing::Test {
   }
 };
 
-TEST_F(ContestWindow, RosterFillsRowsAndStaysOnTop) {
+TEST_F(ContestWindowTest, RosterFillsRowsAndStaysOnTop) {
   Add(1, "Alpha.txt", 0x0000ff);
   Add(2, "Beta.txt");
   Add(3, "Beta.txt");
   InitContest(*run);
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(form->Robname[1]->text(), "Alpha");
-  EXPECT_EQ(form->Robname[1]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-  EXPECT_EQ(form->Pop[2]->text(), "2");
-  EXPECT_EQ(form->Wins[2]->text(), "0");
-  EXPECT_EQ(form->Robname[3]->text(), "");
-  EXPECT_FALSE(form->Option1[3]->isVisible());
-  EXPECT_TRUE(form->Option1[2]->isVisible());
+  EXPECT_EQ(form->NameLabels[1]->text(), "Alpha");
+  EXPECT_EQ(form->NameLabels[1]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(form->PopLabels[2]->text(), "2");
+  EXPECT_EQ(form->WinsLabels[2]->text(), "0");
+  EXPECT_EQ(form->NameLabels[3]->text(), "");
+  EXPECT_FALSE(form->InstaWinButtons[3]->isVisible());
+  EXPECT_TRUE(form->InstaWinButtons[2]->isVisible());
   EXPECT_EQ(form->size(), QSize(333, 180));
 }
 
-TEST_F(ContestWindow, InstaWinButtonAwardsTheRoundAndPopsOut) {
+TEST_F(ContestWindowTest, InstaWinButtonAwardsTheRoundAndPopsOut) {
   Add(1, "Alpha.txt");
   Add(2, "Beta.txt");
   InitContest(*run);
-  form->Option1[2]->click();
+  form->InstaWinButtons[2]->click();
   EXPECT_EQ(w->rob[1].inuse, 0);
   EXPECT_EQ(run->Contest.Rows[2].wins, 1);
-  EXPECT_EQ(form->Wins[2]->text(), "1");
+  EXPECT_EQ(form->WinsLabels[2]->text(), "1");
   EXPECT_EQ(restarts, 1);
-  EXPECT_FALSE(form->Option1[2]->isChecked());
-  EXPECT_TRUE(form->Option1[0]->isChecked());
+  EXPECT_FALSE(form->InstaWinButtons[2]->isChecked());
+  EXPECT_TRUE(form->InstaWinButtons[0]->isChecked());
   // The same row can be given the next round too.
   Add(3, "Alpha.txt");
-  form->Option1[2]->click();
+  form->InstaWinButtons[2]->click();
   EXPECT_EQ(run->Contest.Rows[2].wins, 2);
-  EXPECT_EQ(form->Contests->text(), "2");
+  EXPECT_EQ(form->RoundLabel->text(), "2");
 }
 
 // Species names come from robot files, downloaded ones too: shown as written.
-TEST_F(ContestWindow, SpeciesNamesAreShownAsWritten) {
+TEST_F(ContestWindowTest, SpeciesNamesAreShownAsWritten) {
   const std::string markup = "<b></b><i></i><u></u>";
   form->SetRow(1, markup, 0, 0);
   form->SetWinner("Winner", markup);
-  for (const QLabel* l : {form->Robname[1], form->Winner}) {
+  for (const QLabel* l : {form->NameLabels[1], form->WinnerText}) {
     EXPECT_EQ(l->text().toStdString(), markup);
     EXPECT_GE(l->sizeHint().width(), l->fontMetrics().horizontalAdvance(QString::fromStdString(markup)));
   }
 }
 
-TEST_F(ContestWindow, WinnerAndDrawLabels) {
+TEST_F(ContestWindowTest, WinnerAndDrawLabels) {
   Add(1, "Alpha.txt");
   Add(2, "Beta.txt");
   InitContest(*run);
   w->ContestRound = 4;  // the last of five rounds, four of them won already
   run->Contest.Rows[1].wins = 4;
-  form->Option1[1]->click();
-  EXPECT_EQ(form->Winner1->text(), "Winner");
-  EXPECT_EQ(form->Winner->text(), "Alpha");
+  form->InstaWinButtons[1]->click();
+  EXPECT_EQ(form->WinnerHeading->text(), "Winner");
+  EXPECT_EQ(form->WinnerText->text(), "Alpha");
   ResetContestWins(*run);
-  EXPECT_EQ(form->Winner->text(), "");
+  EXPECT_EQ(form->WinnerText->text(), "");
   run->Contest.Decided = 0;
   w->ContestRounds = 2;
   w->ContestRound = 1;
   Add(2, "Beta.txt");
   InitContest(*run);
-  form->Option1[2]->click();  // 1 win of 2 rounds: no clear winner
-  EXPECT_EQ(form->Winner1->text(), "No Winner");
-  EXPECT_EQ(form->Winner->text(), "Statistical Draw. Extending contest.");
-  EXPECT_EQ(form->Maxrounds->text(), "2");
+  form->InstaWinButtons[2]->click();  // 1 win of 2 rounds: no clear winner
+  EXPECT_EQ(form->WinnerHeading->text(), "No Winner");
+  EXPECT_EQ(form->WinnerText->text(), "Statistical Draw. Extending contest.");
+  EXPECT_EQ(form->MaxRoundsLabel->text(), "2");
 }
 
 }  // namespace

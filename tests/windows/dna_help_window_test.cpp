@@ -17,12 +17,12 @@
 namespace {
 
 TEST(DnaHelpWindow, TextLayout) {
-  const QStringList lines = DNA_Help::HelpLines();
+  const QStringList lines = DnaHelpWindow::HelpLines();
   ASSERT_GT(lines.size(), 10);
   EXPECT_EQ(lines.front(), "\t\t\t\tTolvekmara V2.32beta DNA");
   EXPECT_TRUE(lines.contains("add\t-----\tI take the top two numbers of the stack and put back their sum."));
   EXPECT_TRUE(lines.contains("\tSyntax.\t(15 25 add) will add 15 to 25 and leave 40 on the stack"));
-  const QString text = DNA_Help::HelpText();
+  const QString text = DnaHelpWindow::HelpText();
   EXPECT_TRUE(text.endsWith("\r\n"));
   EXPECT_EQ(text.count("\r\n"), lines.size());
   // Every line is the title, empty, an intro, an entry, a continuation or an example.
@@ -34,7 +34,7 @@ TEST(DnaHelpWindow, TextLayout) {
 }
 
 TEST(DnaHelpWindow, EntriesAreTheOperatorsComparisonsAndNamedCellsInOrder) {
-  const QStringList words = DNA_Help::EntryWords();
+  const QStringList words = DnaHelpWindow::EntryWords();
   const QStringList leading = {"add", "sub", "mult", "div", "rnd", "inc", "dec", "store", "angle",
                                "=",   "%=",  "!=",   "!%=", ">",   "<"};
   ASSERT_GT(words.size(), leading.size());
@@ -61,20 +61,20 @@ TEST(DnaHelpWindow, WindowShowsTheTextOnceAndClosesOnEnterAndEscape) {
   ASSERT_NE(entry, nullptr);
   EXPECT_TRUE(entry->isEnabled());
   entry->trigger();
-  auto* help = rig.mw->findChild<DNA_Help*>();
+  auto* help = rig.mw->findChild<DnaHelpWindow*>();
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isVisible());
   EXPECT_EQ(help->windowTitle(), "Tolvekmara V2.32beta DNA Help");
-  EXPECT_EQ(help->LblTitle()->text(), "Tolvekmara V2.32beta DNA Help");
-  EXPECT_EQ(help->CmdOK()->text(), "Enough Already!!");
-  EXPECT_EQ(help->Help()->toPlainText() + "\n", DNA_Help::HelpLines().join("\n") + "\n");
-  EXPECT_TRUE(help->Help()->isReadOnly());
+  EXPECT_EQ(help->TitleLabel()->text(), "Tolvekmara V2.32beta DNA Help");
+  EXPECT_EQ(help->OkButton()->text(), "Enough Already!!");
+  EXPECT_EQ(help->HelpBox()->toPlainText() + "\n", DnaHelpWindow::HelpLines().join("\n") + "\n");
+  EXPECT_TRUE(help->HelpBox()->isReadOnly());
 
   entry->trigger();
-  EXPECT_EQ(rig.mw->findChildren<DNA_Help*>().size(), 1);
+  EXPECT_EQ(rig.mw->findChildren<DnaHelpWindow*>().size(), 1);
 
   for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
-    help = DNA_Help::ShowFor(rig.mw.get());
+    help = DnaHelpWindow::ShowFor(rig.mw.get());
     ASSERT_TRUE(help->isVisible());
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(help, &press);

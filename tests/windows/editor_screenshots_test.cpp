@@ -19,7 +19,7 @@ namespace {
 TEST(EditorScreenshots, MutationRatesWindow) {
   testsupport::TestApp();
   MutationRatesDialog dlg;
-  for (int i = 0; i < mutrates::kRates; ++i) dlg.uload(i, 5000 + i);
+  for (int i = 0; i < mutrates::kRates; ++i) dlg.SetRate(i, 5000 + i);
   dlg.show();
   QCoreApplication::processEvents();
 
@@ -34,8 +34,9 @@ TEST(EditorScreenshots, MutationRatesWindow) {
   auto inDialog = [&](QWidget* c) { return QRect(c->mapTo(&dlg, QPoint(0, 0)), c->size()); };
   for (size_t a = 0; a < controls.size(); ++a) {
     EXPECT_TRUE(dlg.rect().contains(inDialog(controls[a]))) << controls[a]->objectName().toStdString();
-    if (auto* l = qobject_cast<QLabel*>(controls[a]))
+    if (auto* l = qobject_cast<QLabel*>(controls[a])) {
       EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+    }
     for (size_t b = a + 1; b < controls.size(); ++b)
       EXPECT_FALSE(inDialog(controls[a]).intersects(inDialog(controls[b])))
           << controls[a]->objectName().toStdString() << " / " << controls[b]->objectName().toStdString();

@@ -66,13 +66,13 @@ void MakeLongerLeague(const testsupport::TempDir& dir) {
   dir.write("Leagues/Longleaguetable.txt", table);
 }
 
-struct LeagueWindow : ::testing::Test {
+struct LeagueWindowTest : ::testing::Test {
   QApplication& app = testsupport::TestApp();
   std::unique_ptr<World> w = testsupport::MakeWorld();
   Session run{*w};
   testsupport::TempDir dir;
   YesHost host;
-  std::shared_ptr<LeagueForm> form;
+  std::shared_ptr<LeagueWindow> form;
   int starts = 0;
 
   void SetUp() override {
@@ -80,7 +80,7 @@ struct LeagueWindow : ::testing::Test {
     w->MainDir = dir.path().string();
     w->host = Host::Of(host);
     host.onStartSimulation = [this] { ++starts; };
-    form = std::make_shared<LeagueForm>(run);
+    form = std::make_shared<LeagueWindow>(run);
     host.leagueDisplay = form;
     SettRec& s = w->CurSett;
     s.Species[0] = Sp("Alga", true);
@@ -94,53 +94,53 @@ struct LeagueWindow : ::testing::Test {
   }
 };
 
-TEST_F(LeagueWindow, TableAndChallengersWithThePairingHighlighted) {
+TEST_F(LeagueWindowTest, TableAndChallengersWithThePairingHighlighted) {
   ASSERT_TRUE(StartNewLeague(run, "Ship"));
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->F1ChallengeOption->text(), "Ship Challenge League");
-  EXPECT_TRUE(form->F1ChallengeOption->isChecked());
+  EXPECT_EQ(form->TableButton->text(), "Ship Challenge League");
+  EXPECT_TRUE(form->TableButton->isChecked());
   // Grazer entered the table below Rover and challenges it.
-  EXPECT_EQ(form->Robname1[0]->text(), "Rover");
-  EXPECT_EQ(form->Robname1[1]->text(), "Grazer");
+  EXPECT_EQ(form->NameLabels[0]->text(), "Rover");
+  EXPECT_EQ(form->NameLabels[1]->text(), "Grazer");
   EXPECT_TRUE(form->Highlighted(0));  // the defender
   EXPECT_TRUE(form->Highlighted(1));  // the challenger, a table member now
   EXPECT_FALSE(form->Highlighted(2));
-  EXPECT_TRUE(form->Label2[1]->isVisible());
-  EXPECT_FALSE(form->Robname1[2]->isVisible());
-  EXPECT_FALSE(form->Label2[2]->isVisible());
-  EXPECT_EQ(form->Robname1[30]->text(), "Grazer");
-  EXPECT_EQ(form->Label2[12]->text(), "13");
+  EXPECT_TRUE(form->RankLabels[1]->isVisible());
+  EXPECT_FALSE(form->NameLabels[2]->isVisible());
+  EXPECT_FALSE(form->RankLabels[2]->isVisible());
+  EXPECT_EQ(form->NameLabels[30]->text(), "Grazer");
+  EXPECT_EQ(form->RankLabels[12]->text(), "13");
 
-  form->ChallengersOption->click();
-  EXPECT_FALSE(form->F1ChallengeOption->isChecked());
-  EXPECT_FALSE(form->Robname1[0]->isVisible());  // Grazer's entry is in the table now
+  form->ChallengersButton->click();
+  EXPECT_FALSE(form->TableButton->isChecked());
+  EXPECT_FALSE(form->NameLabels[0]->isVisible());  // Grazer's entry is in the table now
   EXPECT_FALSE(form->Highlighted(0));
-  EXPECT_EQ(form->Robname1[30]->text(), "Grazer");
+  EXPECT_EQ(form->NameLabels[30]->text(), "Grazer");
   LeagueStep(run, "Grazer");  // the view that is shown stays
-  EXPECT_FALSE(form->F1ChallengeOption->isChecked());
+  EXPECT_FALSE(form->TableButton->isChecked());
 
-  form->F1ChallengeOption->click();
-  EXPECT_EQ(form->Robname1[0]->text(), "Grazer");
-  EXPECT_EQ(form->Robname1[1]->text(), "Rover");
+  form->TableButton->click();
+  EXPECT_EQ(form->NameLabels[0]->text(), "Grazer");
+  EXPECT_EQ(form->NameLabels[1]->text(), "Rover");
   EXPECT_EQ(form->size(), QSize(616, 424));
   form->resize(800, 600);
   EXPECT_EQ(form->size(), QSize(616, 424));
 }
 
 // Member names come from the table file: shown as written, never read as markup.
-TEST_F(LeagueWindow, NamesAreShownAsWritten) {
+TEST_F(LeagueWindowTest, NamesAreShownAsWritten) {
   const std::string markup = "<b></b><i></i><u></u>";
   run.League.LeagueTable[0].dnafile = markup + ".txt";
   run.League.ChallengerList[0].dnafile = markup + ".txt";
   run.League.ChallengerSlot = -1;
-  form->F1ChallengeOption_Click();
-  for (const QLabel* l : {form->Robname1[0], form->Robname1[30]}) {
+  form->ShowTablePage();
+  for (const QLabel* l : {form->NameLabels[0], form->NameLabels[30]}) {
     EXPECT_EQ(l->text().toStdString(), markup);
     EXPECT_GE(l->sizeHint().width(), l->fontMetrics().horizontalAdvance(QString::fromStdString(markup)));
   }
 }
 
-TEST_F(LeagueWindow, SaveAndReset) {
+TEST_F(LeagueWindowTest, SaveAndReset) {
   ASSERT_TRUE(StartNewLeague(run, "Ship"));
   host.messages.clear();
   form->SaveAction->trigger();
@@ -184,12 +184,12 @@ TEST(LeagueWindowScreenshot, ARunningLeague) {
   rig.mw->Driver().Stop();
   ASSERT_GT(w.CurSett.CycleCount, 5);
   ASSERT_EQ(w.LeagueOn, -1);
-  auto* form = dynamic_cast<LeagueForm*>(rig.mw->Host().LeagueDisplay());
+  auto* form = dynamic_cast<LeagueWindow*>(rig.mw->Host().LeagueDisplay());
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->Robname1[30]->text(), "Grazer");
-  EXPECT_EQ(form->Robname1[11]->text(), "Mu");
-  EXPECT_EQ(form->Robname1[12]->text(), "Grazer");
+  EXPECT_EQ(form->NameLabels[30]->text(), "Grazer");
+  EXPECT_EQ(form->NameLabels[11]->text(), "Mu");
+  EXPECT_EQ(form->NameLabels[12]->text(), "Grazer");
   EXPECT_EQ(w.CurSett.Species[2].dnafile, "Mu.txt");
 
   const QPixmap shot = form->grab();

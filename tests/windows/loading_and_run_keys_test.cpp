@@ -34,11 +34,11 @@ TEST(LoadingView, ALoadSwitchesVideoOnAndDrawsTheWorld) {
   rig.host->fileReplies.push_back(dir.file("run.sim"));
   rig.mw->SaveSimDialog();
   rig.mw->ToggleVideo();
-  ASSERT_EQ(rig.mw->visualize, 0);
+  ASSERT_EQ(rig.mw->videoOn, 0);
   rig.mw->Field().FillRect(0, 0, 100000, 100000, 0);  // whatever was shown, black
   rig.host->fileReplies.push_back(dir.file("run.sim"));
   rig.mw->LoadSimDialog();
-  EXPECT_NE(rig.mw->visualize, 0);
+  EXPECT_NE(rig.mw->videoOn, 0);
   EXPECT_FALSE(rig.mw->VideoOffNotice()->isVisibleTo(&rig.mw->Field()));
   EXPECT_FALSE(rig.mw->ToolAction("Novideo")->isChecked());
   EXPECT_GT(Pixels(rig.mw->Field().Image(), FieldRenderer::Pixel(FieldRenderer::kBackColor)), 0);

@@ -21,17 +21,17 @@ TEST(LogWindow, EntryIsLineBreakDateTimeAndText) {
   const QLocale loc = QLocale::system();
   const QString expected = QStringLiteral("\r\n") + loc.toString(when.date(), QLocale::ShortFormat) + " " +
                            loc.toString(when.time(), QLocale::ShortFormat) + ": upload done";
-  EXPECT_EQ(LogForm::LogEntry("upload done", when), expected);
+  EXPECT_EQ(LogWindow::LogEntry("upload done", when), expected);
 }
 
 TEST(LogWindow, TwoEntriesAddTwoDatedLinesAndTheOpenWindowShowsTheNewest) {
   testsupport::TestApp();
   // The log is the process's; earlier tests may have written to it.
-  const QString before = LogForm::LogText();
+  const QString before = LogWindow::LogText();
   const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-  LogForm::AddLog("first event");
-  LogForm::AddLog("second event");
-  const QString added = LogForm::LogText().mid(before.size());
+  LogWindow::AddLog("first event");
+  LogWindow::AddLog("second event");
+  const QString added = LogWindow::LogText().mid(before.size());
   const QStringList lines = added.split("\r\n");
   ASSERT_EQ(lines.size(), 3);
   EXPECT_TRUE(lines[0].isEmpty());  // the text before each entry ends without a line end
@@ -41,11 +41,11 @@ TEST(LogWindow, TwoEntriesAddTwoDatedLinesAndTheOpenWindowShowsTheNewest) {
   EXPECT_TRUE(lines[1].endsWith(": first event"));
   EXPECT_TRUE(lines[2].endsWith(": second event"));
 
-  LogForm::ShowFor(nullptr);
-  LogForm* form = LogForm::Existing();
+  LogWindow::ShowFor(nullptr);
+  LogWindow* form = LogWindow::Existing();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->windowTitle(), "Log window");
-  LogForm::AddLog("third event");
+  LogWindow::AddLog("third event");
   QPlainTextEdit* box = form->TextBox();
   EXPECT_TRUE(box->toPlainText().endsWith(": third event"));
   EXPECT_EQ(box->textCursor().position(), box->document()->characterCount() - 1);  // caret at the end
@@ -61,20 +61,20 @@ TEST(LogWindow, HostForwardsLinesVisibilityAndCaption) {
   QAction* showLogs = rig.mw->MenuAction("showlogs");
   ASSERT_NE(showLogs, nullptr);
   EXPECT_TRUE(showLogs->isEnabled());
-  if (LogForm* old = LogForm::Existing()) old->hide();
+  if (LogWindow* old = LogWindow::Existing()) old->hide();
   EXPECT_FALSE(rig.host->LogVisible());
 
   rig.host->AddLog("from the exchange");
-  EXPECT_TRUE(LogForm::LogText().endsWith(": from the exchange"));
+  EXPECT_TRUE(LogWindow::LogText().endsWith(": from the exchange"));
   ASSERT_FALSE(rig.host->LogLines().empty());
   EXPECT_EQ(rig.host->LogLines().back(), "from the exchange");
 
   showLogs->trigger();
   EXPECT_TRUE(rig.host->LogVisible());
   rig.host->SetLogCaption("Next download in 120 cycles");
-  EXPECT_EQ(LogForm::Existing()->windowTitle(), "Next download in 120 cycles");
-  EXPECT_TRUE(LogForm::Existing()->TextBox()->toPlainText().endsWith(": from the exchange"));
-  LogForm::Existing()->hide();
+  EXPECT_EQ(LogWindow::Existing()->windowTitle(), "Next download in 120 cycles");
+  EXPECT_TRUE(LogWindow::Existing()->TextBox()->toPlainText().endsWith(": from the exchange"));
+  LogWindow::Existing()->hide();
   EXPECT_FALSE(rig.host->LogVisible());
 }
 
@@ -88,53 +88,53 @@ TEST(NoticeWindow, AppearsAtTheAnchorsCornerForFiveSecondsUnlessSettingsAreOpen)
   testsupport::TestApp();
   QWidget anchor;
   anchor.setGeometry(100, 80, 600, 400);
-  NetEvent notice(&anchor);
+  NoticeWindow notice(&anchor);
   bool settingsOpen = true;
   notice.settingsVisible = [&] { return settingsOpen; };
 
   notice.Appear("New organism arrived");
-  EXPECT_EQ(notice.NetLab()->text(), "New organism arrived");
-  EXPECT_EQ(notice.Netlab2()->text(), "New organism arrived");
+  EXPECT_EQ(notice.TextLabel()->text(), "New organism arrived");
+  EXPECT_EQ(notice.ShadowLabel()->text(), "New organism arrived");
   EXPECT_FALSE(notice.isVisible());
-  EXPECT_FALSE(notice.Timer1().isActive());
+  EXPECT_FALSE(notice.HideTimer().isActive());
 
   settingsOpen = false;
   notice.Appear("Organism sent");
   EXPECT_TRUE(notice.isVisible());
   EXPECT_EQ(notice.pos(), QPoint(anchor.x() + anchor.width() - notice.width(), anchor.y()));
-  EXPECT_TRUE(notice.Timer1().isActive());
-  EXPECT_EQ(notice.Timer1().interval(), NetEvent::kShowMs);
-  EXPECT_EQ(NetEvent::kShowMs, 5000);
-  notice.Timer1().start(0);  // the five seconds, run short
+  EXPECT_TRUE(notice.HideTimer().isActive());
+  EXPECT_EQ(notice.HideTimer().interval(), NoticeWindow::kShowMs);
+  EXPECT_EQ(NoticeWindow::kShowMs, 5000);
+  notice.HideTimer().start(0);  // the five seconds, run short
   testsupport::RunEventsFor(20);
   EXPECT_FALSE(notice.isVisible());
 
   notice.Appear("Again");
-  Mouse(notice.Label1(), QEvent::MouseButtonPress, {2, 2});
-  Mouse(notice.Label1(), QEvent::MouseButtonRelease, {2, 2});
+  Mouse(notice.CloseLabel(), QEvent::MouseButtonPress, {2, 2});
+  Mouse(notice.CloseLabel(), QEvent::MouseButtonRelease, {2, 2});
   EXPECT_FALSE(notice.isVisible());
-  EXPECT_FALSE(notice.Timer1().isActive());
+  EXPECT_FALSE(notice.HideTimer().isActive());
 }
 
 TEST(NoticeWindow, DragMovesByThePointersTravelExceptFromTheCorner) {
   testsupport::TestApp();
-  NetEvent notice;
+  NoticeWindow notice;
   notice.move(300, 200);
   const QPoint start = notice.pos();
   // A grab exactly at 0, 0 counts as no drag.
-  Mouse(notice.NetLab(), QEvent::MouseButtonPress, {0, 0});
-  Mouse(notice.NetLab(), QEvent::MouseMove, {20, 10});
+  Mouse(notice.TextLabel(), QEvent::MouseButtonPress, {0, 0});
+  Mouse(notice.TextLabel(), QEvent::MouseMove, {20, 10});
   EXPECT_EQ(notice.pos(), start);
-  Mouse(notice.NetLab(), QEvent::MouseButtonRelease, {20, 10});
-  EXPECT_EQ(notice.Grab(), QPoint(0, 0));
+  Mouse(notice.TextLabel(), QEvent::MouseButtonRelease, {20, 10});
+  EXPECT_EQ(notice.GrabPoint(), QPoint(0, 0));
 
-  Mouse(notice.NetLab(), QEvent::MouseButtonPress, {5, 5});
-  Mouse(notice.NetLab(), QEvent::MouseMove, {25, 15});
+  Mouse(notice.TextLabel(), QEvent::MouseButtonPress, {5, 5});
+  Mouse(notice.TextLabel(), QEvent::MouseMove, {25, 15});
   EXPECT_EQ(notice.pos(), start + QPoint(20, 10));
   // From a label the notice is kept below the top of the screen.
-  Mouse(notice.NetLab(), QEvent::MouseMove, {5, -1000});
+  Mouse(notice.TextLabel(), QEvent::MouseMove, {5, -1000});
   EXPECT_EQ(notice.pos().y(), 0);
-  Mouse(notice.NetLab(), QEvent::MouseButtonRelease, {5, 5});
+  Mouse(notice.TextLabel(), QEvent::MouseButtonRelease, {5, 5});
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ struct MainWindowRig {
     mw->NewSimulation();
     const bool yes = host->answerYes;
     host->answerYes = true;
-    mw->Options()->StartNew_Click();
+    mw->Options()->StartNewSimulation();
     host->answerYes = yes;
     mw->Driver().Stop();
   }

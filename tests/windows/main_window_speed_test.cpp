@@ -62,7 +62,7 @@ TEST(MainWindowSpeed, APostedClickIsHandledSoonWhileAThousandRobotsRun) {
   mw.setWindowState(Qt::WindowNoState);
   mw.resize(1280, 860);
   StartScaled(rig, 1000);
-  mw.oneonten = -1;
+  mw.fastMode = -1;
   ASSERT_TRUE(mw.Driver().Running());
   ASSERT_GE(rig.w->RobList.count(), 900);
 
@@ -126,7 +126,7 @@ TEST(MainWindowSpeed, CyclesPerSecondWithVideoOnInFastMode) {
   MainWindow& mw = *rig.mw;
   mw.setWindowState(Qt::WindowNoState);
   mw.resize(1280, 860);
-  mw.oneonten = fast ? -1 : 0;
+  mw.fastMode = fast ? -1 : 0;
   if (mode == "novideo") mw.ToggleVideo();
   rig.w->Cycle.Threads = envInt("TOLVEK_THREADS", 0);
 

@@ -68,11 +68,11 @@ bool ShownOnToolbar(MainWindow& mw, QWidget* widget) {
 TEST(MainWindowStartUp, RunsItsStepsInOrderAndLoadsTheFieldWindow) {
   MainWindowRig rig;
   std::vector<std::string> trace;
-  rig.mw->StartUpTrace = &trace;
+  rig.mw->startUpTrace = &trace;
   rig.w->MainDir.clear();
   rig.mw->StartUp();
 
-  EXPECT_EQ(trace, (std::vector<std::string>{"LoadLocalTexts", "Maximise", "Caption", "MainDir", "disablesim",
+  EXPECT_EQ(trace, (std::vector<std::string>{"LoadLocalTexts", "Maximise", "Caption", "MainDir", "DisableSimCommands",
                                              "FieldSize", "Show", "FieldWindowLoad", "TrayIcon", "StartWindow"}));
   MainWindow& mw = *rig.mw;
   EXPECT_EQ(S(mw.windowTitle()), "Tolvekmara 2.36");
@@ -91,7 +91,7 @@ TEST(MainWindowStartUp, RunsItsStepsInOrderAndLoadsTheFieldWindow) {
   EXPECT_EQ(mw.Field().View().VisibleWidth, rig.w->CurSett.FieldW);
   EXPECT_EQ(rig.w->EndSentinelX, 2 * rig.w->CurSett.FieldW);
   EXPECT_FLOAT_EQ(rig.w->CurSett.CostStore, 0.2f);
-  EXPECT_EQ(mw.visualize, -1);
+  EXPECT_EQ(mw.videoOn, -1);
   EXPECT_TRUE(mw.Field().Options().dispskin);
   EXPECT_FALSE(rig.w->sysvars[1].name.empty());
   EXPECT_TRUE(ShownOnToolbar(mw, mw.DayPic()));
@@ -453,7 +453,7 @@ TEST(MainWindowSwitches, VideoOffShowsTheNoticeAndStopsDrawing) {
   MainWindow& mw = *rig.mw;
   QAction* novideo = mw.ToolAction("Novideo");
   novideo->trigger();
-  EXPECT_EQ(mw.visualize, 0);
+  EXPECT_EQ(mw.videoOn, 0);
   EXPECT_TRUE(novideo->isChecked());
   EXPECT_TRUE(mw.VideoOffNotice()->isVisibleTo(&mw.Field()));
   EXPECT_EQ(S(mw.VideoOffNotice()->text()),
@@ -463,7 +463,7 @@ TEST(MainWindowSwitches, VideoOffShowsTheNoticeAndStopsDrawing) {
   EXPECT_TRUE(mw.Field().Image() == before);  // nothing drawn while the notice shows
 
   novideo->trigger();
-  EXPECT_EQ(mw.visualize, -1);
+  EXPECT_EQ(mw.videoOn, -1);
   EXPECT_FALSE(novideo->isChecked());
   EXPECT_FALSE(mw.VideoOffNotice()->isVisibleTo(&mw.Field()));
   rig.Passes(5);
@@ -475,9 +475,9 @@ TEST(MainWindowSwitches, TogglesFlipTheirSwitches) {
   rig.Start();
   MainWindow& mw = *rig.mw;
   mw.ToolAction("fast")->trigger();
-  EXPECT_EQ(mw.oneonten, -1);
+  EXPECT_EQ(mw.fastMode, -1);
   mw.ToolAction("fast")->trigger();
-  EXPECT_EQ(mw.oneonten, 0);
+  EXPECT_EQ(mw.fastMode, 0);
   mw.ToolAction("nopoff")->trigger();
   EXPECT_EQ(rig.w->NoDeathBurst, -1);
   mw.ToolAction("noskin")->trigger();
@@ -489,10 +489,10 @@ TEST(MainWindowSwitches, TogglesFlipTheirSwitches) {
   EXPECT_TRUE(mw.ToolAction("Flickermode")->isChecked());
   // The insertion key alternates the field's pointer between the cross and the arrow.
   mw.ToolAction("insert")->trigger();
-  EXPECT_EQ(mw.insrob, -1);
+  EXPECT_EQ(mw.insertMode, -1);
   EXPECT_EQ(mw.Field().cursor().shape(), Qt::CrossCursor);
   mw.ToolAction("insert")->trigger();
-  EXPECT_EQ(mw.insrob, 0);
+  EXPECT_EQ(mw.insertMode, 0);
   EXPECT_EQ(mw.Field().cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -533,7 +533,7 @@ TEST(MainWindowSwitches, ThePointerKeepsShowingTheModeAfterClicksAndDrags) {
     Qt::CursorShape shape;
   };
   for (const Case c : {Case{true, Qt::CrossCursor}, Case{false, Qt::ArrowCursor}}) {
-    if ((mw.insrob != 0) != c.insert) mw.ToolAction("insert")->trigger();
+    if ((mw.insertMode != 0) != c.insert) mw.ToolAction("insert")->trigger();
     ASSERT_EQ(f.cursor().shape(), c.shape);
     const int before = LiveRobots(*rig.w);
     click(at, at);  // inserts a robot in insertion mode, starts a pan otherwise
@@ -550,11 +550,11 @@ TEST(MainWindowSwitches, AnEGridEntryPausesAndDrawsItsLayer) {
   rig.NewSim();
   rig.Passes(2);
   rig.mw->MenuAction("Heat")->trigger();
-  EXPECT_EQ(rig.mw->Gridmode, 9);
+  EXPECT_EQ(rig.mw->gridLayer, 9);
   EXPECT_FALSE(rig.w->Active);
   EXPECT_FALSE(rig.mw->Host().SecTickRunning());
   rig.mw->MenuAction("O2")->trigger();
-  EXPECT_EQ(rig.mw->Gridmode, 5);
+  EXPECT_EQ(rig.mw->gridLayer, 5);
 }
 
 TEST(MainWindowQuit, NoKeepsTheWindowAndYesClosesIt) {
@@ -586,7 +586,7 @@ TEST(MainWindowZoom, HeldButtonsStepUntilReleasedAndTheWorldWaits) {
   const int32_t full = view.VisibleWidth;
   rig.mw->ZoomInButton()->setDown(true);
   emit rig.mw->ZoomInButton()->pressed();
-  EXPECT_TRUE(rig.mw->Zoom().zoomhold());
+  EXPECT_TRUE(rig.mw->Zoom().Held());
   EXPECT_TRUE(rig.mw->Driver().Held());
   EXPECT_LT(view.VisibleWidth, full);  // the first step comes with the press
   const int32_t cycles = w.CurSett.CycleCount;
@@ -596,7 +596,7 @@ TEST(MainWindowZoom, HeldButtonsStepUntilReleasedAndTheWorldWaits) {
   const int32_t held = view.VisibleWidth;
   EXPECT_LT(held, num::ToLong(full / 1.02 / 1.02));  // the repeat went on
   emit rig.mw->ZoomInButton()->released();
-  EXPECT_FALSE(rig.mw->Zoom().zoomhold());
+  EXPECT_FALSE(rig.mw->Zoom().Held());
   EXPECT_FALSE(rig.mw->Driver().Held());
   testsupport::RunEventsFor(5 * ZoomHold::kRepeatMs);
   EXPECT_EQ(view.VisibleWidth, held);
@@ -692,12 +692,12 @@ TEST(MainWindowSettings, ShowingTheDialogOverAShownFieldTakesTheLiveSettings) {
   MainWindowRig rig;
   rig.Start();
   MainWindow& mw = *rig.mw;
-  OptionsForm& o = *mw.Options();
+  SettingsDialog& o = *mw.Options();
   EXPECT_FALSE(mw.FieldVisible());  // the frame's background until a simulation shows
-  QTimer::singleShot(0, &o, [&o] { o.Cancel_Click(); });
+  QTimer::singleShot(0, &o, [&o] { o.Cancel(); });
   mw.ToolAction("newsim")->trigger();
   EXPECT_FALSE(mw.FieldVisible());  // cancelled: the field stays hidden
-  QTimer::singleShot(0, &o, [&o] { o.OKButton_Click(); });
+  QTimer::singleShot(0, &o, [&o] { o.Apply(); });
   mw.ToolAction("newsim")->trigger();
   ASSERT_FALSE(mw.SimulationExists());
   EXPECT_TRUE(mw.FieldVisible());  // "Change" without a simulation shows it
@@ -705,7 +705,7 @@ TEST(MainWindowSettings, ShowingTheDialogOverAShownFieldTakesTheLiveSettings) {
   mw.session().DlgSett.VegFeed = rig.w->CurSett.VegFeed + 17;  // an edit left by a cancelled showing
   mw.NewSimulation();
   EXPECT_EQ(mw.session().DlgSett.VegFeed, rig.w->CurSett.VegFeed);
-  o.Cancel_Click();
+  o.Cancel();
 }
 
 // Every showing of the settings dialog stops the one-second tick; a modal one makes
@@ -726,7 +726,7 @@ TEST(MainWindowSettings, TheWorldWaitsForAModalShowingAndTheTickStaysOff) {
     rig.NewSim();
     rig.Passes(3);
     World& w = *rig.w;
-    OptionsForm& o = *rig.mw->Options();
+    SettingsDialog& o = *rig.mw->Options();
     ASSERT_TRUE(rig.mw->Host().SecTickRunning());
     int32_t during = 0;
     bool tickDuring = true;
@@ -735,7 +735,7 @@ TEST(MainWindowSettings, TheWorldWaitsForAModalShowingAndTheTickStaysOff) {
       rig.Passes(3);
       during = w.CurSett.CycleCount - before;
       tickDuring = rig.mw->Host().SecTickRunning();
-      o.Cancel_Click();
+      o.Cancel();
     };
     if (c.worldRuns) {
       rig.mw->MenuAction(c.entry)->trigger();
@@ -760,7 +760,7 @@ TEST(MainWindowStatus, APausedWorldIsShownAsItStands) {
   auto shownCycles = [&] { return S(rig.mw->Status().PanelText(5)); };
   auto cycles = [&] { return "Total cycles" + ShownNumber(w.CurSett.CycleCount) + " "; };
   rig.Passes(3);
-  rig.mw->cyccaption(3);  // a tick
+  rig.mw->ShowStatus(3);  // a tick
   const std::string atTick = shownCycles();
   // A pass starts a stopped tick a full second ahead, so no real tick can land
   // between the two looks however slow the machine is.
@@ -808,7 +808,7 @@ TEST(MainWindowPlacement, WindowsOpenInsideTheFieldClearOfTheMenusAndToolbar) {
   auto* graph = dynamic_cast<GraphWindowTarget*>(mw.Host().GraphDisplay(graphkind::Population, false));
   ASSERT_NE(graph, nullptr);
   const std::pair<const char*, QWidget*> windows[] = {
-      {"contest", contest}, {"league", league}, {"log", LogForm::Existing()}, {"graph", graph->Window()}};
+      {"contest", contest}, {"league", league}, {"log", LogWindow::Existing()}, {"graph", graph->Window()}};
   for (const auto& [name, win] : windows) {
     ASSERT_NE(win, nullptr) << name;
     EXPECT_TRUE(win->isVisible()) << name;
@@ -871,7 +871,7 @@ TEST(MainWindowPlacement, TheSettingsDialogShownByF1IsAboveTheWindowsKeptOnTop) 
   ASSERT_TRUE(rig.mw->Options()->isVisible());
   ASSERT_FALSE(rig.mw->Options()->isModal());
   EXPECT_FALSE(KeptOnTop(details));
-  rig.mw->Options()->Cancel_Click();
+  rig.mw->Options()->Cancel();
   testsupport::RunEventsFor(20);
   EXPECT_TRUE(KeptOnTop(details));
 }

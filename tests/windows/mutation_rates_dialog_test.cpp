@@ -19,7 +19,7 @@ namespace {
 class MutationRatesDialogTest : public ::testing::Test {
  protected:
   void LoadAll(int32_t v) {
-    for (int i = 0; i < mutrates::kRates; ++i) dlg.uload(i, v);
+    for (int i = 0; i < mutrates::kRates; ++i) dlg.SetRate(i, v);
   }
   void Type(QLineEdit* box, const char* text) { box->setText(QString::fromLatin1(text)); }
   QString Text(QLineEdit* box) { return box->text(); }
@@ -46,35 +46,35 @@ TEST_F(MutationRatesDialogTest, OkLimitsEveryBoxTheSameWay) {
   Type(dlg.RateBox(14), "300");
   EXPECT_EQ(ExecAndPress("Command1"), QDialog::Accepted);
   EXPECT_FALSE(dlg.isVisible());
-  EXPECT_EQ(dlg.dload(0), 2000000000);
+  EXPECT_EQ(dlg.Rate(0), 2000000000);
   EXPECT_EQ(Text(dlg.RateBox(0)), "2000000000");
-  EXPECT_EQ(dlg.dload(2), 0);
+  EXPECT_EQ(dlg.Rate(2), 0);
   EXPECT_EQ(Text(dlg.RateBox(2)), "0");
-  EXPECT_EQ(dlg.dload(1), 12);
-  EXPECT_EQ(dlg.dload(3), 14);
-  EXPECT_EQ(dlg.dload(4), 0);
-  EXPECT_EQ(dlg.dload(13), 0);
+  EXPECT_EQ(dlg.Rate(1), 12);
+  EXPECT_EQ(dlg.Rate(3), 14);
+  EXPECT_EQ(dlg.Rate(4), 0);
+  EXPECT_EQ(dlg.Rate(13), 0);
   EXPECT_EQ(Text(dlg.RateBox(13)), "0");
-  EXPECT_EQ(dlg.dload(14), 300);
-  EXPECT_EQ(dlg.dload(12), 5000);
-  EXPECT_EQ(dlg.dload(-1), 0);
-  EXPECT_EQ(dlg.dload(15), 0);
+  EXPECT_EQ(dlg.Rate(14), 300);
+  EXPECT_EQ(dlg.Rate(12), 5000);
+  EXPECT_EQ(dlg.Rate(-1), 0);
+  EXPECT_EQ(dlg.Rate(15), 0);
 }
 
 TEST_F(MutationRatesDialogTest, CancelGivesBackTheLoadedRatesButKeepsAToggle) {
   LoadAll(700);
-  dlg.mut = -1;
+  dlg.mutations = -1;
   Click("disableall1");  // Set all to 1
   for (int i = 0; i < mutrates::kRates; ++i) EXPECT_EQ(Text(dlg.RateBox(i)), "1");
   Click("disableall0");  // Toggle Mutations
   EXPECT_EQ(dlg.StateLabel()->text(), "Mutations Disabled");
   EXPECT_EQ(ExecAndPress("Command2"), QDialog::Rejected);
-  for (int i = 0; i < mutrates::kRates; ++i) EXPECT_EQ(dlg.dload(i), 700) << i;
-  EXPECT_EQ(dlg.mut, 0);
+  for (int i = 0; i < mutrates::kRates; ++i) EXPECT_EQ(dlg.Rate(i), 700) << i;
+  EXPECT_EQ(dlg.mutations, 0);
 
   Click("disableall1");
   ExecAndPress("Command1");
-  for (int i = 0; i < mutrates::kRates; ++i) EXPECT_EQ(dlg.dload(i), 1) << i;
+  for (int i = 0; i < mutrates::kRates; ++i) EXPECT_EQ(dlg.Rate(i), 1) << i;
 }
 
 TEST_F(MutationRatesDialogTest, MultiplyNowScalesEveryBox) {
@@ -117,10 +117,10 @@ TEST_F(MutationRatesDialogTest, DerivedChancesFollowTheRates) {
   EXPECT_EQ(Text(dlg.PerReproductionBox()), "385");
 
   // Operators switched off drop out of their group; a group all off keeps its text.
-  dlg.uload(6, 0);
-  dlg.uload(9, 0);
+  dlg.SetRate(6, 0);
+  dlg.SetRate(9, 0);
   EXPECT_EQ(Text(dlg.GroupBox(1)), "5000");
-  dlg.uload(13, 0);
+  dlg.SetRate(13, 0);
   EXPECT_EQ(Text(dlg.GroupBox(1)), "5000");
 }
 
@@ -213,11 +213,11 @@ TEST(MutationRatesWindow, TheLabelShowsTheCallersSwitchOnEveryShowing) {
     if (w.rob[i].inuse) slot = i;
   ASSERT_GT(slot, 0);
   w.FocusRob = static_cast<int16_t>(slot);
-  OptionsForm* f = rig.mw->Options();
+  SettingsDialog* f = rig.mw->Options();
   ASSERT_NE(f, nullptr);
-  f->ShowPage(OptionsForm::kSpecies, false);
-  f->SpecList->setCurrentRow(0);
-  f->SpecList->item(0)->setSelected(true);
+  f->ShowPage(SettingsDialog::kSpecies, false);
+  f->SpeciesList->setCurrentRow(0);
+  f->SpeciesList->item(0)->setSelected(true);
   SpeciesRec& species = rig.mw->session().DlgSett.Species[0];
 
   MutationRatesDialog& dlg = MutationRatesDialog::Instance();
@@ -227,7 +227,7 @@ TEST(MutationRatesWindow, TheLabelShowsTheCallersSwitchOnEveryShowing) {
   } cases[] = {{"species", -1}, {"species", 0}, {"robot", -1}, {"robot", 0}, {"species", -1}, {"robot", 0}};
   for (const Case& c : cases) {
     // The window last held the other state.
-    dlg.mut = c.on ? 0 : -1;
+    dlg.mutations = c.on ? 0 : -1;
     QString shown;
     QTimer::singleShot(0, &dlg, [&dlg, &shown] {
       shown = dlg.StateLabel()->text();
@@ -235,7 +235,7 @@ TEST(MutationRatesWindow, TheLabelShowsTheCallersSwitchOnEveryShowing) {
     });
     if (std::string(c.caller) == "species") {
       species.MutEnabled = c.on;
-      f->MutRatesBut->click();
+      f->MutationRatesButton->click();
       EXPECT_EQ(species.MutEnabled, c.on) << c.caller;
     } else {
       w.rob[slot].MutEnabled = c.on;
@@ -244,7 +244,7 @@ TEST(MutationRatesWindow, TheLabelShowsTheCallersSwitchOnEveryShowing) {
     }
     EXPECT_EQ(shown.toStdString(), c.on ? "Mutations Enabled" : "Mutations Disabled") << c.caller << " " << c.on;
   }
-  f->Cancel->click();
+  f->CancelButton->click();
 }
 
 }  // namespace

@@ -57,15 +57,15 @@ TEST(PlacementScreenshot, AContestWithItsWindowAndTheLogWindow) {
   testsupport::RunEventsUntil([&] { return rig.w->CurSett.CycleCount > 40; }, 1500);
   mw.Driver().Stop();
   mw.MenuAction("showlogs")->trigger();
-  LogForm::AddLog(QStringLiteral("A contest runs: Grazer against Rover"));
+  LogWindow::AddLog(QStringLiteral("A contest runs: Grazer against Rover"));
   auto* contest = dynamic_cast<QWidget*>(mw.Host().ContestDisplay());
   ASSERT_TRUE(contest && contest->isVisible());
   const QRect bar(mw.menuBar()->mapToGlobal(QPoint(0, 0)),
                   mw.ToolBar()->mapToGlobal(QPoint(0, mw.ToolBar()->height())));
-  for (QWidget* w : {contest, static_cast<QWidget*>(LogForm::Existing())})
+  for (QWidget* w : {contest, static_cast<QWidget*>(LogWindow::Existing())})
     EXPECT_GT(w->frameGeometry().top(), bar.bottom()) << w->windowTitle().toStdString();
-  EXPECT_TRUE(Screen(mw, {contest, LogForm::Existing()}).save(QStringLiteral("contest_and_log.png")));
-  LogForm::Existing()->hide();
+  EXPECT_TRUE(Screen(mw, {contest, LogWindow::Existing()}).save(QStringLiteral("contest_and_log.png")));
+  LogWindow::Existing()->hide();
   contest->hide();
 }
 
@@ -80,16 +80,16 @@ TEST(PlacementScreenshot, TheSettingsDialogOverAnOpenConsole) {
   rig.Passes(3);
   for (int i = 1; i <= rig.w->TopSlot && !rig.w->FocusRob; ++i)
     if (rig.w->rob[i].inuse && !rig.w->rob[i].isveg) rig.w->FocusRob = static_cast<int16_t>(i);
-  ConsoleWindow* console = mw.RobotWin().Consoles().openconsole();
+  ConsoleWindow* console = mw.RobotWin().Consoles().OpenConsole();
   ASSERT_NE(console, nullptr);
   console->move(mw.Field().mapToGlobal(QPoint(420, 200)));
   mw.MenuAction("robinf")->trigger();
-  OptionsForm& o = *mw.Options();
+  SettingsDialog& o = *mw.Options();
   bool consoleOnTop = true;
   QTimer::singleShot(100, &o, [&] {
     consoleOnTop = KeptOnTop(*console);
     EXPECT_TRUE(Screen(mw, {console, &mw.RobotWin().Details(), &o}).save(QStringLiteral("settings_over_console.png")));
-    o.Cancel_Click();
+    o.Cancel();
   });
   mw.MenuAction("costi")->trigger();
   EXPECT_FALSE(consoleOnTop);  // the console left the top layer while the dialog showed

@@ -44,7 +44,7 @@ TEST(RobotWindowsScreenshot, OnePicturePerWindow) {
   RobotWindows& rw = rig.mw->RobotWin();
 
   rw.ShowActivations();
-  ConsoleWindow* c = rw.Consoles().openconsole();
+  ConsoleWindow* c = rw.Consoles().OpenConsole();
   ASSERT_NE(c, nullptr);
   c->Input()->setText(QStringLiteral("help"));
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -58,7 +58,7 @@ TEST(RobotWindowsScreenshot, OnePicturePerWindow) {
   rw.Details().Button("dnashow")->click();
   Save(rw.Details(), "details_window.png");
 
-  parentele& f = rw.Family();
+  FamilyWindow& f = rw.Family();
   f.Calculate();
   f.show();
   Save(f, "family_window.png");

@@ -78,7 +78,7 @@ TEST(ConsoleWindowTest, OpensOnceTypesCommandsAndKeepsHistory) {
   EXPECT_NE(c->PaneText().find("Type 'help' for commands"), std::string::npos);
   // A second open for the same robot makes no second window, and sharing stays as set.
   rig.w().IntActive = -1;
-  EXPECT_EQ(rig.rw().Consoles().openconsole(), c);
+  EXPECT_EQ(rig.rw().Consoles().OpenConsole(), c);
   EXPECT_EQ(rig.w().IntActive, -1);
 
   Type(c->Input(), QStringLiteral("help"));
@@ -110,21 +110,21 @@ TEST(ConsoleWindowTest, OpensOnceTypesCommandsAndKeepsHistory) {
 
 TEST(ConsoleWindowTest, TheButtonsAndARemovedRobot) {
   Rig rig;
-  ConsoleWindow* c = rig.rw().Consoles().openconsole();
+  ConsoleWindow* c = rig.rw().Consoles().OpenConsole();
   ASSERT_NE(c, nullptr);
-  c->Button("pausebut")->click();
+  c->Button("PauseButton")->click();
   EXPECT_FALSE(rig.w().Active);
-  c->Button("playbut")->click();
+  c->Button("PlayButton")->click();
   EXPECT_TRUE(rig.w().Active);
   rig.w().Active = false;
   const int32_t before = rig.w().CurSett.CycleCount;
-  c->Button("cyclebut")->click();
+  c->Button("CycleButton")->click();
   EXPECT_EQ(rig.w().CurSett.CycleCount, before + 1);
-  c->Button("eyebut")->click();
+  c->Button("EyeButton")->click();
   EXPECT_EQ(c->History().histnext, 0);  // buttons record no history
   // The DNA button selects the console's robot and shows its DNA.
   rig.w().FocusRob = 0;
-  c->Button("Command1")->click();
+  c->Button("DnaButton")->click();
   EXPECT_EQ(rig.w().FocusRob, rig.robot);
   EXPECT_TRUE(rig.rw().Details().isVisible());
   EXPECT_TRUE(rig.rw().Details().enlarged);
@@ -171,7 +171,7 @@ TEST(ConsoleWindowTest, CycleCommandsTypedMeanwhileAreAllDone) {
   for (const Case& c : cases) {
     Rig rig;
     rig.mw->Stop();
-    ConsoleWindow* con = rig.rw().Consoles().openconsole();
+    ConsoleWindow* con = rig.rw().Consoles().OpenConsole();
     ASSERT_NE(con, nullptr);
     const int32_t before = rig.w().CurSett.CycleCount;
     size_t next = 0;
@@ -201,7 +201,7 @@ TEST(ConsoleWindowTest, QuittingEndsARunOfCycles) {
   rig.host->onYield = [&] {
     if (++yields == 3) rig.mw->close();
   };
-  rig.rw().Consoles().cycle(5000);
+  rig.rw().Consoles().RunCycles(5000);
   rig.host->onYield = nullptr;
   EXPECT_LT(rig.w().CurSett.CycleCount - before, 100);
 }
@@ -213,10 +213,10 @@ TEST(ConsoleWindowTest, KeysBeforeAnyWorldActOnAnEmptyOne) {
   const RestartWatch watch(rig.w->Starts);
   rig.mw->ToolAction("cycle")->trigger();  // a cycle, or the restart of a world with no animals
   EXPECT_TRUE(rig.w->CurSett.CycleCount == before + 1 || watch.Restarted());
-  EXPECT_EQ(rig.mw->RobotWin().Consoles().openconsole(), nullptr);  // no robot selected
+  EXPECT_EQ(rig.mw->RobotWin().Consoles().OpenConsole(), nullptr);  // no robot selected
   rig.mw->ToolAction("wall")->trigger();
   const int16_t objects = rig.w->ObjCount;
-  rig.mw->RobotWin().Walls().Command2();  // no path: nothing
+  rig.mw->RobotWin().Walls().MakeWall();  // no path: nothing
   EXPECT_EQ(rig.w->ObjCount, objects);
   rig.mw->RobotWin().Walls().close();
 }
@@ -295,13 +295,13 @@ TEST(DetailsWindowTest, FollowsTheSelectionAndSaysWhenItsRobotIsGone) {
   World& w = rig.w();
   rig.mw->Stop();
   DetailsWindow& d = rig.rw().Details();
-  ActivForm& a = rig.rw().Activity();
+  GeneActivityWindow& a = rig.rw().Activity();
   rig.mw->MenuAction("robinf")->trigger();
   rig.mw->MenuAction("genact")->trigger();
   const int32_t serial = w.rob[rig.robot].serial;
   EXPECT_EQ(S(d.Value("robnum")), ShownNumber(serial));
   rig.mw->ToolAction("cycle")->trigger();  // a watched cycle draws the genes
-  const QPoint box(2, ActivForm::kBarsHeight + 8);
+  const QPoint box(2, GeneActivityWindow::kBarsHeight + 8);
   EXPECT_NE(a.Picture().pixelColor(box), QColor(0, 0, 0));
 
   // A click selects another robot: both follow it though no cycle runs.
@@ -349,7 +349,7 @@ TEST(DetailsWindowTest, NamesFromFilesAndSendersAreShownAsWritten) {
   auto w = testsupport::MakeWorld();
   DetailsWindow d(*w);
   const std::string markup = "<b></b><i></i><u></u>";
-  d.infoupdate(7, 1, 0, 0, 0, 0, 1, markup, 0, 0, 0, 0, markup, 0);
+  d.ShowFigures(7, 1, 0, 0, 0, 0, 1, markup, 0, 0, 0, 0, markup, 0);
   for (const char* name : {"robfname", "LastOwnLab"}) {
     const QLabel* l = d.findChild<QLabel*>(name);
     ASSERT_NE(l, nullptr) << name;
@@ -370,14 +370,14 @@ TEST(DetailsWindowTest, ADoubleClickOnARobotOpensIt) {
   QMouseEvent move(QEvent::MouseMove, at, f.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&f, &move);
   // A click on the field hides the log window.
-  LogForm::ShowFor(rig.mw.get());
-  ASSERT_TRUE(LogForm::IsShown());
+  LogWindow::ShowFor(rig.mw.get());
+  ASSERT_TRUE(LogWindow::IsShown());
   QMouseEvent press(QEvent::MouseButtonPress, at, f.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QMouseEvent release(QEvent::MouseButtonRelease, at, f.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QCoreApplication::sendEvent(&f, &press);
   QCoreApplication::sendEvent(&f, &release);
-  EXPECT_FALSE(LogForm::IsShown());
+  EXPECT_FALSE(LogWindow::IsShown());
   QMouseEvent dbl(QEvent::MouseButtonDblClick, at, f.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                   Qt::NoModifier);
   QCoreApplication::sendEvent(&f, &dbl);
@@ -400,26 +400,26 @@ TEST(FamilyWindowTest, CountsMarksAndDrawsTheTree) {
   w.rob[kids[3]].parentserial = w.rob[kids[0]].serial;
   for (int i = 1; i <= w.TopSlot; ++i) w.rob[i].highlighted = 0;
 
-  parentele& f = rig.rw().Family();
+  FamilyWindow& f = rig.rw().Family();
   struct Case {
     int updown;
     const char* count;
   } cases[] = {{1, " 3"}, {2, " 4"}, {0, " 4"}};  // 0 means up to 1000 generations
   for (const Case& c : cases) {
-    f.UpDown()->setValue(c.updown);
+    f.GenerationsBox()->setValue(c.updown);
     f.Calculate();
-    EXPECT_EQ(S(f.Count()->text()), c.count) << c.updown;
+    EXPECT_EQ(S(f.CountLabel()->text()), c.count) << c.updown;
   }
   EXPECT_EQ(f.Generations(), 1000);
-  f.UpDown()->setValue(1);
+  f.GenerationsBox()->setValue(1);
   f.Mark();
-  EXPECT_EQ(S(f.Count()->text()), " 3");
+  EXPECT_EQ(S(f.CountLabel()->text()), " 3");
   EXPECT_NE(w.rob[kids[0]].highlighted, 0);
   EXPECT_EQ(w.rob[kids[3]].highlighted, 0);
   // The tree ignores the generations and leaves the count as it was.
   const QImage before = rig.mw->Field().Image().copy();
   f.ShowTree();
-  EXPECT_EQ(S(f.Count()->text()), " 3");
+  EXPECT_EQ(S(f.CountLabel()->text()), " 3");
   EXPECT_NE(rig.mw->Field().Image(), before);
 }
 
@@ -429,18 +429,18 @@ TEST(GeneActivityWindowTest, LevelsNumbersAndNoGenes) {
   int16_t up = 0, down = 100;
   std::vector<int> ups, downs;
   for (int i = 0; i < 40; ++i) {
-    up = ActivForm::NextLevel(up, true);
-    down = ActivForm::NextLevel(down, false);
+    up = GeneActivityWindow::NextLevel(up, true);
+    down = GeneActivityWindow::NextLevel(down, false);
     if (i < 4) ups.push_back(up), downs.push_back(down);
   }
   EXPECT_EQ(ups, (std::vector<int>{20, 36, 49, 59}));
   EXPECT_EQ(downs, (std::vector<int>{80, 64, 51, 41}));
   EXPECT_EQ(up, 98);
   EXPECT_EQ(down, 2);
-  EXPECT_EQ(ActivForm::NextLevel(0, false), 0);
+  EXPECT_EQ(GeneActivityWindow::NextLevel(0, false), 0);
 
   testsupport::TestApp();
-  ActivForm a;
+  GeneActivityWindow a;
   const QImage blank = a.Picture().copy();
   a.DrawGrid({false});  // a robot without genes: nothing drawn, nothing divided by zero
   a.DrawGrid({});
@@ -449,42 +449,42 @@ TEST(GeneActivityWindowTest, LevelsNumbersAndNoGenes) {
   std::vector<bool> ran(25, true);  // 24 genes
   a.DrawGrid(ran);
   EXPECT_EQ(a.Numbers().size(), 24u);
-  EXPECT_EQ(a.GeneLevel()[1], 20);
+  EXPECT_EQ(a.Levels()[1], 20);
   a.DrawGrid(ran);
-  EXPECT_EQ(a.GeneLevel()[1], 36);  // the same count keeps the levels
+  EXPECT_EQ(a.Levels()[1], 36);  // the same count keeps the levels
   ran.push_back(false);  // 25 genes: the levels start again, numbers every fifth
   a.DrawGrid(ran);
   EXPECT_EQ(a.Numbers(), (std::vector<int>{5, 10, 15, 20}));
-  EXPECT_EQ(a.GeneLevel()[1], 20);
-  EXPECT_EQ(a.GeneLevel()[25], 0);
-  EXPECT_EQ(a.Picture().pixelColor(2, ActivForm::kBarsHeight + 8), QColor(0, 255, 0));
-  a.NoFocus();
-  EXPECT_EQ(a.Picture().pixelColor(2, ActivForm::kBarsHeight + 8), QColor(0, 0, 0));
+  EXPECT_EQ(a.Levels()[1], 20);
+  EXPECT_EQ(a.Levels()[25], 0);
+  EXPECT_EQ(a.Picture().pixelColor(2, GeneActivityWindow::kBarsHeight + 8), QColor(0, 255, 0));
+  a.ShowNoRobot();
+  EXPECT_EQ(a.Picture().pixelColor(2, GeneActivityWindow::kBarsHeight + 8), QColor(0, 0, 0));
 }
 
 TEST(WallToolTest, PausesWhileOpenAndLaysWallsFromFieldClicks) {
   Rig rig;
   World& w = rig.w();
-  MuriForm& m = rig.rw().Walls();
+  WallTool& m = rig.rw().Walls();
   w.Active = false;  // paused before: closing still starts it running
   rig.mw->MenuAction("walls")->trigger();
   EXPECT_TRUE(m.isVisible());
   EXPECT_FALSE(w.Active);
-  m.Command1();
-  EXPECT_EQ(m.stat, 1);
+  m.ToggleTracing();
+  EXPECT_TRUE(m.tracing);
   EXPECT_EQ(S(m.DrawButton()->text()), "End path");  // English, like every other caption
   emit rig.mw->Field().wallPointAdded(1000, 1000);
   emit rig.mw->Field().wallPointAdded(1960, 1000);
   EXPECT_EQ(m.path.Count(), 2);
   int before = 0;
   for (int i = 1; i <= w.TopSlot; ++i) before += w.rob[i].inuse && w.rob[i].wall;
-  m.Command2();
+  m.MakeWall();
   EXPECT_EQ(m.LastMade(), 10);
   int after = 0;
   for (int i = 1; i <= w.TopSlot; ++i) after += w.rob[i].inuse && w.rob[i].wall;
   EXPECT_EQ(after - before, 10);
-  m.Command1();
-  EXPECT_EQ(m.stat, 0);
+  m.ToggleTracing();
+  EXPECT_FALSE(m.tracing);
   EXPECT_EQ(S(m.DrawButton()->text()), "Draw path for wall");
   m.close();
   EXPECT_TRUE(w.Active);
@@ -511,7 +511,7 @@ TEST(TrayTest, TooltipEventsAndStealthRoundTrip) {
   auto fake = std::make_unique<FakeTray>();
   FakeTray* f = fake.get();
   TrayIcon t(std::move(fake));
-  t.setTooltip(QStringLiteral("Tolvekmara"));
+  t.SetTooltip(QStringLiteral("Tolvekmara"));
   EXPECT_EQ(S(t.Tooltip()), "Tolvekmara");
   std::vector<std::string> events;
   QObject::connect(&t, &TrayIcon::MouseDown, [&](int b) { events.push_back("down" + std::to_string(b)); });
@@ -555,23 +555,23 @@ TEST(TrayTest, StealthHidesAndTheTrayBringsTheWindowBack) {
     });
     // The program's tray replaced by the fake one.
     RobotWindows rw(*w, mw, mw.Field(), mw.Driver(), std::move(fake));
-    rw.Tray().setTooltip(QStringLiteral("Tolvekmara"));
+    rw.Tray().SetTooltip(QStringLiteral("Tolvekmara"));
     mw.show();
     rw.Stealth();
     if (!c.available) {
       // Refused: the window could never come back.
       EXPECT_TRUE(mw.isVisible());
-      EXPECT_EQ(mw.stealthmode, 0);
+      EXPECT_EQ(mw.stealthMode, 0);
       ASSERT_EQ(host->messages.size(), 1u);
       continue;
     }
     EXPECT_FALSE(mw.isVisible());
-    EXPECT_EQ(mw.stealthmode, -1);
+    EXPECT_EQ(mw.stealthMode, -1);
     EXPECT_TRUE(f->shown);
     EXPECT_EQ(S(f->tip), "Tolvekmara");
     f->activity(TrayActivity::Other);  // any activity at all
     EXPECT_TRUE(mw.isVisible());
-    EXPECT_EQ(mw.stealthmode, 0);
+    EXPECT_EQ(mw.stealthMode, 0);
     EXPECT_FALSE(f->shown);
     mw.Driver().Stop();
     host->answerYes = true;

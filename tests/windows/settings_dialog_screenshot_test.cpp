@@ -31,14 +31,14 @@ bool IsControl(QWidget* c) {
 TEST(SettingsDialogScreenshot, EveryTabReadableWithoutOverlaps) {
   MainWindowRig rig;
   rig.Start();
-  OptionsForm* f = rig.mw->Options();
+  SettingsDialog* f = rig.mw->Options();
   ASSERT_NE(f, nullptr);
-  f->ShowPage(OptionsForm::kSpecies, false);
-  f->SpecList->setCurrentRow(0);
-  f->SpecList->item(0)->setSelected(true);
-  for (int tab = 0; tab < f->SSTab1->count(); ++tab) {
-    f->SSTab1->setCurrentIndex(tab);
-    QWidget* page = f->SSTab1->widget(tab);
+  f->ShowPage(SettingsDialog::kSpecies, false);
+  f->SpeciesList->setCurrentRow(0);
+  f->SpeciesList->item(0)->setSelected(true);
+  for (int tab = 0; tab < f->Tabs->count(); ++tab) {
+    f->Tabs->setCurrentIndex(tab);
+    QWidget* page = f->Tabs->widget(tab);
     testsupport::RunEventsFor(30);
     std::vector<QWidget*> controls;
     for (QWidget* c : page->findChildren<QWidget*>()) {
@@ -69,7 +69,7 @@ TEST(SettingsDialogScreenshot, EveryTabReadableWithoutOverlaps) {
     const QString name = QStringLiteral("settings_tab_%1.png").arg(tab);
     EXPECT_TRUE(shot.save(name)) << name.toStdString();
   }
-  f->Cancel->click();
+  f->CancelButton->click();
 }
 
 // The rates window as the species tab shows it for a species whose mutations are on:
@@ -77,16 +77,16 @@ TEST(SettingsDialogScreenshot, EveryTabReadableWithoutOverlaps) {
 TEST(SettingsDialogScreenshot, TheRatesOfASpeciesWithMutationsOn) {
   MainWindowRig rig;
   rig.Start();
-  OptionsForm* f = rig.mw->Options();
+  SettingsDialog* f = rig.mw->Options();
   ASSERT_NE(f, nullptr);
-  f->ShowPage(OptionsForm::kSpecies, false);
+  f->ShowPage(SettingsDialog::kSpecies, false);
   SpeciesRec& sp = rig.mw->session().DlgSett.Species[1];
   sp.MutEnabled = -1;
   for (int i = 0; i < 15; ++i) sp.Rates[static_cast<size_t>(i)] = 4000 + 100 * i;
   MutationRatesDialog& rates = MutationRatesDialog::Instance();
-  rates.mut = 0;  // as the last caller left it
-  f->SpecList->setCurrentRow(1);
-  f->SpecList->item(1)->setSelected(true);
+  rates.mutations = 0;  // as the last caller left it
+  f->SpeciesList->setCurrentRow(1);
+  f->SpeciesList->item(1)->setSelected(true);
   QString label;
   QTimer::singleShot(0, &rates, [&] {
     testsupport::RunEventsFor(30);
@@ -94,10 +94,10 @@ TEST(SettingsDialogScreenshot, TheRatesOfASpeciesWithMutationsOn) {
     EXPECT_TRUE(rates.grab().save(QStringLiteral("mutation_rates_species.png")));
     rates.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
   });
-  f->MutRatesBut->click();
+  f->MutationRatesButton->click();
   EXPECT_EQ(label.toStdString(), "Mutations Enabled");
   EXPECT_EQ(sp.MutEnabled, -1);
-  f->Cancel->click();
+  f->CancelButton->click();
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ struct DialogTest : ::testing::Test {
   MainWindowRig rig;
   World& w = *rig.w;
   SettRec& dlg = rig.mw->session().DlgSett;
-  OptionsForm* f = nullptr;
+  SettingsDialog* f = nullptr;
   TempDir programDir;  // the dialog writes intsett.ini into the program folder
   void SetUp() override {
     rig.Start();
@@ -69,15 +69,15 @@ struct DialogTest : ::testing::Test {
     f->Load();
     ASSERT_GT(SpeciesListLength(dlg), 1);  // default.set was read at loading
   }
-  void Open(int page = OptionsForm::kSpecies) { f->ShowPage(page, false); }
+  void Open(int page = SettingsDialog::kSpecies) { f->ShowPage(page, false); }
   // Typing into a box and leaving it.
   static void Type(QLineEdit* box, const char* text) {
     box->setText(QString::fromUtf8(text));
     emit box->editingFinished();
   }
   void Select(int row) {
-    f->SpecList->setCurrentRow(row);
-    f->SpecList->item(row)->setSelected(true);
+    f->SpeciesList->setCurrentRow(row);
+    f->SpeciesList->item(row)->setSelected(true);
   }
 };
 
@@ -85,19 +85,19 @@ TEST_F(DialogTest, CancelKeepsTheEditsUntilARunningWorldIsShownAgain) {
   Open();
   Type(f->DecayText, "7");
   EXPECT_FLOAT_EQ(dlg.DecayAmount, 7);
-  f->Cancel->click();
-  EXPECT_TRUE(f->Canc);
+  f->CancelButton->click();
+  EXPECT_TRUE(f->Cancelled);
   EXPECT_FALSE(f->isVisible());
   // No simulation shown yet: the working copy keeps the edit.
   Open();
   EXPECT_FLOAT_EQ(dlg.DecayAmount, 7);
   EXPECT_EQ(S(f->DecayText->text()), "7");
-  f->Cancel->click();
+  f->CancelButton->click();
 
   rig.NewSim();
   Open();
   Type(f->DecayText, "9");
-  f->Cancel->click();
+  f->CancelButton->click();
   // With a world running, each showing starts from the live values.
   w.CurSett.DecayAmount = 4;
   Open();
@@ -108,25 +108,25 @@ TEST_F(DialogTest, CancelKeepsTheEditsUntilARunningWorldIsShownAgain) {
 TEST_F(DialogTest, ABlankNicknameIsRefusedByChangeButNotByStartNew) {
   Open();
   f->IntActiveCheck->setChecked(true);
-  f->IntName->setText(QStringLiteral("   "));
-  f->OKButton->click();
+  f->NicknameText->setText(QStringLiteral("   "));
+  f->ChangeButton->click();
   ASSERT_EQ(rig.host->messages.size(), 1u);
   EXPECT_EQ(rig.host->messages[0],
             "Nickname needed|Please insert a nickname for internet sharing (you'll be able to change this at any time)");
-  EXPECT_EQ(f->SSTab1->currentIndex(), OptionsForm::kInternet);
+  EXPECT_EQ(f->Tabs->currentIndex(), SettingsDialog::kInternet);
   EXPECT_TRUE(f->isVisible());
 
-  f->StartNew->click();
+  f->StartNewButton->click();
   rig.mw->Driver().Stop();
   EXPECT_EQ(rig.host->messages.size(), 1u);
   EXPECT_FALSE(f->isVisible());
   EXPECT_TRUE(rig.mw->SimulationExists());
-  EXPECT_EQ(f->IntNick, "   ");
+  EXPECT_EQ(f->Nickname, "   ");
   // The empty nickname is refused by both.
   Open();
-  f->IntName->clear();
+  f->NicknameText->clear();
   rig.host->answerYes = true;
-  f->StartNew->click();
+  f->StartNewButton->click();
   EXPECT_EQ(rig.host->messages.size(), 2u);
   EXPECT_TRUE(f->isVisible());
   f->IntActiveCheck->setChecked(false);
@@ -134,22 +134,22 @@ TEST_F(DialogTest, ABlankNicknameIsRefusedByChangeButNotByStartNew) {
 
 TEST_F(DialogTest, ChangeAppliesTheCopyButNotInTheMiddleOfAContest) {
   rig.NewSim();
-  Open(OptionsForm::kGeneral);
-  f->MaxNRGText->setText(QStringLiteral("77"));
-  f->OKButton->click();
+  Open(SettingsDialog::kGeneral);
+  f->VegFeedText->setText(QStringLiteral("77"));
+  f->ChangeButton->click();
   EXPECT_EQ(w.CurSett.VegFeed, 77);
-  EXPECT_FALSE(f->Canc);
+  EXPECT_FALSE(f->Cancelled);
   EXPECT_FALSE(f->isVisible());
 
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   f->F1Check->setChecked(true);
-  f->MaxNRGText->setText(QStringLiteral("55"));
-  f->OKButton->click();
+  f->VegFeedText->setText(QStringLiteral("55"));
+  f->ChangeButton->click();
   EXPECT_EQ(w.CurSett.VegFeed, 77);  // nothing applied
   ASSERT_FALSE(rig.host->messages.empty());
   EXPECT_NE(rig.host->messages.back().find("You cannot change settings in the middle of a contest"), std::string::npos);
   f->F1Check->setChecked(false);
-  f->Cancel->click();
+  f->CancelButton->click();
 }
 
 TEST_F(DialogTest, StartNewAsksBeforeReplacingARunningWorld) {
@@ -157,13 +157,13 @@ TEST_F(DialogTest, StartNewAsksBeforeReplacingARunningWorld) {
   const RestartWatch watch(w.Starts);
   Open();
   rig.host->answerYes = false;
-  f->StartNew->click();
+  f->StartNewButton->click();
   EXPECT_FALSE(watch.Restarted());
   ASSERT_FALSE(rig.host->questions.empty());
   EXPECT_EQ(rig.host->questions.back(), "About to start a new simulation|Are you sure?");
   rig.host->answerYes = true;
   f->RestartSimCheck->setChecked(true);
-  f->StartNew->click();
+  f->StartNewButton->click();
   rig.mw->Driver().Stop();
   EXPECT_TRUE(watch.Restarted());
   EXPECT_EQ(w.AutoRestart, num::kTrue);
@@ -173,13 +173,13 @@ TEST_F(DialogTest, StartNewAsksBeforeReplacingARunningWorld) {
 TEST_F(DialogTest, AStartWithNoSpeciesClearsTheOldWorldFromFieldAndStatus) {
   rig.NewSim();
   rig.Passes(3);
-  rig.mw->cyccaption(0);
+  rig.mw->ShowStatus(0);
   ASSERT_GT(w.ObjCount, 0);
   const QImage before = rig.mw->Field().Image();
   Open();
-  f->ClearSpec->click();
+  f->DeleteAllButton->click();
   rig.host->answerYes = true;
-  f->StartNew->click();
+  f->StartNewButton->click();
   rig.mw->Driver().Stop();
   ASSERT_TRUE(w.NothingPlaced) << w.ObjCount;
   EXPECT_EQ(w.ObjCount, 0);
@@ -196,17 +196,17 @@ TEST_F(DialogTest, ALeagueStartWithTwoSpeciesAddsAThird) {
   SettRec& d = dlg;
   while (SpeciesListLength(d) > 2) {
     Select(2);
-    f->DelSpec->click();
+    f->DeleteSpeciesButton->click();
   }
-  ASSERT_EQ(f->SpecList->count(), 2);
-  Open(OptionsForm::kRestart);
-  f->LeageSBOption->click();
-  EXPECT_EQ(S(f->Leaguename->text()), "Shortbot");
+  ASSERT_EQ(f->SpeciesList->count(), 2);
+  Open(SettingsDialog::kRestart);
+  f->LeagueSBOption->click();
+  EXPECT_EQ(S(f->LeagueNameText->text()), "Shortbot");
   EXPECT_TRUE(f->LeagueCheck->isChecked());
   EXPECT_TRUE(f->F1Check->isChecked());
-  EXPECT_TRUE(f->Leaguetype[0]->isChecked());
+  EXPECT_TRUE(f->LeagueType[0]->isChecked());
   rig.host->answerYes = true;  // a new league table, saved when the league ends
-  f->StartNew->click();
+  f->StartNewButton->click();
   rig.mw->Driver().Stop();
   EXPECT_EQ(SpeciesListLength(w.CurSett), 3);
   EXPECT_EQ(w.CurSett.Species[2].dnafile, w.CurSett.Species[1].dnafile);
@@ -229,8 +229,8 @@ TEST_F(DialogTest, TheDisplayOfARecordActsAsTheUsersChanges) {
   d.RecOn = num::kTrue;
   d.RecFile.clear();
   Open();
-  EXPECT_EQ(f->MutSlide->value(), 4);
-  EXPECT_EQ(S(f->MutLab->text()), " 16 X");
+  EXPECT_EQ(f->MutFactorSlide->value(), 4);
+  EXPECT_EQ(S(f->MutFactorLabel->text()), " 16 X");
   EXPECT_FLOAT_EQ(d.CostCond, 0.018f);
   EXPECT_FLOAT_EQ(d.CostStore, 0.042f);
   EXPECT_FLOAT_EQ(d.CostChem, 1.23f);
@@ -249,14 +249,14 @@ TEST_F(DialogTest, TheDisplayOfARecordActsAsTheUsersChanges) {
 
   // A toroidal box turned off takes both wraps with it.
   d.Toroidal = 0;
-  f->DispSettings();
+  f->ShowSettings();
   EXPECT_EQ(d.WrapTopBottom, 0);
   EXPECT_EQ(d.WrapLeftRight, 0);
 }
 
 TEST_F(DialogTest, ControlHandlersWriteTheWorkingCopy) {
   SettRec& d = dlg;
-  Open(OptionsForm::kPhysics);
+  Open(SettingsDialog::kPhysics);
   // Costs: the box's value first, then the spinner's step when the spinner moves.
   Type(f->ActiCost, "3");
   EXPECT_FLOAT_EQ(d.CostCond, 0.6f);
@@ -268,18 +268,18 @@ TEST_F(DialogTest, ControlHandlersWriteTheWorkingCopy) {
   f->FrictionSlide->setValue(80);
   EXPECT_FLOAT_EQ(d.Friction, 8);
   EXPECT_EQ(S(f->FrictionLabel->text()), " 8");
-  f->MutSlide->setValue(-5);
+  f->MutFactorSlide->setValue(-5);
   EXPECT_FLOAT_EQ(d.MutFactor, 0.03125f);
-  EXPECT_EQ(S(f->MutLab->text()), "1/ 32 X");
+  EXPECT_EQ(S(f->MutFactorLabel->text()), "1/ 32 X");
 
   // Wrapping: toroidal ticks both; unticking one wrap unticks all three.
   f->ToroidCheck->setChecked(false);
   f->ToroidCheck->setChecked(true);
-  EXPECT_TRUE(f->Check1->isChecked());
+  EXPECT_TRUE(f->WrapTopBottomCheck->isChecked());
   EXPECT_EQ(d.WrapLeftRight, num::kTrue);
-  f->Check2->setChecked(false);
+  f->WrapLeftRightCheck->setChecked(false);
   EXPECT_FALSE(f->ToroidCheck->isChecked());
-  EXPECT_FALSE(f->Check1->isChecked());
+  EXPECT_FALSE(f->WrapTopBottomCheck->isChecked());
   EXPECT_EQ(d.WrapTopBottom, 0);
   EXPECT_EQ(d.Toroidal, 0);
 
@@ -289,7 +289,7 @@ TEST_F(DialogTest, ControlHandlersWriteTheWorkingCopy) {
   d.Species[0].RegRight = 3000;
   f->FieldSizeSlide->setValue(4);
   EXPECT_EQ(d.FieldW, 32000);
-  EXPECT_EQ(S(f->FHeightLab->text()), "24000");
+  EXPECT_EQ(S(f->FieldHeightLabel->text()), "24000");
   EXPECT_EQ(d.Species[0].RegTop, 2000);
   EXPECT_EQ(d.Species[0].RegRight, 6000);
 
@@ -297,12 +297,12 @@ TEST_F(DialogTest, ControlHandlersWriteTheWorkingCopy) {
   Type(f->LightText, "1500");
   EXPECT_EQ(d.LightLevel, 1000);
   EXPECT_EQ(S(f->LightText->text()), "1000");
-  Type(f->Gradient, "25");
-  EXPECT_EQ(S(f->Gradient->text()), "20");
+  Type(f->GradientText, "25");
+  EXPECT_EQ(S(f->GradientText->text()), "20");
   EXPECT_FLOAT_EQ(d.LightGradient, 20);
-  f->CustomWaste->setText(QStringLiteral("0"));
+  f->WasteText->setText(QStringLiteral("0"));
   EXPECT_EQ(w.WasteThreshold, -1);
-  f->CustomWaste->setText(QStringLiteral("400"));
+  f->WasteText->setText(QStringLiteral("400"));
   EXPECT_EQ(w.WasteThreshold, 400);
 }
 
@@ -312,13 +312,13 @@ TEST_F(DialogTest, TheF1PresetWinsAndStaysWhenUnticked) {
   d.Species[0].Blocked = num::kTrue;
   d.SpeciesCount = static_cast<int16_t>(SpeciesListLength(d));
   d.Toroidal = 0;
-  f->DispSettings();
+  f->ShowSettings();
   f->F1Check->setChecked(true);
   EXPECT_EQ(d.Species[0].Blocked, 0);
   EXPECT_EQ(d.FieldW, 9237);
   EXPECT_EQ(d.FieldH, 6928);
   EXPECT_EQ(f->FieldSizeSlide->value(), 1);
-  EXPECT_EQ(S(f->FWidthLab->text()), "9237");
+  EXPECT_EQ(S(f->FieldWidthLabel->text()), "9237");
   EXPECT_EQ(d.WrapTopBottom, num::kTrue);  // the preset's Toroidal ticks both wraps
   EXPECT_EQ(w.ContestOn, 0);  // the preset only: a contest mode comes with a start
   f->F1Check->setChecked(false);
@@ -331,7 +331,7 @@ TEST_F(DialogTest, AnExistingDatabaseAsksWhetherToAppend) {
   TempDir dir;
   dir.write("old.txt", "x\r\n");
   SettRec& d = dlg;
-  Open(OptionsForm::kRecording);
+  Open(SettingsDialog::kRecording);
   f->DBEnable->setChecked(true);
   f->DBName->setText(QString::fromStdString(dir.file("new.txt")));
   EXPECT_TRUE(rig.host->questions.empty());
@@ -358,11 +358,11 @@ TEST_F(DialogTest, ChangeDuringARecordingKeepsRecording) {
   namespace fs = std::filesystem;
   fs::create_directories(fs::path(w.MainDir) / "database");
   const std::string file = (fs::path(w.MainDir) / "database" / "run.txt").string();
-  Open(OptionsForm::kRecording);
+  Open(SettingsDialog::kRecording);
   f->DBEnable->setChecked(true);
   f->DBName->setText(QString::fromStdString(file));
   rig.host->answerYes = true;
-  f->StartNew_Click();
+  f->StartNewSimulation();
   rig.mw->Driver().Stop();
   ASSERT_TRUE(rig.mw->session().Rec.DbFile);
   ASSERT_NE(w.CurSett.RecOn, 0);
@@ -377,13 +377,13 @@ TEST_F(DialogTest, ChangeDuringARecordingKeepsRecording) {
   };
   killOne();
   const auto before = fs::file_size(file);
-  Open(OptionsForm::kPhysics);
-  f->OKButton_Click();
+  Open(SettingsDialog::kPhysics);
+  f->Apply();
   EXPECT_NE(w.CurSett.RecOn, 0);
   killOne();
   EXPECT_GT(fs::file_size(file), before);
   // The Stop button still ends it.
-  Open(OptionsForm::kRecording);
+  Open(SettingsDialog::kRecording);
   f->StopDBRec->click();
   EXPECT_EQ(w.CurSett.RecOn, 0);
   EXPECT_FALSE(rig.mw->session().Rec.DbFile);
@@ -394,13 +394,13 @@ TEST_F(DialogTest, ChangeDuringARecordingKeepsRecording) {
 TEST_F(DialogTest, ChangeKeepsTheTotalsOfTheRun) {
   rig.NewSim();
   rig.Passes(5);
-  Open(OptionsForm::kPhysics);
+  Open(SettingsDialog::kPhysics);
   rig.Passes(60);
   w.CurSett.SecondsRun = 77;
   w.CurSett.BirthsTotal = 12;
   const SettRec live = w.CurSett;
   ASSERT_GT(live.CycleCount, dlg.CycleCount);
-  f->OKButton_Click();
+  f->Apply();
   EXPECT_EQ(w.CurSett.CycleCount, live.CycleCount);
   EXPECT_EQ(w.CurSett.SecondsRun, 77);
   EXPECT_EQ(w.CurSett.BirthsTotal, 12);
@@ -415,7 +415,7 @@ TEST_F(DialogTest, ANewSpeciesStartsInsideTheField) {
   TempDir dir;
   dir.write("c.txt", "cond start stop\r\n");
   rig.mw->resize(1000, 720);
-  Open(OptionsForm::kGeneral);
+  Open(SettingsDialog::kGeneral);
   const int32_t windowW = num::ToLong(rig.mw->Field().frameGeometry().width() * 15.0);
   const int32_t windowH = num::ToLong(rig.mw->Field().frameGeometry().height() * 15.0);
   struct Case {
@@ -425,10 +425,10 @@ TEST_F(DialogTest, ANewSpeciesStartsInsideTheField) {
   for (const Case c : {Case{1, true}, Case{12, false}}) {
     f->FieldSizeSlide->setValue(c.step);
     ASSERT_EQ(windowW > dlg.FieldW, c.windowLarger);
-    const int k = f->SpecList->count();
+    const int k = f->SpeciesList->count();
     rig.host->fileReplies.push_back(dir.file("c.txt"));
-    f->AddSpec->click();
-    ASSERT_EQ(f->SpecList->count(), k + 1);
+    f->AddSpeciesButton->click();
+    ASSERT_EQ(f->SpeciesList->count(), k + 1);
     const SpeciesRec& sp = dlg.Species[k];
     EXPECT_EQ(sp.RegLeft, 0);
     EXPECT_EQ(sp.RegTop, 0);
@@ -442,57 +442,57 @@ TEST_F(DialogTest, TheSpeciesEditorAddsDuplicatesDeletesAndShowsComments) {
   dir.write("c.txt", "'<b>not bold</b>\r\ncond start stop\r\n");
   SettRec& d = dlg;
   Open();
-  const int n = f->SpecList->count();
+  const int n = f->SpeciesList->count();
   ASSERT_EQ(n, SpeciesListLength(d));
   rig.host->fileReplies.push_back(dir.file("c.txt"));
-  f->AddSpec->click();
-  ASSERT_EQ(f->SpecList->count(), n + 1);
+  f->AddSpeciesButton->click();
+  ASSERT_EQ(f->SpeciesList->count(), n + 1);
   EXPECT_EQ(d.SpeciesCount, n + 1);
   EXPECT_EQ(d.Species[n].dnafile, "c.txt");
   // The comment is shown as it stands, not as markup.
   Select(n);
   EXPECT_EQ(S(f->CommentBox->toPlainText().trimmed()), "<b>not bold</b>");
-  EXPECT_TRUE(f->Frame1->isEnabled());
-  EXPECT_EQ(S(f->Frame1->title()), "Properties for:c.txt");
+  EXPECT_TRUE(f->PropertiesFrame->isEnabled());
+  EXPECT_EQ(S(f->PropertiesFrame->title()), "Properties for:c.txt");
 
   // The quantity buttons go through the box; a huge number saturates.
-  f->IndNum[3]->click();
+  f->QuantityPresets[3]->click();
   EXPECT_EQ(d.Species[n].Quantity, 30);
-  f->SpecQty->setText(QStringLiteral("99999"));
+  f->QuantityText->setText(QStringLiteral("99999"));
   EXPECT_EQ(d.Species[n].Quantity, 32767);
-  f->SpecNrg->setText(QStringLiteral("-99999"));
+  f->EnergyText->setText(QStringLiteral("-99999"));
   EXPECT_EQ(d.Species[n].StartNrg, -32768);
-  f->InNrg[2]->click();
+  f->EnergyPresets[2]->click();
   EXPECT_EQ(d.Species[n].StartNrg, 5000);
 
   // Duplicate: the selected species' properties under a new file.
   d.Species[n].IsVeg = num::kTrue;
   rig.host->fileReplies.push_back(dir.file("c.txt"));
-  f->DuplicaButt->click();
-  ASSERT_EQ(f->SpecList->count(), n + 2);
+  f->DuplicateSpeciesButton->click();
+  ASSERT_EQ(f->SpeciesList->count(), n + 2);
   EXPECT_EQ(d.Species[n + 1].Quantity, 32767);
   EXPECT_EQ(d.Species[n + 1].StartNrg, 5000);
   EXPECT_EQ(d.Species[n + 1].IsVeg, num::kTrue);
   // A cancelled file dialog adds nothing.
-  f->AddSpec->click();
-  EXPECT_EQ(f->SpecList->count(), n + 2);
+  f->AddSpeciesButton->click();
+  EXPECT_EQ(f->SpeciesList->count(), n + 2);
 
   // Colours: a preset, and Custom closed without choosing keeps the colour.
   Select(n);
-  f->SpecCol->setCurrentIndex(1);
-  emit f->SpecCol->activated(1);
+  f->ColourChoice->setCurrentIndex(1);
+  emit f->ColourChoice->activated(1);
   EXPECT_EQ(d.Species[n].SpecColor, 200 + 60 * 256 + 60 * 65536);
   EXPECT_EQ(d.Species[n].ColourPick, 1);
 
   // Delete moves the next species up and disables the properties.
   Select(n);
-  f->DelSpec->click();
-  EXPECT_EQ(f->SpecList->count(), n + 1);
+  f->DeleteSpeciesButton->click();
+  EXPECT_EQ(f->SpeciesList->count(), n + 1);
   EXPECT_EQ(d.SpeciesCount, n + 1);
   EXPECT_EQ(d.Species[n].IsVeg, num::kTrue);  // the duplicate moved up
-  EXPECT_FALSE(f->Frame1->isEnabled());
-  f->ClearSpec->click();
-  EXPECT_EQ(f->SpecList->count(), 0);
+  EXPECT_FALSE(f->PropertiesFrame->isEnabled());
+  f->DeleteAllButton->click();
+  EXPECT_EQ(f->SpeciesList->count(), 0);
   EXPECT_EQ(d.SpeciesCount, 0);
   EXPECT_EQ(SpeciesListLength(d), 0);
 }
@@ -510,7 +510,7 @@ TEST_F(DialogTest, SelectingASpeciesPlacesItsRegionOnTheMiniMap) {
   EXPECT_LT(d.Species[0].RegLeft, d.Species[0].RegRight);
   EXPECT_LE(d.Species[0].RegBottom, d.FieldH);
   EXPECT_LT(d.Species[0].RegTop, d.Species[0].RegBottom);
-  auto* map = qobject_cast<RegionEditor*>(f->RegionEditorW);
+  auto* map = qobject_cast<RegionEditor*>(f->RegionMap);
   ASSERT_NE(map, nullptr);
   EXPECT_LT(map->Handles().left, map->Handles().right);
 }
@@ -527,7 +527,7 @@ TEST_F(DialogTest, TheRatesDialogEditsTheSelectedSpecies) {
     rates.RateBox(2)->setText(QStringLiteral("5"));
     rates.Cancel();
   });
-  f->MutRatesBut->click();
+  f->MutationRatesButton->click();
   EXPECT_EQ(d.Species[1].Rates[2], 777);
   // Ok takes the boxes, and a toggled switch.
   QTimer::singleShot(0, &rates, [&rates] {
@@ -535,7 +535,7 @@ TEST_F(DialogTest, TheRatesDialogEditsTheSelectedSpecies) {
     rates.ToggleMutations();
     rates.Ok();
   });
-  f->MutRatesBut->click();
+  f->MutationRatesButton->click();
   EXPECT_EQ(d.Species[1].Rates[2], 123);
   EXPECT_EQ(d.Species[1].MutEnabled, 0);
   EXPECT_EQ(d.Species[0].Rates[2], dlg.Species[0].Rates[2]);
@@ -545,9 +545,9 @@ TEST_F(DialogTest, AWorldStartedFromTheDialogHasTheChosenNumbersAndRegions) {
   SettRec& d = dlg;
   Open();
   Select(2);
-  f->SpecQty->setText(QStringLiteral("12"));
-  f->SpecCol->setCurrentIndex(3);
-  emit f->SpecCol->activated(3);
+  f->QuantityText->setText(QStringLiteral("12"));
+  f->ColourChoice->setCurrentIndex(3);
+  emit f->ColourChoice->activated(3);
   d.Species[2].RegLeft = d.FieldW / 2;  // the right half, as the mini-map gives it
   d.Species[2].RegTop = 0;
   d.Species[2].RegRight = d.FieldW;
@@ -555,9 +555,9 @@ TEST_F(DialogTest, AWorldStartedFromTheDialogHasTheChosenNumbersAndRegions) {
   Select(1);
   Select(2);
   const SpeciesRec chosen = d.Species[2];
-  Open(OptionsForm::kGeneral);
+  Open(SettingsDialog::kGeneral);
   f->FieldSizeSlide->setValue(3);
-  f->StartNew->click();
+  f->StartNewButton->click();
   rig.mw->Driver().Stop();
   EXPECT_EQ(w.CurSett.FieldW, 24000);
   const SpeciesRec& live = w.CurSett.Species[2];
@@ -579,12 +579,12 @@ TEST_F(DialogTest, AWorldStartedFromTheDialogHasTheChosenNumbersAndRegions) {
 TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
   TempDir dir;
   SettRec& d = dlg;
-  Open(OptionsForm::kGeneral);
-  f->MaxNRGText->setText(QStringLiteral("123"));
-  f->DNCheck->setChecked(true);
-  f->DNLength->setText(QStringLiteral("700"));
+  Open(SettingsDialog::kGeneral);
+  f->VegFeedText->setText(QStringLiteral("123"));
+  f->DayCycleCheck->setChecked(true);
+  f->DayLengthText->setText(QStringLiteral("700"));
   rig.host->fileReplies.push_back(dir.file("a.set"));
-  f->SaveSettings->click();
+  f->SaveButton->click();
   ASSERT_TRUE(std::filesystem::exists(dir.file("a.set")));
   EXPECT_EQ(d.VegFeed, 123);
   EXPECT_EQ(d.DayLength, 700);
@@ -592,12 +592,12 @@ TEST_F(DialogTest, SavedSettingsReadBackAndMatchTheFileWriterByteForByte) {
   EXPECT_EQ(FileBytes(dir.file("a.set")), FileBytes(dir.file("b.set")));
 
   const SettRec before = d;
-  f->MaxNRGText->setText(QStringLiteral("1"));
+  f->VegFeedText->setText(QStringLiteral("1"));
   f->CollectSettings();
   rig.host->fileReplies.push_back(dir.file("a.set"));
-  f->LoadSettings->click();
+  f->LoadButton->click();
   EXPECT_EQ(d.VegFeed, 123);
-  EXPECT_EQ(S(f->MaxNRGText->text()), "123");
+  EXPECT_EQ(S(f->VegFeedText->text()), "123");
   EXPECT_EQ(d.DayLength, before.DayLength);
   EXPECT_EQ(d.DayCycleOn, before.DayCycleOn);
   EXPECT_EQ(d.FieldW, before.FieldW);
@@ -633,14 +633,14 @@ TEST_F(DialogTest, ADamagedSettingsFileChangesNothing) {
     const QString autoSim = f->AutoSimPath->text();
     rig.host->messages.clear();
     rig.host->fileReplies.push_back(dir.file(c.name));  // the second dialog, for another file, is cancelled
-    f->LoadSettings->click();
+    f->LoadButton->click();
     EXPECT_FALSE(rig.host->messages.empty()) << c.name;
     ASSERT_EQ(SpeciesListLength(dlg), SpeciesListLength(before)) << c.name;
     for (int k = 0; k < SpeciesListLength(dlg); ++k) {
       EXPECT_EQ(dlg.Species[k].dnafile, before.Species[k].dnafile) << c.name;
       EXPECT_EQ(dlg.Species[k].Quantity, before.Species[k].Quantity) << c.name;
     }
-    EXPECT_EQ(f->SpecList->count(), SpeciesListLength(before)) << c.name;
+    EXPECT_EQ(f->SpeciesList->count(), SpeciesListLength(before)) << c.name;
     EXPECT_EQ(dlg.VegFeed, before.VegFeed) << c.name;
     EXPECT_EQ(dlg.FieldW, before.FieldW) << c.name;
     EXPECT_EQ(dlg.AutoSimName, before.AutoSimName) << c.name;
@@ -649,9 +649,9 @@ TEST_F(DialogTest, ADamagedSettingsFileChangesNothing) {
   }
   // A good file still reads, and becomes the file last read.
   rig.host->fileReplies.push_back(dir.file("whole.set"));
-  f->LoadSettings->click();
+  f->LoadButton->click();
   EXPECT_EQ(f->SettingsPath, dir.file("whole.set"));
-  EXPECT_EQ(SpeciesListLength(dlg), f->SpecList->count());
+  EXPECT_EQ(SpeciesListLength(dlg), f->SpeciesList->count());
 }
 
 // Ticking "Use F1 Contest Conditions" shows the preset in the working copy only: a
@@ -660,19 +660,19 @@ TEST_F(DialogTest, ADamagedSettingsFileChangesNothing) {
 TEST_F(DialogTest, CancelAfterTickingF1LeavesTheRunningWorldWithoutAContest) {
   rig.NewSim();
   ASSERT_EQ(w.ContestOn, 0);
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   f->F1Check->setChecked(true);
   EXPECT_EQ(dlg.F1Rules, num::kTrue);
-  f->Cancel->click();
+  f->CancelButton->click();
   EXPECT_EQ(w.ContestOn, 0);
   rig.Passes(3 * w.ContestCheckCycles);
   auto* contest = dynamic_cast<QWidget*>(w.host.windows->ContestDisplay());
   EXPECT_TRUE(contest == nullptr || !contest->isVisible());
   // Ticked and started, it is a contest.
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   f->F1Check->setChecked(true);
   rig.host->answerYes = true;
-  f->StartNew->click();
+  f->StartNewButton->click();
   EXPECT_EQ(w.ContestOn, num::kTrue);
 }
 
@@ -684,13 +684,13 @@ TEST_F(DialogTest, TheCloseBoxLeavesARunningAutosaveTimerItsCount) {
   ASSERT_TRUE(autosave.isActive());
   testsupport::RunEventsFor(300);
   const int left = autosave.remainingTime();
-  Open(OptionsForm::kGeneral);
+  Open(SettingsDialog::kGeneral);
   f->close();
   EXPECT_TRUE(autosave.isActive());
   EXPECT_LE(autosave.remainingTime(), left);
   // A stopped one starts.
   autosave.stop();
-  Open(OptionsForm::kGeneral);
+  Open(SettingsDialog::kGeneral);
   f->close();
   EXPECT_TRUE(autosave.isActive());
 }
@@ -702,7 +702,7 @@ TEST_F(DialogTest, TheCloseBoxLeavesARunningAutosaveTimerItsCount) {
 TEST_F(DialogTest, CommandsThatHideTheDialogGiveTheSecondTickBack) {
   rig.NewSim();
   for (const char* command : {"tool_loadsim", "LoadPiccy"}) {
-    Open(OptionsForm::kSpecies);
+    Open(SettingsDialog::kSpecies);
     ASSERT_FALSE(rig.mw->Host().SecTickRunning());
     QAction* a = std::string(command) == "LoadPiccy" ? rig.mw->MenuAction(QStringLiteral("LoadPiccy"))
                                                      : rig.mw->ToolAction(QStringLiteral("loadsim"));
@@ -714,9 +714,9 @@ TEST_F(DialogTest, CommandsThatHideTheDialogGiveTheSecondTickBack) {
 }
 
 TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   f->F1Check->setChecked(true);
-  f->StartNew->click();
+  f->StartNewButton->click();
   EXPECT_EQ(w.ContestOn, num::kTrue);
   EXPECT_EQ(w.CurSett.FieldW, 9237);
   auto* contest = dynamic_cast<QWidget*>(w.host.windows->ContestDisplay());
@@ -729,19 +729,19 @@ TEST_F(DialogTest, AnF1ContestStartedFromTheDialogShowsTheContestWindow) {
 }
 
 TEST_F(DialogTest, AUserScriptSetInTheMutationsTabActs) {
-  Open(OptionsForm::kMutations);
-  f->DNACheck->setChecked(true);
-  f->Condition->setCurrentText(QStringLiteral("Robot DNA contains"));
-  f->Item->setCurrentText(QStringLiteral(" up"));
-  f->Action->setCurrentText(QStringLiteral("Pause and highlight robot"));
-  ASSERT_EQ(S(f->Item->currentText()), " up");
-  f->AddScript->click();
-  ASSERT_EQ(f->Scripts->count(), 1);
+  Open(SettingsDialog::kMutations);
+  f->ScriptsCheck->setChecked(true);
+  f->ScriptCondition->setCurrentText(QStringLiteral("Robot DNA contains"));
+  f->ScriptItem->setCurrentText(QStringLiteral(" up"));
+  f->ScriptAction->setCurrentText(QStringLiteral("Pause and highlight robot"));
+  ASSERT_EQ(S(f->ScriptItem->currentText()), " up");
+  f->AddScriptButton->click();
+  ASSERT_EQ(f->ScriptList->count(), 1);
   // Species read from a settings file start with mutations off (the file has no
   // switch); the user turns them on in the rates dialog.
   for (int k = 0; k < SpeciesListLength(dlg); ++k) dlg.Species[k].MutEnabled = num::kTrue;
   EXPECT_TRUE(rig.mw->session().DNACheck);
-  f->StartNew->click();
+  f->StartNewButton->click();
   // The first newborn whose DNA uses .up pauses the world and is highlighted.
   for (int i = 0; i < 3000 && w.Active; ++i) rig.Passes(1);
   EXPECT_FALSE(w.Active);
@@ -755,21 +755,21 @@ TEST_F(DialogTest, TheMainWindowsEntriesOpenTheirPages) {
   struct Entry {
     const char* name;
     int page;
-  } entries[] = {{"moltiplicatore", OptionsForm::kMutations}, {"costi", OptionsForm::kPhysics},
-                 {"fisica", OptionsForm::kPhysics},          {"listcont", OptionsForm::kInternet},
-                 {"autos", OptionsForm::kRecording}};
+  } entries[] = {{"moltiplicatore", SettingsDialog::kMutations}, {"costi", SettingsDialog::kPhysics},
+                 {"fisica", SettingsDialog::kPhysics},          {"listcont", SettingsDialog::kInternet},
+                 {"autos", SettingsDialog::kRecording}};
   for (const Entry& e : entries) {
     // A modal showing: the test closes it as soon as it is up.
-    QTimer::singleShot(0, f, [this] { f->Cancel->click(); });
+    QTimer::singleShot(0, f, [this] { f->CancelButton->click(); });
     rig.mw->MenuAction(e.name)->trigger();
-    EXPECT_EQ(f->SSTab1->currentIndex(), e.page) << e.name;
-    EXPECT_TRUE(f->Canc) << e.name;
+    EXPECT_EQ(f->Tabs->currentIndex(), e.page) << e.name;
+    EXPECT_TRUE(f->Cancelled) << e.name;
   }
   // F1 shows the dialog without waiting.
   rig.mw->MenuAction("newsim")->trigger();
   EXPECT_TRUE(f->isVisible());
   EXPECT_FALSE(f->isModal());
-  f->Cancel->click();
+  f->CancelButton->click();
 }
 
 // The contest and league boxes prepare the next start. Ticking them over a running
@@ -788,13 +788,13 @@ TEST_F(DialogTest, ContestAndLeagueBoxesLeaveTheRunningWorldAsItIs) {
                {"LeagueCheck", [this] { f->LeagueCheck->setChecked(true); }, false},
                {"F1", [this] { f->LeagueF1Option->click(); }, false},
                {"F2", [this] { f->LeagueF2Option->click(); }, false},
-               {"SB", [this] { f->LeageSBOption->click(); }, false},
+               {"SB", [this] { f->LeagueSBOption->click(); }, false},
                {"MB", [this] { f->LeagueMBOption->click(); }, false},
                {"F1Check", [this] { f->F1Check->setChecked(true); }, true},
                {"LeagueCheck", [this] { f->LeagueCheck->setChecked(true); }, true}};
   for (const Case& c : cases) {
     const std::string what = std::string(c.name) + (c.closeBox ? " closed" : " cancelled");
-    Open(OptionsForm::kRestart);
+    Open(SettingsDialog::kRestart);
     c.tick();
     ASSERT_TRUE(f->F1Check->isChecked()) << what;
     // Past the next contest check of the running world.
@@ -805,13 +805,13 @@ TEST_F(DialogTest, ContestAndLeagueBoxesLeaveTheRunningWorldAsItIs) {
     if (c.closeBox)
       f->close();
     else
-      f->Cancel->click();
+      f->CancelButton->click();
     EXPECT_FALSE(f->isVisible()) << what;
     EXPECT_EQ(w.LeagueOn, 0) << what;
-    Open(OptionsForm::kRestart);
+    Open(SettingsDialog::kRestart);
     EXPECT_FALSE(f->LeagueCheck->isChecked()) << what;
     EXPECT_FALSE(f->F1Check->isChecked()) << what;
-    f->Cancel->click();
+    f->CancelButton->click();
   }
 }
 
@@ -824,12 +824,12 @@ TEST_F(DialogTest, StartNewStartsALeagueOnlyWhenTheBoxIsTicked) {
     auto* league = dynamic_cast<QWidget*>(w.host.windows->LeagueDisplay());
     return league != nullptr && league->isVisible();
   };
-  Open(OptionsForm::kRestart);
+  Open(SettingsDialog::kRestart);
   f->LeagueCheck->setChecked(true);
-  f->Cancel->click();
-  Open(OptionsForm::kRestart);
+  f->CancelButton->click();
+  Open(SettingsDialog::kRestart);
   ASSERT_FALSE(f->LeagueCheck->isChecked());
-  f->StartNew->click();
+  f->StartNewButton->click();
   rig.mw->Driver().Stop();
   EXPECT_EQ(w.LeagueOn, 0);
   EXPECT_EQ(w.CurSett.LeagueStart, 0);
@@ -837,28 +837,28 @@ TEST_F(DialogTest, StartNewStartsALeagueOnlyWhenTheBoxIsTicked) {
 
   // A switch the old world left on does not make the new one a league.
   w.LeagueOn = num::kTrue;
-  Open(OptionsForm::kRestart);
-  f->StartNew->click();
+  Open(SettingsDialog::kRestart);
+  f->StartNewButton->click();
   rig.mw->Driver().Stop();
   EXPECT_EQ(w.LeagueOn, 0);
   EXPECT_FALSE(leagueWindowShown());
 }
 
-// The close box applies nothing and leaves Canc as the last button left it, so the
+// The close box applies nothing and leaves Cancelled as the last button left it, so the
 // main window reads the answer of the showing before; a modal showing returns.
 TEST_F(DialogTest, TheCloseBoxLeavesCancAsItWas) {
   for (const bool before : {false, true}) {
     for (const bool modal : {false, true}) {
-      f->Canc = before;
+      f->Cancelled = before;
       if (modal) {
         QTimer::singleShot(0, f, [this] { f->close(); });
-        f->ShowPage(OptionsForm::kGeneral, true);
+        f->ShowPage(SettingsDialog::kGeneral, true);
       } else {
-        Open(OptionsForm::kGeneral);
+        Open(SettingsDialog::kGeneral);
         f->close();
       }
       EXPECT_FALSE(f->isVisible()) << before << modal;
-      EXPECT_EQ(f->Canc, before) << "modal " << modal;
+      EXPECT_EQ(f->Cancelled, before) << "modal " << modal;
     }
   }
 }
@@ -878,17 +878,17 @@ TEST_F(DialogTest, LoadingSettingsLeavesNoSpeciesSelected) {
   for (const Case& c : cases) {
     Open();
     Select(c.selected);
-    ASSERT_TRUE(f->Frame1->isEnabled());
+    ASSERT_TRUE(f->PropertiesFrame->isEnabled());
     rig.host->fileReplies.push_back(dir.file(c.file));
-    f->LoadSettings->click();
-    EXPECT_EQ(f->SpecList->selectedItems().size(), 0) << c.file;
-    EXPECT_FALSE(f->Frame1->isEnabled()) << c.file;
-    EXPECT_EQ(S(f->Frame1->title()), "Species starting properties") << c.file;
+    f->LoadButton->click();
+    EXPECT_EQ(f->SpeciesList->selectedItems().size(), 0) << c.file;
+    EXPECT_FALSE(f->PropertiesFrame->isEnabled()) << c.file;
+    EXPECT_EQ(S(f->PropertiesFrame->title()), "Species starting properties") << c.file;
     // What would still reach a slot (a programmatic edit) goes nowhere.
     const SettRec before = dlg;
-    f->SpecQty->setText(QStringLiteral("123"));
+    f->QuantityText->setText(QStringLiteral("123"));
     for (int k = 0; k < kSpeciesSlots; ++k) EXPECT_EQ(dlg.Species[k].Quantity, before.Species[k].Quantity) << k;
-    f->Cancel->click();
+    f->CancelButton->click();
   }
 }
 
@@ -899,21 +899,19 @@ TEST_F(DialogTest, EveryStringTableTextReachesItsControl) {
     int number;
     const char* control;
   } entries[] = {
-      {2002, "Label1"},        {2003, "AddSpec"},       {2004, "DelSpec"},          {2005, "ClearSpec"},
-      {2006, "DuplicaButt"},   {2010, "Frame1"},        {2011, "Label2"},           {2012, "Label6"},
-      {2013, "SpecVeg"},       {2014, "Label4"},        {2015, "Label5"},           {2016, "MutRatesBut"},
-      {2020, "GenPropFrame"},  {2021, "FieldSizeLab"},  {2100, "Label36"},          {2120, "SkinChange"},
-      {2121, "Frame6"},        {2122, "BlockSpec"},     {2200, "VeggyControls"},    {2201, "Label27"},
-      {2204, "KillDistVegsCheck"}, {2300, "Label28"},   {2301, "Label32"},          {2302, "ToroidCheck"},
-      {2303, "DisableTiesCheck"}, {3002, "Label25"},    {3003, "Label24"},          {3004, "Label22"},
-      {3006, "Label20"},       {3007, "Label26"},       {3008, "Label43"},          {5003, "Label14"},
-      {5004, "Label15"},       {5005, "Label31"},       {5101, "MutOscill"},        {5102, "Label3"},
-      {5103, "Label9"},        {6002, "Label19"},       {6003, "Label18"},          {6004, "Label17"},
-      {6005, "Label16"},       {6006, "ExchangeProp"},  {6007, "ExchangeFix"},      {6009, "Label8"},
-      {30001, "StopDBRec"},    {30002, "DBEnable"},     {30004, "DBBrowse"},        {30005, "DBExcludeVegs"},
-      {31001, "Label33"},      {31002, "Label39"},      {31100, "Simulazione"},     {31101, "IntActiveCheck"},
-      {31102, "IntNoVegs"},    {31103, nullptr},        {31104, nullptr},           {31105, nullptr},
-      {31106, nullptr},        {31107, "IntWhenUpload"}, {31108, "Label45"},
+      {2002, "Label1"}, {2003, "AddSpeciesButton"}, {2004, "DeleteSpeciesButton"}, {2005, "DeleteAllButton"},
+      {2006, "DuplicateSpeciesButton"}, {2010, "PropertiesFrame"}, {2011, "Label2"}, {2012, "Label6"},
+      {2013, "VegetableCheck"}, {2014, "Label4"}, {2015, "Label5"}, {2016, "MutationRatesButton"},
+      {2020, "GenPropFrame"}, {2021, "FieldSizeLab"}, {2100, "Label36"}, {2120, "SkinButton"}, {2121, "SkinFrame"},
+      {2122, "BlockedCheck"}, {2200, "VeggyControls"}, {2201, "Label27"}, {2204, "KillDistVegsCheck"},
+      {2300, "Label28"}, {2301, "Label32"}, {2302, "ToroidCheck"}, {2303, "DisableTiesCheck"}, {3002, "Label25"},
+      {3003, "Label24"}, {3004, "Label22"}, {3006, "Label20"}, {3007, "Label26"}, {3008, "Label43"},
+      {5003, "Label14"}, {5004, "Label15"}, {5005, "Label31"}, {5101, "MutOscill"}, {5102, "Label3"},
+      {5103, "Label9"}, {6002, "Label19"}, {6003, "Label18"}, {6004, "Label17"}, {6005, "Label16"},
+      {6006, "ExchangeProp"}, {6007, "ExchangeFix"}, {6009, "Label8"}, {30001, "StopDBRec"}, {30002, "DBEnable"},
+      {30004, "DBBrowse"}, {30005, "DBExcludeVegs"}, {31001, "Label33"}, {31002, "Label39"}, {31100, "SharingFrame"},
+      {31101, "IntActiveCheck"}, {31102, "IntNoVegs"}, {31103, nullptr}, {31104, nullptr}, {31105, nullptr},
+      {31106, nullptr}, {31107, "IntWhenUpload"}, {31108, "Label45"},
   };
   auto textOf = [](const QWidget* c) -> std::string {
     if (auto* l = qobject_cast<const QLabel*>(c)) return S(l->text());
@@ -933,8 +931,8 @@ TEST_F(DialogTest, EveryStringTableTextReachesItsControl) {
     EXPECT_EQ(textOf(c), TextOf(e.number)) << e.number;
     // Shown on its page, not in a hidden frame.
     QWidget* page = nullptr;
-    for (int i = 0; i < f->SSTab1->count(); ++i)
-      if (f->SSTab1->widget(i)->isAncestorOf(c)) page = f->SSTab1->widget(i);
+    for (int i = 0; i < f->Tabs->count(); ++i)
+      if (f->Tabs->widget(i)->isAncestorOf(c)) page = f->Tabs->widget(i);
     ASSERT_NE(page, nullptr) << e.number;
     EXPECT_TRUE(c->isVisibleTo(page)) << e.number;
   }
@@ -954,7 +952,7 @@ TEST_F(DialogTest, TheColourListShowsTheSelectedSpeciesColour) {
                {0x123456, static_cast<int16_t>(SpecColour::Random), SpecColour::Random},
                {0x123456, static_cast<int16_t>(SpecColour::Green), SpecColour::Custom}};
   Open();
-  ASSERT_GE(f->SpecList->count(), 3);
+  ASSERT_GE(f->SpeciesList->count(), 3);
   for (const Case& c : cases) {
     // Two species of other colours in turn, then this one.
     dlg.Species[1].SpecColor = red;
@@ -962,34 +960,34 @@ TEST_F(DialogTest, TheColourListShowsTheSelectedSpeciesColour) {
     dlg.Species[2].ColourPick = c.pick;
     Select(1);
     Select(2);
-    EXPECT_EQ(f->SpecCol->currentIndex(), static_cast<int>(c.shown)) << c.colour << " " << c.pick;
+    EXPECT_EQ(f->ColourChoice->currentIndex(), static_cast<int>(c.shown)) << c.colour << " " << c.pick;
     EXPECT_EQ(dlg.Species[2].ColourPick, c.pick);  // showing records nothing
   }
-  f->Cancel->click();
+  f->CancelButton->click();
 }
 
 // The sharing box shows whether sharing is on when the dialog is shown: failures and
 // an opened console switch it off meanwhile. Ticking it and "Change" turn it on again.
 TEST_F(DialogTest, TheSharingBoxShowsTheLiveStateAndChangeTurnsItOnAgain) {
   rig.NewSim();
-  Open(OptionsForm::kInternet);
-  f->IntName->setText(QStringLiteral("tester"));
+  Open(SettingsDialog::kInternet);
+  f->NicknameText->setText(QStringLiteral("tester"));
   f->IntActiveCheck->setChecked(true);
-  f->OKButton->click();
+  f->ChangeButton->click();
   ASSERT_NE(w.IntActive, 0);
   // Three failed connections.
   rig.mw->session().Exchange.NetFailures = 3;
   w.IntActive = 0;
-  Open(OptionsForm::kInternet);
+  Open(SettingsDialog::kInternet);
   EXPECT_FALSE(f->IntActiveCheck->isChecked());
   f->IntActiveCheck->setChecked(true);
-  f->OKButton->click();
+  f->ChangeButton->click();
   EXPECT_NE(w.IntActive, 0);
   EXPECT_EQ(rig.mw->session().Exchange.NetFailures, 0);
   // Off in the file too, when it is left unticked and applied.
   w.IntActive = 0;
-  Open(OptionsForm::kInternet);
-  f->OKButton->click();
+  Open(SettingsDialog::kInternet);
+  f->ChangeButton->click();
   EXPECT_EQ(w.IntActive, 0);
 }
 

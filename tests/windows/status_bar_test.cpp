@@ -84,14 +84,14 @@ TEST(StatusBarWidget, FillsItsPanelsAndKeepsThemForAnEmptyWorld) {
   labels.cycles = "C/s";
   bar.SetLabels(labels);
   for (int i = 0; i < kStatusPanels; ++i) EXPECT_TRUE(bar.PanelText(i).isEmpty());
-  bar.infos(Figures(59));
+  bar.ShowFigures(Figures(59));
   EXPECT_EQ(bar.PanelText(0).toStdString(), "C/s 12.5 ");
   EXPECT_EQ(bar.PanelText(8).toStdString(), "Restarts  3 ");
 
   StatusFigures empty = Figures(120);
   empty.tot = 0;
   empty.cyc = 99;
-  bar.infos(empty);
+  bar.ShowFigures(empty);
   EXPECT_EQ(bar.PanelText(0).toStdString(), "C/s 12.5 ");
   EXPECT_EQ(bar.PanelText(6).toStdString(), "Time running 0h 0m 59s  ");
   EXPECT_TRUE(bar.PanelText(9).isEmpty());  // there are nine

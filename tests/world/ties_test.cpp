@@ -671,3 +671,25 @@ TEST_F(TieTransfer, OtherLocationsOnlyClearTheCells) {
 }
 
 }  // namespace
+
+// A multibot member's share: tiecount + 1 in the caller's precision, and 1 for a
+// damaged count (negative, not a number, endless), so no cost is divided by 0 or less.
+TEST(TieShare, CountsTheMemberAndSurvivesADamagedCount) {
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  const struct {
+    float tiecount;
+    float asFloat;
+    double asDouble;
+  } cases[] = {{0, 1, 1},   {3, 4, 4},    {-1, 1, 1},
+               {-0.5f, 1, 1}, {nan, 1, 1}, {inf, 1, 1},
+               {-inf, 1, 1},  {0.3f, 0.3f + 1.0f, static_cast<double>(0.3f) + 1.0}};
+  for (const auto& c : cases) {
+    RobotRec r;
+    r.tiecount = c.tiecount;
+    EXPECT_EQ(TieShare<float>(r), c.asFloat) << c.tiecount;
+    EXPECT_EQ(TieShare<double>(r), c.asDouble) << c.tiecount;
+  }
+  // The two precisions round differently, which is why the caller names its own.
+  EXPECT_NE(static_cast<double>(0.3f + 1.0f), static_cast<double>(0.3f) + 1.0);
+}
