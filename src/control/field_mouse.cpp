@@ -85,6 +85,7 @@ int16_t SpeciesSlotNamed(const World& w, const std::string& name) {
 void PlaceRobot(World& w, int n, int32_t x, int32_t y) {
   if (!ValidSlot(n)) return;
   w.Index.Move(n, x, y);
+  w.Index.KeepOrder(n);
   w.RobList.stay(w.RobList.searchrob(static_cast<int16_t>(n)), x);
 }
 

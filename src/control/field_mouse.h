@@ -68,6 +68,7 @@ struct FieldMouse {
   void DoubleClick(World& w, FieldMouseUi& ui, const FieldMouseContext& ctx);
 };
 
-// Moves robot n so that its top-left is at (x, y), keeping the packed position copy
-// and the robot list's x order true. Its velocity is left as it was.
+// Moves robot n so that its top-left is at (x, y), keeping the neighbour index's
+// copies, the x-index's order and the robot list's x order true. Its velocity is
+// left as it was.
 void PlaceRobot(World& w, int n, int32_t x, int32_t y);

@@ -172,7 +172,6 @@ void CheckCollisions(World& w, int32_t node) {
   if (node == list::head || node == list::last) return;
   const int t = w.RobList.robn(node);
   if (!Live(w, t)) return;
-  w.Index.Sync(t);
   const double p = num::RoundEven(w.RobList.xpos(node));
   // Robots farther apart in x than the reach of two bodies never touch, so the scan
   // may stop there instead of at the full window: the same pairs, fewer visits. The

@@ -36,7 +36,7 @@ int NeighbourIndex::Length() const {
 // give the same result.
 void NeighbourIndex::SortByXThenOrder(int n) {
   int16_t* a = order_.data();
-  const auto& pos = pos_;  // synced with the records by the callers
+  const auto& pos = pos_;  // every live robot's packed place is its record's
   auto less = [&pos](int16_t p, int16_t q) {
     const int32_t xp = pos[p].x, xq = pos[q].x;
     return xp < xq || (xp == xq && gOrder[p] < gOrder[q]);
@@ -75,10 +75,7 @@ void NeighbourIndex::Rebuild(list& robots) {
   int32_t k = 0;
   for (int32_t nd = robots.firstrob(); nd != list::last; nd = robots.nextnode(nd)) {
     const int r = robots.robn(nd);
-    if (ValidSlot(r) && gOrder[r] == 0) {
-      gOrder[r] = ++k;
-      Sync(r);
-    }
+    if (ValidSlot(r) && gOrder[r] == 0) gOrder[r] = ++k;
   }
 
   // Start from the previous index, which robots have moved little since, and
@@ -105,7 +102,7 @@ void NeighbourIndex::Rebuild(list& robots) {
   // Sorting by x with the main-chain place as tie-break gives exactly the order
   // of a stable sort of the main chain by x.
   SortByXThenOrder(m);
-  // Sorted by the x just synced, each slot once: no need to look again.
+  // Sorted by the packed places, each slot once: no need to look again.
   StoreRanks();
   robots.ForgetRecent();
 }
@@ -128,10 +125,7 @@ void NeighbourIndex::InsertionSort() {
   const int n = Length();
   // Equal x keep their present order. A slot listed twice keeps its first place as
   // the tie-break of both copies, which still leaves a consistent order.
-  for (int i = n - 1; i >= 0; --i) {
-    gOrder[order_[i]] = i;
-    Sync(order_[i]);
-  }
+  for (int i = n - 1; i >= 0; --i) gOrder[order_[i]] = i;
   SortByXThenOrder(n);
 }
 

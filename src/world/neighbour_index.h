@@ -82,12 +82,16 @@ class NeighbourIndex {
 
   // ---- moving a robot ----
   // Robot n to x, y: its record, its packed place and, while the movement loop has
-  // the rows open, its row. Every place a robot of the table takes comes this way.
+  // the rows open, its row. Every place a robot of the table takes comes this way,
+  // so the packed place of every live robot is its record's. A move while the bands
+  // are built (the mouse, during a yield of the senses loop) drops them: they hold
+  // places of their own, and the scans walk the index instead.
   void Move(int n, int32_t x, int32_t y) {
     RobotRec& r = rob_[n];
     r.x.SetUnsynced(x);
     r.y.SetUnsynced(y);
     Sync(n);
+    if (bands_.valid) bands_.valid = false;
   }
   // Robot n turned to aim. The kept cosine and sine belong to the bits of the
   // angle they were worked out for, so the next Trig of the new aim works them out.
@@ -101,20 +105,9 @@ class NeighbourIndex {
     rob_[n] = r;
     Sync(n);
   }
-  // Robot n's record place into the packed copy, and into its row while the
-  // movement loop has the rows open.
-  void Sync(int n) {
-    const XY p{rob_[n].x, rob_[n].y};
-    pos_[n] = p;
-    if (!rows_.valid) return;
-    const int i = rows_.rankOf[n];
-    if (i < 0) return;
-    rows_.x[i] = p.x;
-    rows_.y[i] = p.y;
-  }
-  // After robot n's own move: neighbour swaps put it back in x order. A robot whose
-  // rank is stale (born since the last rebuild) is not where its rank says and is
-  // left alone.
+  // After robot n's own move, or the mouse's: neighbour swaps put it back in x
+  // order. A robot whose rank is stale (born since the last rebuild) is not where
+  // its rank says and is left alone.
   void KeepOrder(int n);
 
   // ---- the aim's cosine and sine, worked out once per change of the angle ----
@@ -146,8 +139,8 @@ class NeighbourIndex {
   // ---- the steps of a cycle ----
   // No robot indexed: before a start or a load lists its robots.
   void Clear();
-  // Rebuilds the index from the robot list (every listed robot's place taken in
-  // first) and ranks it; the list forgets the robots it took in since.
+  // Rebuilds the index from the robot list and ranks it; the list forgets the
+  // robots it took in since.
   void Rebuild(list& robots);
   // Sorts the index when it is not sorted, then stores every robot's xrank.
   void Rank();
@@ -175,6 +168,17 @@ class NeighbourIndex {
   bool SortedByPackedX() const;
   // Ranks i and i + 1 were swapped: their rows follow.
   void RowsSwapped(int i);
+  // Robot n's record place into the packed copy, and into its row while the
+  // movement loop has the rows open.
+  void Sync(int n) {
+    const XY p{rob_[n].x, rob_[n].y};
+    pos_[n] = p;
+    if (!rows_.valid) return;
+    const int i = rows_.rankOf[n];
+    if (i < 0) return;
+    rows_.x[i] = p.x;
+    rows_.y[i] = p.y;
+  }
 
   // The records, which never move for as long as the table lives: held as the
   // address of the first, so that reaching one costs no more than through the table.

@@ -336,9 +336,6 @@ void LifePass(World& w) {
   w.VegNrgSum = 0;
   w.AnimalCount = w.CorpseCount = w.ObjCount = w.VegCount = 0;
   Census census;
-  // The collision scans read positions from the packed copy; start it true.
-  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd))
-    w.Index.Sync(w.RobList.robn(nd));
   w.Index.OpenRows();
   int32_t scout = w.RobList.firstnode();
   if (scout != list::last) scout = w.RobList.nextnode(scout);

@@ -432,7 +432,6 @@ void FillInto(const EyeSink& sink, int c, int offset, int halfwidth, int32_t u) 
 }  // namespace
 
 void SeeRobot(World& w, int n, int c, int32_t& D) {
-  if (c >= 1 && c <= kMaxRobs) w.Index.Sync(c);
   if (!Live(w, n)) return;
   LookAt(w, w.rob[n], ViewerOf(w, n), c, D, true, SinkOf(w.rob[n]));
 }

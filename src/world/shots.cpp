@@ -874,10 +874,6 @@ void StepShotAhead(World& w, int32_t s, const ShotAhead& a) {
 void PrepareShotPass(World& w) {
   if (!ShotsAllocated(w)) return;
   if (!TreeFits(w)) RebuildTree(w);
-  // The hit tests read positions from the packed copy; robots made or moved since
-  // the last index rebuild (births, regrowth, the mouse) are brought into it here.
-  for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd))
-    w.Index.Sync(w.RobList.robn(nd));
   // Hits move no robot and leave the chain as it is, so the bands hold for the pass.
   BuildShotBands(w);
   w.Cycle.ShotPassReady = true;

@@ -116,8 +116,6 @@ std::string CheckPosition(const World& w, int n) {
 // The index: robot slots, each once, -1 after the count; over the robots it holds
 // that are still live and not new since, ascending in x and each one's xrank its
 // own rank; and every live robot not in it one that is new since the rebuild.
-// The robot the mouse holds or last placed (the focused one) may have been moved
-// inside a cycle, after the rebuild: its place in the order waits for the next.
 std::string CheckIndex(const World& w, const std::array<bool, kRobSlots>& recent) {
   const int count = w.Index.Count();
   if (count < 0 || count > kMaxRobs) return "the x-index counts " + Num(count) + " entries";
@@ -131,7 +129,6 @@ std::string CheckIndex(const World& w, const std::array<bool, kRobSlots>& recent
     inIndex[n] = true;
     if (!Live(w, n) || recent[n]) continue;  // removed since the rebuild, or its slot taken again
     if (w.rob[n].xrank != i) return Robot(n) + " at x-index rank " + Num(i) + " has rank " + Num(w.rob[n].xrank);
-    if (n == w.HeldRob || n == w.FocusRob) continue;
     const int32_t x = w.Index.Pos(n).x;
     if (lastRank >= 0 && x < lastX)
       return Robot(n) + " at x " + Num(x) + ", rank " + Num(i) + ", follows robot " + Num(w.Index.SlotAt(lastRank)) +
@@ -192,12 +189,10 @@ std::string Validate(const World& w) {
   int live = 0;
   for (int n = 1; n <= kMaxRobs; ++n) live += w.rob[n].inuse != 0;
   if (!(why = CheckList(w, live)).empty()) return why;
-  // A robot new since the rebuild reaches the packed copy at the next shot pass or
-  // rebuild; nothing reads its packed place before then.
   const std::array<bool, kRobSlots> recent = NewSinceRebuild(w);
   for (int n = 1; n <= kMaxRobs; ++n) {
     if (!Live(w, n)) continue;
-    if (!recent[n] && !(why = CheckPosition(w, n)).empty()) return why;
+    if (!(why = CheckPosition(w, n)).empty()) return why;
     if (!(why = CheckCaches(w, n)).empty()) return why;
   }
   if (!(why = CheckIndex(w, recent)).empty()) return why;

@@ -6,9 +6,9 @@
 //
 // What lags by design is allowed, and nothing else:
 // - between two rebuilds of the x-index, a robot new since (born, regrown, placed
-//   by the user) is in the list and not yet in the index, nor in the packed copy,
-//   which takes it in at the next shot pass; a robot removed since, or the former
-//   occupant of a slot taken again, may still hold its place in the index;
+//   by the user) is in the list and not yet in the index; a robot removed since,
+//   or the former occupant of a slot taken again, may still hold its place in the
+//   index (the packed place of a slot taken again is the new robot's);
 // - the list keeps each robot's x as of its own last move: a push from another
 //   robot or a wrap of its organism moves it without telling the list (the scans
 //   of the x chain allow for that), so that x is not compared with the record.

@@ -11,6 +11,7 @@
 #include "dna/sysvar_table.h"
 #include "support/test_support.h"
 #include "world/world_state.h"
+#include "world/world_validate.h"
 
 namespace {
 
@@ -185,6 +186,9 @@ TEST_F(FieldMouseTest, DraggingMovesTheFocusedRobotAndKeepsItsPositionsTrue) {
   const int a = Add(1000, 1000);
   const int b = Add(3000, 1000);
   w.rob[a].vx = 7;
+  // As during a yield of the senses loop: the index sorted, the eyes' bands built.
+  w.Index.Rebuild(w.RobList);
+  w.Index.BuildBands(w.CurSett.FieldH);
   mouse.Press(w, ui, ctx, kLeftButton, 1060, 1060);
   ASSERT_EQ(w.FocusRob, a);
   ui.calls.clear();
@@ -195,6 +199,11 @@ TEST_F(FieldMouseTest, DraggingMovesTheFocusedRobotAndKeepsItsPositionsTrue) {
   EXPECT_EQ(w.Index.Pos(a).x, 4940);
   EXPECT_EQ(w.Index.Pos(a).y, 1941);
   EXPECT_EQ(XOrder(), (std::vector<int>{b, a}));
+  // The x-index keeps its order; the bands, which hold the old place, are dropped.
+  EXPECT_EQ(w.Index.SlotAt(0), b);
+  EXPECT_EQ(w.Index.SlotAt(1), a);
+  EXPECT_FALSE(w.Index.Bands().valid);
+  EXPECT_EQ(Validate(w), "");
   EXPECT_EQ(w.HeldRob, a);
   EXPECT_FLOAT_EQ(w.rob[a].vx, 7);  // the robot keeps its velocity
   EXPECT_FALSE(ui.Saw("Redraw"));   // a running world redraws on its own
@@ -204,6 +213,8 @@ TEST_F(FieldMouseTest, DraggingMovesTheFocusedRobotAndKeepsItsPositionsTrue) {
   mouse.Move(w, ui, ctx, view, kLeftButton, 200, 200);
   EXPECT_EQ(w.rob[a].x, 140);
   EXPECT_EQ(XOrder(), (std::vector<int>{a, b}));
+  EXPECT_EQ(w.Index.SlotAt(0), a);
+  EXPECT_EQ(Validate(w), "");
   EXPECT_TRUE(ui.Saw("Redraw"));
 
   mouse.Release(w, ui, kLeftButton);

@@ -440,7 +440,6 @@ TEST_F(Shots, BandsHitWhatTheChainWalkHits) {
     robots.push_back(Robot(x, y, static_cast<float>(Random(rng, 0, 4)) * 8000));
   }
   R(robots[5]).inuse = 0;
-  for (int n : robots) w.Index.Sync(n);
   const int shooter = robots[17];
   int hits = 0;
   for (int32_t x = 3990; x <= 4530; x += 13) {

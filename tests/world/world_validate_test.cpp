@@ -41,6 +41,13 @@ TEST(WorldValidateCases, EachCopyThatDisagreesIsNamed) {
   const Case cases[] = {
       {"a record moved without its packed copy", [](World& w, const int* r) { w.rob[r[1]].x.SetUnsynced(w.rob[r[1]].x + 5); }, "packed copy"},
       {"a packed copy off in y", [](World& w, const int* r) { NeighbourIndexAccess::Pos(w, r[2]).y -= 1; }, "packed copy"},
+      {"the packed copy of a robot born since the rebuild",
+       [](World& w, const int* r) {
+         w.rob[r[0]].mem[cell::repro] = 50;
+         const int child = SplitRobot(w, r[0], 50);
+         NeighbourIndexAccess::Pos(w, child).x += 1;
+       },
+       "packed copy"},
       {"a rank that is not the robot's own", [](World& w, const int* r) { w.rob[r[0]].xrank = 3; }, "has rank"},
       {"the index out of order",
        [](World& w, const int*) {
@@ -103,8 +110,8 @@ TEST(WorldValidateCases, EachCopyThatDisagreesIsNamed) {
 }
 
 // The index lags the list between two rebuilds by design: a robot born since is
-// not in it yet, nor in the packed copy when it was not born of a split, and one
-// removed since may still hold its place, even once its slot is taken again.
+// not in it yet (though its packed place is its own already), and one removed
+// since may still hold its place, even once its slot is taken again.
 TEST_F(WorldValidate, TheIndexMayLagTheListUntilItsNextRebuild) {
   w->rob[r[0]].mem[cell::repro] = 50;
   ASSERT_GT(SplitRobot(*w, r[0], 50), 0);
