@@ -13,7 +13,7 @@ void list::deleteall() {
   h.robn = 0;
   h.xpos = -10000;
   l.robn = 0;
-  l.xpos = 1e8f;
+  l.xpos = kEndX;
   h.pn = h.orn = last;
   h.pp = h.orp = head;
   l.pp = l.orp = head;

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "common/robot_rec.h"
 #include "common/robot_table.h"
@@ -20,7 +21,9 @@ struct node {
 class list {
  public:
   static constexpr int32_t head = kRobSlots;      // sentinel at xpos -10000
-  static constexpr int32_t last = kRobSlots + 1;  // sentinel at xpos 1e8
+  static constexpr int32_t last = kRobSlots + 1;  // sentinel at xpos kEndX
+  // Beyond every x a robot can have: a node compared with the end never moves past it.
+  static constexpr float kEndX = std::numeric_limits<float>::max();
 
   list() { deleteall(); }
 

@@ -41,14 +41,12 @@ std::string CheckSlotTable(const World& w) {
 
 // The sentinels, then each chain walked both ways: every node a live robot's own,
 // linked, met once, its back link the node before it; both chains as long as the
-// list's count and the number of live robots. The x chain ascends in xpos up to
-// the end sentinel's x; the nodes past it (a field wider than that, from a file)
-// all come after the rest, in no order the list keeps among themselves.
+// list's count and the number of live robots. The x chain ascends in xpos.
 std::string CheckList(const World& w, int liveCount) {
   const list& l = w.RobList;
   const node& h = l.at(list::head);
   const node& e = l.at(list::last);
-  if (h.xpos != -10000.0f || e.xpos != 1e8f) return "a sentinel of the robot list has moved";
+  if (h.xpos != -10000.0f || e.xpos != list::kEndX) return "a sentinel of the robot list has moved";
   if (h.pp != list::head || h.orp != list::head || e.pn != list::last || e.orn != list::last)
     return "a sentinel of the robot list points past itself";
   if (l.count() != liveCount)
@@ -63,7 +61,6 @@ std::string CheckList(const World& w, int liveCount) {
   for (const Chain& c : {Chain{"main chain", &node::pn, &node::pp, false}, Chain{"x chain", &node::orn, &node::orp, true}}) {
     std::array<bool, kRobSlots> seen{};
     int steps = 0;
-    bool pastEnd = false;
     int32_t before = list::head;
     for (int32_t n = h.*c.next; n != list::last; before = n, n = l.at(n).*c.next) {
       const std::string where = std::string("the ") + c.name + "'s " + Node(n);
@@ -77,10 +74,7 @@ std::string CheckList(const World& w, int liveCount) {
       if (!Live(w, n)) return where + " is a free slot";
       if (a.*c.prev != before) return where + " points back to " + Node(a.*c.prev) + ", not " + Node(before);
       if (c.ordered) {
-        if (pastEnd && !(a.xpos > e.xpos))
-          return where + " at x " + Num(static_cast<long long>(a.xpos)) + " follows a node past the end's x";
-        pastEnd = a.xpos > e.xpos;
-        if (!pastEnd && before != list::head && !(a.xpos >= l.at(before).xpos))
+        if (before != list::head && !(a.xpos >= l.at(before).xpos))
           return where + " at x " + Num(static_cast<long long>(a.xpos)) + " follows " + Node(before) + " at x " +
                  Num(static_cast<long long>(l.at(before).xpos));
       }

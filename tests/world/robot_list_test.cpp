@@ -45,7 +45,7 @@ TEST(RobotList, EmptyListHasOnlyItsSentinels) {
   EXPECT_EQ(l.firstorder(), list::last);
   EXPECT_EQ(l.searchrob(5), list::last);
   EXPECT_EQ(l.at(list::head).xpos, -10000);
-  EXPECT_EQ(l.at(list::last).xpos, 1e8f);
+  EXPECT_GT(l.at(list::last).xpos, 4e9f);  // beyond every x a robot can have
   EXPECT_EQ(l.prevnode(list::head), list::head);
   EXPECT_EQ(l.prevorder(list::head), list::head);
   EXPECT_EQ(l.nextnode(list::last), list::last);
@@ -85,6 +85,23 @@ TEST(RobotList, StayMovesANodeToItsPlace) {
   l.stay(l.searchrob(1), 9000000);
   EXPECT_EQ(XChainSlots(l), (std::vector<int>{2, 3, 1}));
   EXPECT_EQ(MainChainX(l), (std::vector<float>{9000000, -9000, 250}));  // main chain untouched
+  ExpectLinksConsistent(l);
+}
+
+// Robots far right of any field the settings make (a file may hold them) still keep
+// the x chain in order when they move, at either end of it.
+TEST(RobotList, StayKeepsTheOrderAtAnyX) {
+  list l;
+  l.addrobot(1, 300000000);
+  l.addrobot(2, 500000000);
+  l.addrobot(3, INT32_MAX);
+  l.stay(l.searchrob(3), 200000000);  // from the far end to before the others
+  EXPECT_EQ(XChainSlots(l), (std::vector<int>{3, 1, 2}));
+  l.stay(l.searchrob(2), 100);
+  l.stay(l.searchrob(3), INT32_MAX);
+  EXPECT_EQ(XChainSlots(l), (std::vector<int>{2, 1, 3}));
+  l.stay(l.searchrob(1), -2000000000);
+  EXPECT_EQ(XChainSlots(l), (std::vector<int>{1, 2, 3}));
   ExpectLinksConsistent(l);
 }
 
