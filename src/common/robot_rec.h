@@ -28,6 +28,27 @@ struct MassMemo {
   double maxvel = 60;  // 30 / (mass / 2)
 };
 
+// A robot's x, y or aim, read as a plain number anywhere. Nothing outside the
+// record assigns one: the world keeps copies of every robot's place and of its
+// aim's cosine and sine in its neighbour index, so a robot of the table moves and
+// turns through that index, which writes the number with SetUnsynced and its
+// copies with it. The only other writer is a file reader filling a record that is
+// not in the table yet. (A test holds the sources to that.)
+template <class T>
+class PlaceField {
+ public:
+  constexpr PlaceField() = default;
+  constexpr PlaceField(const PlaceField&) = default;
+  constexpr operator T() const { return v_; }
+  // The number alone, without the copies kept of it.
+  constexpr void SetUnsynced(T v) { v_ = v; }
+
+ private:
+  friend struct RobotRec;  // a record copied or moved as a whole takes it along
+  constexpr PlaceField& operator=(const PlaceField&) = default;
+  T v_{};
+};
+
 struct alignas(64) RobotRec {
   int16_t inuse = 0;
   float radius = 0;
@@ -36,15 +57,15 @@ struct alignas(64) RobotRec {
   int16_t wall = 0;
   int16_t corpse = 0;
   int16_t fixed = 0;
-  int32_t x = 0;
-  int32_t y = 0;
+  PlaceField<int32_t> x;
+  PlaceField<int32_t> y;
   int32_t startx = 0;
   int32_t starty = 0;
   float vx = 0;
   float vy = 0;
   float ax = 0;
   float ay = 0;
-  float aim = 0;
+  PlaceField<float> aim;
   float aimx = 0;
   float aimy = 0;
   float skinaim = 0;

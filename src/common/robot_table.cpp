@@ -18,13 +18,18 @@ int16_t FreeRobSlot(RobotTable& t) {
   }
   t.FreeHint = static_cast<int16_t>(i);
   if (i > t.TopSlot) t.TopSlot = static_cast<int16_t>(i);
-  if (t.TopSlot < kMaxRobs) t.rob[t.TopSlot + 1].x = t.EndSentinelX;
-  t.rob[0].x = -4000;
+  MarkTableEnds(t, t.EndSentinelX);
   // Nothing of a previous occupant may survive into the new robot.
   ClearRobot(t.rob[i]);
   t.LastSerial = num::CountUp(t.LastSerial, 1);
   t.rob[i].serial = t.LastSerial;
   return static_cast<int16_t>(i);
+}
+
+void MarkTableEnds(RobotTable& t, int32_t endX) {
+  // Free slots, not robots: no copy of a robot's place follows them.
+  if (t.TopSlot >= 0 && t.TopSlot < kMaxRobs) t.rob[t.TopSlot + 1].x.SetUnsynced(endX);
+  t.rob[0].x.SetUnsynced(-4000);
 }
 
 void ReleaseSlot(RobotTable& t, int n) {

@@ -21,6 +21,9 @@ struct RobotTable {
 // The slot for a new robot, cleared and stamped with the next serial number;
 // 0 when every slot 1..5000 is live (creators then refuse to create a robot).
 int16_t FreeRobSlot(RobotTable& t);
+// The x of the records just outside the live slots: slot 0 at -4000 and the one
+// after TopSlot at endX, which end the scans by x.
+void MarkTableEnds(RobotTable& t, int32_t endX);
 // Tells the table that slot n is free again (its inuse was just cleared).
 void ReleaseSlot(RobotTable& t, int n);
 int32_t GetRobX(const RobotTable& t, int n);

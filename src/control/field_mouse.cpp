@@ -56,8 +56,7 @@ int16_t CreaMuro(World& w, int32_t x, int32_t y) {
   r.inuse = num::kTrue;
   r.wall = num::kTrue;
   r.fixed = num::kTrue;
-  r.x = x;
-  r.y = y;
+  w.Index.Move(n, x, y);
   r.startx = x;
   r.starty = y;
   r.nrg = 1;
@@ -69,7 +68,6 @@ int16_t CreaMuro(World& w, int32_t x, int32_t y) {
   for (int i = 0; i <= 10; ++i) r.cmdcounts[i] = 0;
   for (int i = 0; i <= 12; ++i) r.Skin[i] = 0;
   w.RobList.addrobot(n, x);
-  w.Index.Sync(n);
   return n;
 }
 
@@ -84,10 +82,7 @@ int16_t SpeciesSlotNamed(const World& w, const std::string& name) {
 
 void PlaceRobot(World& w, int n, int32_t x, int32_t y) {
   if (!IsRobotSlot(n)) return;
-  RobotRec& r = w.rob[n];
-  r.x = x;
-  r.y = y;
-  w.Index.Sync(n);
+  w.Index.Move(n, x, y);
   w.RobList.stay(w.RobList.searchrob(static_cast<int16_t>(n)), x);
 }
 

@@ -174,8 +174,8 @@ void PlaceSpecies(World& w) {
       r.fixed = sp.Blocked;
       if (r.fixed) r.mem[cell::fixpos] = 1;
       // On the field whatever the region says, so no position is near the 32-bit limit.
-      r.x = std::clamp(Random(w.rng, sp.RegLeft, sp.RegRight), 0, s.FieldW);
-      r.y = std::clamp(Random(w.rng, sp.RegTop, sp.RegBottom), 0, s.FieldH);
+      const int32_t x = std::clamp(Random(w.rng, sp.RegLeft, sp.RegRight), 0, s.FieldW);
+      w.Index.Move(n, x, std::clamp(Random(w.rng, sp.RegTop, sp.RegBottom), 0, s.FieldH));
       r.nrg = sp.StartNrg;
       r.body = 1000;
       r.radius = r.body / 800;

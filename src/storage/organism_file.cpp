@@ -71,9 +71,10 @@ void ShiftGroup(World& w, const OrgList& members, float x, float y) {
   const float dx = x - x0;
   const float dy = y - y0;
   for (int i = 0; i < kOrgSlots && members[i] >= 1; ++i) {
-    RobotRec& r = w.rob[members[i]];
-    r.x = static_cast<int32_t>(num::RoundClamp(static_cast<double>(r.x) + dx, -kMaxStoredCoord, kMaxStoredCoord));
-    r.y = static_cast<int32_t>(num::RoundClamp(static_cast<double>(r.y) + dy, -kMaxStoredCoord, kMaxStoredCoord));
+    const RobotRec& r = w.rob[members[i]];
+    w.Index.Move(members[i],
+                 static_cast<int32_t>(num::RoundClamp(static_cast<double>(r.x) + dx, -kMaxStoredCoord, kMaxStoredCoord)),
+                 static_cast<int32_t>(num::RoundClamp(static_cast<double>(r.y) + dy, -kMaxStoredCoord, kMaxStoredCoord)));
   }
 }
 
@@ -173,7 +174,7 @@ bool ReadOrganismData(World& w, std::string_view data, float x, float y, std::st
       return false;
     }
     newSlots[i] = s;
-    w.rob[s] = std::move(*staged[i]);
+    w.Index.PutRecord(s, std::move(*staged[i]));
     const int32_t serial = firstSerial < INT32_MAX - i ? firstSerial + i : INT32_MAX;
     RebuildLoadedRobot(w, s, serial);
   }
@@ -185,7 +186,6 @@ bool ReadOrganismData(World& w, std::string_view data, float x, float y, std::st
     RobotRec& r = w.rob[newSlots[i]];
     r.multibot = num::Flag(HasHardenedTie(r));
     w.RobList.addrobot(newSlots[i], r.x);
-    w.Index.Sync(newSlots[i]);
   }
   if (loaded) *loaded = newSlots;
   return true;

@@ -276,6 +276,9 @@ struct RecordIn {
   void I32(int32_t& v) { v = f.I32(); }
   void Coord(int32_t& v, const char* name) { v = ::Coord(f, name); }
   void Real(float& v, const char* name) { v = ::Real(f, name); }
+  // The place of a record not in the table yet: the table's index takes it in with the record.
+  void Coord(PlaceField<int32_t>& v, const char* name) { v.SetUnsynced(::Coord(f, name)); }
+  void Real(PlaceField<float>& v, const char* name) { v.SetUnsynced(::Real(f, name)); }
   void Ties(RobotRec& r) { ReadTies(f, r); }
   // Names go into DNA listings and text files, and come from other users' files:
   // no line breaks or other controls.
@@ -344,7 +347,7 @@ bool ReadOneRobot(World& w, BinReader& f, int slot, int16_t& storedSlot) {
   auto staged = std::make_unique<RobotRec>();
   if (!ReadRobotRec(f, *staged, storedSlot)) return false;
   const int32_t serial = NextFreeSerial(w);
-  w.rob[slot] = std::move(*staged);
+  w.Index.PutRecord(slot, std::move(*staged));
   RebuildLoadedRobot(w, slot, serial);
   if (serial > w.LastSerial) w.LastSerial = serial;
   return true;

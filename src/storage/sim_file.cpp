@@ -200,17 +200,15 @@ void Commit(World& w, Staged& robots, SettRec& sett) {
 
   int32_t serial = 0;
   for (auto& [s, r] : robots) {
-    w.rob[s] = std::move(*r);
+    w.Index.PutRecord(s, std::move(*r));
     RebuildLoadedRobot(w, s, ++serial);
     w.RobList.addrobot(s, w.rob[s].x);
-    w.Index.Sync(s);
   }
   w.TopSlot = top;
   w.FreeHint = 1;
   w.LastSerial = serial;
   w.CurSett = std::move(sett);
-  w.rob[0].x = -4000;
-  if (top < kMaxRobs) w.rob[top + 1].x = static_cast<int32_t>(std::min<int64_t>(2LL * w.CurSett.FieldW, INT32_MAX));
+  MarkTableEnds(w, static_cast<int32_t>(std::min<int64_t>(2LL * w.CurSett.FieldW, INT32_MAX)));
   w.Index.Clear();
   w.Index.Rebuild(w.RobList);
 }

@@ -72,8 +72,7 @@ void PlaceChild(World& w, int c, const RobotRec& p, Spot spot) {
   k.mem.fill(0);
   k.ties.fill(TieEnd{});
 
-  k.x = spot.x;
-  k.y = spot.y;
+  w.Index.Move(c, spot.x, spot.y);
   k.vx = num::Finite(p.vx);
   k.vy = num::Finite(p.vy);
   k.robcol = p.robcol;
@@ -81,7 +80,7 @@ void PlaceChild(World& w, int c, const RobotRec& p, Spot spot) {
   k.starty = k.y;
   float aim = static_cast<float>(num::Finite(p.aim, 0.0f) + 3.14);  // the child faces its parent
   if (aim > 6.28f) aim = static_cast<float>(aim - 6.28);
-  k.aim = aim;
+  w.Index.SetAim(c, aim);
   k.aimx = std::cos(aim);
   k.aimy = std::sin(aim);
 

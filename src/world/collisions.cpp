@@ -244,14 +244,12 @@ void CollideRobots(World& w, int a, int b) {
   const int16_t n = num::ToShort((r - d) / 2.0);
   if (rb.fixed == 0) {
     const double c = std::cos(static_cast<double>(gba)), s = std::sin(static_cast<double>(gba));
-    rb.x = num::ToCoord(static_cast<double>(rb.x) - ForwardComponent(c, s, n, 0, 0, 0));
-    rb.y = num::ToCoord(static_cast<double>(rb.y) - SideComponent(c, s, n, 0, 0, 0));
+    w.Index.Move(b, num::ToCoord(static_cast<double>(rb.x) - ForwardComponent(c, s, n, 0, 0, 0)),
+                 num::ToCoord(static_cast<double>(rb.y) - SideComponent(c, s, n, 0, 0, 0)));
   }
   if (ra.fixed == 0) {
     const double c = std::cos(static_cast<double>(gab)), s = std::sin(static_cast<double>(gab));
-    ra.x = num::ToCoord(static_cast<double>(ra.x) - ForwardComponent(c, s, n, 0, 0, 0));
-    ra.y = num::ToCoord(static_cast<double>(ra.y) - SideComponent(c, s, n, 0, 0, 0));
+    w.Index.Move(a, num::ToCoord(static_cast<double>(ra.x) - ForwardComponent(c, s, n, 0, 0, 0)),
+                 num::ToCoord(static_cast<double>(ra.y) - SideComponent(c, s, n, 0, 0, 0)));
   }
-  w.Index.Sync(a);
-  w.Index.Sync(b);
 }

@@ -29,7 +29,7 @@ void DecayCorpse(World& w, int n) {
 
   const float amount = num::Finite(s.DecayAmount);
   if (s.DecayKind == 2 || s.DecayKind == 3) {
-    r.aim = 2.0f * w.rng.Next() * 3.141f;
+    w.Index.SetAim(n, 2.0f * w.rng.Next() * 3.141f);
     r.aimx = std::cos(r.aim);
     r.aimy = std::sin(r.aim);
     // The shot costs the corpse nothing; LaunchShot takes its energy from multibody.

@@ -215,9 +215,9 @@ void ApplyThrust(World& w, int n) {
   aim += Sub16(r.mem[cell::aimsx], r.mem[cell::aimdx]) / 200.0;
   if (aim > kTwoPiApprox) aim -= kTwoPiApprox;
   if (aim < 0) aim += kTwoPiApprox;
-  r.aim = static_cast<float>(aim);
+  w.Index.SetAim(n, static_cast<float>(aim));
   // A turn of more than a whole circle still ends inside the circle.
-  if (aim < 0 || aim > kTwoPiApprox) r.aim = NormAngle(r.aim);
+  if (aim < 0 || aim > kTwoPiApprox) w.Index.SetAim(n, NormAngle(r.aim));
   const TrigPair t1 = w.Index.Trig(n, r.aim);
   r.aimx = static_cast<float>(t1.c);
   r.aimy = static_cast<float>(t1.s);
@@ -293,11 +293,8 @@ void MoveRobot(World& w, int32_t node) {
   CheckCollisions(w, node);
   if (AtAnEdge(r, EdgeBoxOf(s))) CheckEdges(w, t);
 
-  if (r.fixed == 0) {
-    r.x = num::ToCoord(static_cast<double>(r.x) + Sane(r.vx));
-    r.y = num::ToCoord(static_cast<double>(r.y) + Sane(r.vy));
-  }
-  w.Index.Sync(t);
+  if (r.fixed == 0)
+    w.Index.Move(t, num::ToCoord(static_cast<double>(r.x) + Sane(r.vx)), num::ToCoord(static_cast<double>(r.y) + Sane(r.vy)));
   // The x-index kept sorted with neighbour swaps.
   w.Index.KeepOrder(t);
 
@@ -323,7 +320,7 @@ void CheckEdges(World& w, int t) {
       MoveToPoint(w, t, W, r.y);
     } else {
       r.mem[cell::edge] = 1;
-      r.x = 0;
+      w.Index.Move(t, 0, r.y);
       r.vx = r.vx / 2;
     }
   }
@@ -332,7 +329,7 @@ void CheckEdges(World& w, int t) {
       MoveToPoint(w, t, 0, r.y);
     } else {
       r.mem[cell::edge] = 1;
-      r.x = W;
+      w.Index.Move(t, W, r.y);
       r.vx = r.vx / 2;
     }
   }
@@ -341,7 +338,7 @@ void CheckEdges(World& w, int t) {
       MoveToPoint(w, t, r.x, H);
     } else {
       r.mem[cell::edge] = 1;
-      r.y = 0;
+      w.Index.Move(t, r.x, 0);
       r.vy = r.vy / 2;
     }
   }
@@ -350,7 +347,7 @@ void CheckEdges(World& w, int t) {
       MoveToPoint(w, t, r.x, 0);
     } else {
       r.mem[cell::edge] = 1;
-      r.y = H;
+      w.Index.Move(t, r.x, H);
       r.vy = r.vy / 2;
     }
   }

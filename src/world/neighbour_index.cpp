@@ -20,7 +20,7 @@ thread_local std::vector<int32_t> tCounts;
 
 }  // namespace
 
-NeighbourIndex::NeighbourIndex(RobotStorage& rob) : rob_(rob) { order_.fill(-1); }
+NeighbourIndex::NeighbourIndex(RobotStorage& rob) : rob_(rob.begin()) { order_.fill(-1); }
 
 int NeighbourIndex::Length() const {
   const int n = std::clamp<int>(count_, 0, kRobSlots);
@@ -132,60 +132,6 @@ void NeighbourIndex::InsertionSort() {
     Sync(order_[i]);
   }
   SortByXThenOrder(n);
-}
-
-void NeighbourIndex::KeepOrder(int t) {
-  if (!InIndex(t)) return;
-  RobotRec& r = rob_[t];
-  int rank = r.xrank;
-  // While the rows are open they hold every rank's x, the robot's own just written
-  // beside its neighbours': one load where the index and the packed copy take two,
-  // one after the other. Row count and beyond is the index's first -1.
-  const bool byRows = rows_.valid && rank < rows_.count;
-  auto xAt = [this, byRows](int i, int32_t& x) {
-    if (byRows) {
-      if (i >= rows_.count) return false;
-      x = rows_.x[i];
-      return true;
-    }
-    const int k = order_[i];
-    if (k < 1 || k > kMaxRobs) return false;
-    x = pos_[k].x;
-    return true;
-  };
-  int32_t x = 0;
-  while (rank + 1 < kRobSlots) {
-    if (!xAt(rank + 1, x) || !(x < r.x)) break;
-    const int k = order_[rank + 1];
-    order_[rank] = static_cast<int16_t>(k);
-    order_[rank + 1] = static_cast<int16_t>(t);
-    RowsSwapped(rank);
-    rob_[k].xrank = static_cast<int16_t>(rank);
-    ++rank;
-    r.xrank = static_cast<int16_t>(rank);
-  }
-  while (rank > 0) {
-    if (!xAt(rank - 1, x) || !(r.x < x)) break;
-    const int k = order_[rank - 1];
-    order_[rank] = static_cast<int16_t>(k);
-    order_[rank - 1] = static_cast<int16_t>(t);
-    RowsSwapped(rank - 1);
-    rob_[k].xrank = static_cast<int16_t>(rank);
-    --rank;
-    r.xrank = static_cast<int16_t>(rank);
-  }
-}
-
-void NeighbourIndex::RowsSwapped(int i) {
-  if (!rows_.valid) return;
-  if (i < 0 || i + 1 >= rows_.count) {
-    rows_.valid = false;  // not a swap of two rows: the scans go back to the index
-    return;
-  }
-  std::swap(rows_.x[i], rows_.x[i + 1]);
-  std::swap(rows_.y[i], rows_.y[i + 1]);
-  rows_.rankOf[order_[i]] = static_cast<int16_t>(i);
-  rows_.rankOf[order_[i + 1]] = static_cast<int16_t>(i + 1);
 }
 
 void NeighbourIndex::OpenRows() {

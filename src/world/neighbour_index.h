@@ -81,8 +81,28 @@ class NeighbourIndex {
   bool IsSorted() const;
 
   // ---- moving a robot ----
+  // Robot n to x, y: its record, its packed place and, while the movement loop has
+  // the rows open, its row. Every place a robot of the table takes comes this way.
+  void Move(int n, int32_t x, int32_t y) {
+    RobotRec& r = rob_[n];
+    r.x.SetUnsynced(x);
+    r.y.SetUnsynced(y);
+    Sync(n);
+  }
+  // Robot n turned to aim. The kept cosine and sine belong to the bits of the
+  // angle they were worked out for, so the next Trig of the new aim works them out.
+  void SetAim(int n, float aim) { rob_[n].aim.SetUnsynced(aim); }
+  // A whole record into slot n (a robot read from a file): its place comes with it.
+  void PutRecord(int n, RobotRec&& r) {
+    rob_[n] = std::move(r);
+    Sync(n);
+  }
+  void PutRecord(int n, const RobotRec& r) {
+    rob_[n] = r;
+    Sync(n);
+  }
   // Robot n's record place into the packed copy, and into its row while the
-  // movement loop has the rows open: every move reaches the scans by this path.
+  // movement loop has the rows open.
   void Sync(int n) {
     const XY p{rob_[n].x, rob_[n].y};
     pos_[n] = p;
@@ -156,7 +176,9 @@ class NeighbourIndex {
   // Ranks i and i + 1 were swapped: their rows follow.
   void RowsSwapped(int i);
 
-  RobotStorage& rob_;
+  // The records, which never move for as long as the table lives: held as the
+  // address of the first, so that reaching one costs no more than through the table.
+  RobotRec* const rob_;
   // Positions by slot, packed so that the scans do not fetch a whole record per
   // candidate.
   std::array<XY, kRobSlots> pos_{};
@@ -166,3 +188,58 @@ class NeighbourIndex {
   NeighbourBands bands_;
   std::vector<AimTrig> trig_ = std::vector<AimTrig>(kRobSlots);
 };
+
+// Inline: once per robot and cycle, and once per swap, on the movement loop's path.
+[[gnu::always_inline]] inline void NeighbourIndex::KeepOrder(int t) {
+  if (!InIndex(t)) return;
+  RobotRec& r = rob_[t];
+  int rank = r.xrank;
+  // While the rows are open they hold every rank's x, the robot's own just written
+  // beside its neighbours': one load where the index and the packed copy take two,
+  // one after the other. Row count and beyond is the index's first -1.
+  const bool byRows = rows_.valid && rank < rows_.count;
+  auto xAt = [this, byRows](int i, int32_t& x) {
+    if (byRows) {
+      if (i >= rows_.count) return false;
+      x = rows_.x[i];
+      return true;
+    }
+    const int k = order_[i];
+    if (k < 1 || k > kMaxRobs) return false;
+    x = pos_[k].x;
+    return true;
+  };
+  int32_t x = 0;
+  while (rank + 1 < kRobSlots) {
+    if (!xAt(rank + 1, x) || !(x < r.x)) break;
+    const int k = order_[rank + 1];
+    order_[rank] = static_cast<int16_t>(k);
+    order_[rank + 1] = static_cast<int16_t>(t);
+    RowsSwapped(rank);
+    rob_[k].xrank = static_cast<int16_t>(rank);
+    ++rank;
+    r.xrank = static_cast<int16_t>(rank);
+  }
+  while (rank > 0) {
+    if (!xAt(rank - 1, x) || !(r.x < x)) break;
+    const int k = order_[rank - 1];
+    order_[rank] = static_cast<int16_t>(k);
+    order_[rank - 1] = static_cast<int16_t>(t);
+    RowsSwapped(rank - 1);
+    rob_[k].xrank = static_cast<int16_t>(rank);
+    --rank;
+    r.xrank = static_cast<int16_t>(rank);
+  }
+}
+
+[[gnu::always_inline]] inline void NeighbourIndex::RowsSwapped(int i) {
+  if (!rows_.valid) return;
+  if (i < 0 || i + 1 >= rows_.count) {
+    rows_.valid = false;  // not a swap of two rows: the scans go back to the index
+    return;
+  }
+  std::swap(rows_.x[i], rows_.x[i + 1]);
+  std::swap(rows_.y[i], rows_.y[i + 1]);
+  rows_.rankOf[order_[i]] = static_cast<int16_t>(i);
+  rows_.rankOf[order_[i + 1]] = static_cast<int16_t>(i + 1);
+}

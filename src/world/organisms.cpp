@@ -55,10 +55,8 @@ void MoveOrganism(World& w, int n, int32_t x, int32_t y) {
   const int64_t dx = static_cast<int64_t>(x) - w.rob[nearest].x;
   const int64_t dy = static_cast<int64_t>(y) - w.rob[nearest].y;
   for (int i = 0; i < kMaxOrgMembers && members[i] != 0; ++i) {
-    RobotRec& m = w.rob[members[i]];
-    m.x = num::SatCoord(m.x + dx - Sign(dx));
-    m.y = num::SatCoord(m.y + dy - Sign(dy));
-    w.Index.Sync(members[i]);  // the neighbour scans read the packed copy
+    const RobotRec& m = w.rob[members[i]];
+    w.Index.Move(members[i], num::SatCoord(m.x + dx - Sign(dx)), num::SatCoord(m.y + dy - Sign(dy)));
   }
 }
 

@@ -73,12 +73,11 @@ DnaLoad ReadSpeciesRobotFile(World& w, const std::string& path) {
     // What the file does not decide: the draws of InitLoadedRobot and the serial.
     const int32_t x = r.x, y = r.y, colour = r.robcol, serial = r.serial;
     const float aim = r.aim, aimx = r.aimx, aimy = r.aimy;
-    r = p.rec;
-    r.x = x;
-    r.y = y;
+    w.Index.PutRecord(slot, p.rec);
+    w.Index.Move(slot, x, y);
     r.robcol = colour;
     r.serial = serial;
-    r.aim = aim;
+    w.Index.SetAim(slot, aim);
     r.aimx = aimx;
     r.aimy = aimy;
     return {slot, DnaFault::None, {}, {}, p.head};
@@ -91,11 +90,12 @@ DnaLoad ReadSpeciesRobotFile(World& w, const std::string& path) {
 void InitLoadedRobot(World& w, int slot, const std::string& path) {
   if (slot < 1 || slot >= static_cast<int>(w.rob.size())) return;
   RobotRec& r = w.rob[slot];
-  r.x = Random(w.rng, 50, w.CurSett.FieldW);
-  r.y = Random(w.rng, 50, w.CurSett.FieldH);
+  const int32_t x = Random(w.rng, 50, w.CurSett.FieldW);
+  const int32_t y = Random(w.rng, 50, w.CurSett.FieldH);
+  w.Index.Move(slot, x, y);
   r.startx = 50;
   r.starty = 50;
-  r.aim = static_cast<float>(Random(w.rng, 0, 628) / 100.0);
+  w.Index.SetAim(slot, static_cast<float>(Random(w.rng, 0, 628) / 100.0));
   r.aimx = static_cast<float>(std::cos(static_cast<double>(r.aim)));
   r.aimy = static_cast<float>(std::sin(static_cast<double>(r.aim)));
   const int32_t c1 = Random(w.rng, 50, 255);

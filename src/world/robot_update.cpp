@@ -205,8 +205,8 @@ void AimAndBuoyancy(World& w, int t) {
   RobotRec& r = w.rob[t];
   const SettRec& s = w.CurSett;
   // The aim is clamped here, not wrapped; the turning already folded it.
-  if (!(r.aim <= 6.28f)) r.aim = std::isnan(r.aim) ? 0.0f : 6.28f;
-  if (r.aim < 0) r.aim = 0;
+  if (!(r.aim <= 6.28f)) w.Index.SetAim(t, std::isnan(r.aim) ? 0.0f : 6.28f);
+  if (r.aim < 0) w.Index.SetAim(t, 0);
   const TrigPairF trig = w.Index.TrigF(t, r.aim);
   r.aimx = trig.c;
   r.aimy = trig.s;

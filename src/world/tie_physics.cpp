@@ -126,7 +126,7 @@ void BendRobot(World& w, int n) {
     sum += err;
   }
   r.tieangcorr = NormAngle(sum / static_cast<float>(count));
-  r.aim = NormAngle(r.tieangcorr + r.aim);
+  w.Index.SetAim(n, NormAngle(r.tieangcorr + r.aim));
   r.aimx = std::cos(r.aim);
   r.aimy = std::sin(r.aim);
 }

@@ -150,7 +150,7 @@ int16_t AddSpeciesRobot(World& w, int16_t& n, float x, float y, bool freshFile) 
   r.generation = 0;
   r.sons = 0;
   r.parentserial = 0;
-  r.aim = w.rng.Next();
+  w.Index.SetAim(t, w.rng.Next());
   r.aimx = std::cos(r.aim);
   r.aimy = std::sin(r.aim);
 
@@ -168,8 +168,7 @@ int16_t AddSpeciesRobot(World& w, int16_t& n, float x, float y, bool freshFile) 
 
   if (r.shape == 0) r.shape = static_cast<int16_t>(num::FloorDna(3.0 * w.rng.Next() + 3.0));
 
-  r.x = num::ToCoord(num::Finite(x));
-  r.y = num::ToCoord(num::Finite(y));
+  w.Index.Move(t, num::ToCoord(num::Finite(x)), num::ToCoord(num::Finite(y)));
   r.nrg = sp.StartNrg;
   for (int i = 0; i < kMutRates; ++i) r.mutrates[i] = sp.Rates[i];
   r.MutEnabled = sp.MutEnabled;

@@ -11,8 +11,7 @@ int AddRobot(World& w, int32_t x = 1000, int32_t y = 1000) {
   const int n = FreeRobSlot(w);
   if (n == 0) return 0;
   w.rob[n].inuse = -1;
-  w.rob[n].x = x;
-  w.rob[n].y = y;
+  w.Index.Move(n, x, y);
   w.RobList.addrobot(static_cast<int16_t>(n), x);
   return n;
 }

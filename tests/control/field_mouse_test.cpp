@@ -49,11 +49,9 @@ class FieldMouseTest : public ::testing::Test {
     const int n = FreeRobSlot(w);
     RobotRec& r = w.rob[n];
     r.inuse = -1;
-    r.x = x;
-    r.y = y;
+    w.Index.Move(n, x, y);
     r.body = body;
     w.RobList.addrobot(static_cast<int16_t>(n), x);
-    w.Index.Sync(n);
     return n;
   }
 

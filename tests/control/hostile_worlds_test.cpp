@@ -128,7 +128,7 @@ TEST(HostileWorlds, SimulationFilesAtTheEdgeLoadAndRunOrAreRefused) {
   };
   auto placeAll = [](World& w, int32_t x, int32_t y) {
     for (int r = 1; r <= w.TopSlot; ++r)
-      if (w.rob[r].inuse) w.rob[r].x = x, w.rob[r].y = y;
+      if (w.rob[r].inuse) w.Index.Move(r, x, y);
   };
   const Case cases[] = {
       {"a field of 1 x 1", [](World& w) { w.CurSett.FieldW = w.CurSett.FieldH = 1; }, true},

@@ -22,8 +22,7 @@ struct Lineage : ::testing::Test {
       r.serial = serial;
       r.parentserial = parent;
       r.isveg = veg ? -1 : 0;
-      r.x = 1000 * n;
-      r.y = 500;
+      w->Index.Move(n, 1000 * n, 500);
       w->RobList.addrobot(static_cast<int16_t>(n), r.x);
     }
     w->TopSlot = static_cast<int16_t>(n);

@@ -63,7 +63,7 @@ struct PopulationStats : ::testing::Test {
     r.inuse = -1;
     r.specfile = species;
     r.dnasize = 10;
-    r.x = n * 100;
+    w->Index.Move(n, n * 100, r.y);
     w->TopSlot = n;
     w->RobList.addrobot(n, r.x);
     return r;

@@ -115,9 +115,7 @@ TEST_F(Interp, AngleAndDistanceFromTheRobot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
-    RobotRec& r = w->rob[1];
-    r.x = 1000;
-    r.y = 2000;
+    w->Index.Move(1, 1000, 2000);
     EXPECT_EQ(Top(c.body), c.top);
   }
 }

@@ -55,7 +55,7 @@ struct AutoSave : ::testing::Test {
     r.serial = serial;
     r.parentserial = parent;
     r.dna = dnabuild::Build("start 1 store stop end");
-    r.x = 100 * n;
+    w->Index.Move(n, 100 * n, r.y);
     r.body = 1000;
     w->RobList.addrobot(static_cast<int16_t>(n), r.x);
     return n;

@@ -70,7 +70,7 @@ struct Db : ::testing::Test {
     RobotRec& r = w->rob[n];
     r.inuse = -1;
     r.isveg = veg ? -1 : 0;
-    r.x = 1000;
+    w->Index.Move(n, 1000, r.y);
     r.dna = dnabuild::Build(dna);
     r.specfile = veg ? "Alga.txt" : "Hunter.txt";
     r.serial = 0;  // rows stay the same whatever slot the robot takes

@@ -152,7 +152,7 @@ struct FuzzReaders : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(ReadSysvarFile(*src));
     FixturePair(*src);
-    FixtureRobot(src->rob[5], 2000, 900, "Third.txt", "Someone", 1200, true, 3);
+    FixtureRobot(*src, 5, 2000, 900, "Third.txt", "Someone", 1200, true, 3);
     src->rob[1].ties[2] = TieEnd{.port = 2, .partner = 5, .twin = 1};
     src->rob[5].ties[1] = TieEnd{.port = 2, .partner = 1, .twin = 2, .passive = -1};
     src->TopSlot = 5;

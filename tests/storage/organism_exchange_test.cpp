@@ -87,7 +87,7 @@ struct Exchange : ::testing::Test {
   }
 
   int Live(int slot, int32_t x, int32_t y, bool veg = false) {
-    FixtureRobot(w->rob[slot], x, y, "Cell.txt", "", 1000, false, slot);
+    FixtureRobot(*w, slot, x, y, "Cell.txt", "", 1000, false, slot);
     w->rob[slot].serial = slot;
     w->rob[slot].isveg = veg ? -1 : 0;
     if (w->TopSlot < slot) w->TopSlot = static_cast<int16_t>(slot);

@@ -63,7 +63,7 @@ struct OrganismFile : ::testing::Test {
 
   // A live robot in slot s of world v, in the robot list.
   void Live(World& v, int s, int32_t x, int32_t y) {
-    FixtureRobot(v.rob[s], x, y, "Cell.txt", "", 1000, false, s);
+    FixtureRobot(v, s, x, y, "Cell.txt", "", 1000, false, s);
     v.rob[s].serial = s;
     if (v.TopSlot < s) v.TopSlot = static_cast<int16_t>(s);
     v.RobList.addrobot(static_cast<int16_t>(s), x);

@@ -59,7 +59,7 @@ struct RobotRecord : ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(ReadSysvarFile(*w));
-    FixtureRobot(*r, 100, 200, "Alga_Minimalis.txt", "Friend", 1600, true, 0);
+    FixtureRecord(*r, 100, 200, "Alga_Minimalis.txt", "Friend", 1600, true, 0);
   }
 
   // Reads bytes into a fresh record; the reader's error text when refused.

@@ -67,7 +67,7 @@ struct SimFile : ::testing::Test {
   // Slots 1 and 2 tied to each other, slot 4 alone.
   void SmallWorld() {
     FixturePair(*w);
-    FixtureRobot(w->rob[4], 900, 700, "Loner.txt", "", 1000, false, 2);
+    FixtureRobot(*w, 4, 900, 700, "Loner.txt", "", 1000, false, 2);
     w->TopSlot = 4;
     for (int s : {2, 1, 4}) {
       w->RobList.addrobot(static_cast<int16_t>(s), w->rob[s].x);

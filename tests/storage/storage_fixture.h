@@ -51,15 +51,16 @@ inline Dna FixtureDna() {
   return {{0, 0}, {4, 1}, {1, 310}, {0, 100}, {3, 2}, {4, 2}, {0, 10}, {0, 1}, {2, 1}, {4, 3}, {4, 4}, {0, 0}};
 }
 
-// The robot of make_fixtures.py's record(); its ties are left to the caller.
-inline void FixtureRobot(RobotRec& r, int32_t x, int32_t y, const std::string& specfile, const std::string& sender,
-                         float body, bool withDefs, int seed) {
+// The robot of make_fixtures.py's record(), as a file holds it; its ties are left
+// to the caller.
+inline void FixtureRecord(RobotRec& r, int32_t x, int32_t y, const std::string& specfile, const std::string& sender,
+                          float body, bool withDefs, int seed) {
   r.inuse = -1;
-  r.x = x;
-  r.y = y;
+  r.x.SetUnsynced(x);
+  r.y.SetUnsynced(y);
   r.vx = 1.5f + seed;
   r.vy = -2.25f;
-  r.aim = 3.0f;
+  r.aim.SetUnsynced(3.0f);
   r.tieangcorr = 0.5f;
   r.spareang = 0.25f;
   r.nrg = 2500.0f + seed;
@@ -95,10 +96,17 @@ inline void FixtureRobot(RobotRec& r, int32_t x, int32_t y, const std::string& s
   r.venom = 4.5f;
 }
 
+// The same robot in slot n of world w, placed through the world's index.
+inline void FixtureRobot(World& w, int n, int32_t x, int32_t y, const std::string& specfile, const std::string& sender,
+                         float body, bool withDefs, int seed) {
+  FixtureRecord(w.rob[n], x, y, specfile, sender, body, withDefs, seed);
+  w.Index.Move(n, x, y);
+}
+
 // The two tied cells of two_cells.zmf in slots 2 (saved from) and 1.
 inline void FixturePair(World& w) {
-  FixtureRobot(w.rob[2], 100, 200, "Alga_Minimalis.txt", "Friend", 1600, true, 0);
-  FixtureRobot(w.rob[1], 300, 200, "Beta.txt", "", 800, false, 1);
+  FixtureRobot(w, 2, 100, 200, "Alga_Minimalis.txt", "Friend", 1600, true, 0);
+  FixtureRobot(w, 1, 300, 200, "Beta.txt", "", 800, false, 1);
   TieEnd a;
   a.port = 7, a.partner = 1, a.twin = 1, a.ang = 0.75f, a.bend = 0.125f, a.angfixed = -1, a.restlen = 300,
   a.shrink = 12, a.reserved1 = 3, a.countdown = 20, a.reserved2 = 4, a.passive = 0, a.nrgflash = -1, a.memflash = 0;

@@ -24,17 +24,15 @@ int PlaceRobot(World& w, int32_t x, int32_t y, float body, float nrg, float aim)
   const int n = FreeRobSlot(w);
   RobotRec& r = w.rob[n];
   r.inuse = -1;
-  r.x = x;
-  r.y = y;
+  w.Index.Move(n, x, y);
   r.body = body;
   r.radius = body / 800;
   r.mass = body / 10000 + 1;
   r.nrg = nrg;
-  r.aim = aim;
+  w.Index.SetAim(n, aim);
   r.aimx = std::cos(aim);
   r.aimy = std::sin(aim);
   w.RobList.addrobot(static_cast<int16_t>(n), x);
-  w.Index.Sync(n);
   return n;
 }
 

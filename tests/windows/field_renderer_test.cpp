@@ -43,23 +43,21 @@ class FieldRendererTest : public ::testing::Test {
     // Robot a: centre (160, 160), pixel (32, 32), drawn radius 61.25 units (12.25 px),
     // aiming up so that its aim dot sits at the top of its circle.
     a = Add(100, 100, kBlueish);
-    w.rob[a].aim = 1.5708f;
+    w.Index.SetAim(a, 1.5708f);
     // Robot b: centre pixel (152, 32), on the same row.
     b = Add(700, 100, kGreen);
-    w.rob[b].aim = 1.5708f;
+    w.Index.SetAim(b, 1.5708f);
   }
 
   int Add(int32_t x, int32_t y, int32_t color) {
     const int n = FreeRobSlot(w);
     RobotRec& r = w.rob[n];
     r.inuse = -1;
-    r.x = x;
-    r.y = y;
+    w.Index.Move(n, x, y);
     r.body = 1000;
     r.shape = 4;
     r.robcol = color;
     w.RobList.addrobot(static_cast<int16_t>(n), x);
-    w.Index.Sync(n);
     return n;
   }
 
@@ -129,7 +127,7 @@ TEST_F(FieldRendererTest, DetailViewDrawsRingsBodiesAndAimDots) {
 
 TEST_F(FieldRendererTest, PolygonBodiesAreOutlinesOfTheShape) {
   fr.opt.Smileys = true;
-  w.rob[a].aim = 0;
+  w.Index.SetAim(a, 0);
   const int wall = CreaMuro(w, 900, 600);  // a wall has no shape
   Render();
   // A diamond through (m, 0), (0, -m), (-m, 0), (0, m) about the centre.
@@ -273,7 +271,7 @@ TEST_F(FieldRendererTest, ShotsAreDotsUpToTopShot) {
 TEST_F(FieldRendererTest, SkinsAreCachedUntilTheRobotTurns) {
   fr.opt.dispskin = true;
   RobotRec& r = w.rob[a];
-  r.aim = 0;
+  w.Index.SetAim(a, 0);
   r.skinaim = 99;
   r.Skin = {50, 0, 50, 157, 50, 314, 50, 471};  // a square's corners around the box centre
   Render();
@@ -292,7 +290,7 @@ TEST_F(FieldRendererTest, SkinsAreCachedUntilTheRobotTurns) {
   Render();
   EXPECT_EQ(r.skinpts[2], 110);
   // A turn rebuilds it.
-  r.aim = 1.57f;
+  w.Index.SetAim(a, 1.57f);
   Render();
   EXPECT_FLOAT_EQ(r.skinaim, 1.57f);
   EXPECT_EQ(r.skinpts[0], 60);
@@ -367,9 +365,9 @@ TEST_F(FieldRendererTest, BackgroundPictureStaysUnderTheDrawing) {
 }
 
 TEST_F(FieldRendererTest, OddValuesDrawNothingHarmful) {
-  w.rob[a].x = INT32_MAX - 10;
+  w.Index.Move(a, INT32_MAX - 10, w.rob[a].y);
   w.rob[a].body = std::numeric_limits<float>::quiet_NaN();
-  w.rob[a].aim = std::numeric_limits<float>::infinity();
+  w.Index.SetAim(a, std::numeric_limits<float>::infinity());
   w.rob[b].shape = -3;
   fr.opt.dispskin = true;
   w.rob[b].ties[1].partner = 7000;  // beyond the table
@@ -388,7 +386,7 @@ TEST_F(FieldRendererTest, WritesAPictureOfAField) {
   int prev = 0;
   for (int i = 0; i < 24; ++i) {
     const int n = Add(300 + (i % 6) * 700, 300 + (i / 6) * 800, 0x2040FF + i * 0x0A0800);
-    w.rob[n].aim = i * 0.5f;
+    w.Index.SetAim(n, i * 0.5f);
     w.rob[n].Skin = {40, 0, 50, 200, 40, 400, 30, 100};
     if (i % 6 != 0) Tie(prev, n, i % 3 == 0 ? 5 : 0);
     prev = n;

@@ -52,8 +52,7 @@ TEST(ZoomIn, FollowsTheSelectedRobotEvenPastTheFieldEdge) {
   ZoomRig z(16000, 12000, 0, 0);
   const int r = 5;
   z.w->rob[r].inuse = 1;
-  z.w->rob[r].x = 15900;
-  z.w->rob[r].y = 50;
+  z.w->Index.Move(r, 15900, 50);
   z.w->FocusRob = r;
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(ZoomInStep(*z.w, z.v));

@@ -59,8 +59,7 @@ void FillTable(World& w) {
   for (int i = 1; i <= kMaxRobs; ++i)
     if (w.rob[i].inuse == 0) {
       w.rob[i].inuse = -1;
-      w.rob[i].x = -100000;
-      w.rob[i].y = -100000;
+      w.Index.Move(i, -100000, -100000);
     }
   w.TopSlot = kMaxRobs;
 }

@@ -77,8 +77,7 @@ TEST_F(Motion, MassAndSpeedCapFollowEveryChangeBitForBit) {
     r.body = st.body;
     r.shell = st.shell;
     r.vx = r.vy = r.ax = r.ay = 0;
-    r.x = 1000;
-    r.y = 1000;
+    w.Index.Move(n, 1000, 1000);
     Cell(n, cell::up) = 30000;
     ApplyThrust(w, n);
     const float mass = RobotMass(st.body, st.shell);
@@ -498,10 +497,10 @@ TEST_F(Motion, MoveKeepsTheIndexSorted) {
   EXPECT_EQ(R(a).xrank, 2);
 
   R(a).vx = -60;
-  R(a).x = 300;
+  w.Index.Move(a, 300, R(a).y);
   MoveRobot(w, Node(a));  // a at 240: still last
   EXPECT_EQ(R(a).xrank, 2);
-  R(a).x = 120;
+  w.Index.Move(a, 120, R(a).y);
   MoveRobot(w, Node(a));  // a at 60: a, b, c
   EXPECT_EQ(w.Index.SlotAt(0), a);
   EXPECT_EQ(R(a).xrank, 0);

@@ -14,7 +14,7 @@ int AddRobot(World& w, int32_t x) {
   const int n = FreeRobSlot(w);
   if (n == 0) return 0;
   w.rob[n].inuse = -1;
-  w.rob[n].x = x;
+  w.Index.Move(n, x, 0);
   w.RobList.addrobot(static_cast<int16_t>(n), x);
   return n;
 }
@@ -49,7 +49,7 @@ TEST(XIndex, ThreeRobotsSortAndKnowTheirRanks) {
   auto w = testsupport::MakeWorld();
   for (int i = 1; i <= 3; ++i) {
     w->rob[i].inuse = -1;
-    w->rob[i].x = i * 10;
+    w->Index.Move(i, i * 10, 0);
   }
   NeighbourIndexAccess::Order(*w)[0] = 3;
   NeighbourIndexAccess::Order(*w)[1] = 1;
@@ -94,9 +94,10 @@ TEST(XIndex, RebuildsFollowMovesBirthsAndRemovals) {
   w->Index.Rebuild(w->RobList);
   for (int cycle = 0; cycle < 40; ++cycle) {
     for (int32_t n = w->RobList.firstrob(); n != list::last; n = w->RobList.nextnode(n)) {
-      RobotRec& r = w->rob[w->RobList.robn(n)];
+      const int s = w->RobList.robn(n);
       // Small steps, and now and then a jump across the field; coarse positions give many ties.
-      r.x += Random(rng, 1, 50) == 1 ? Random(rng, -3000, 3000) : Random(rng, -3, 3);
+      const int32_t step = Random(rng, 1, 50) == 1 ? Random(rng, -3000, 3000) : Random(rng, -3, 3);
+      w->Index.Move(s, w->rob[s].x + step, 0);
     }
     for (int k = 0; k < 10; ++k) RemoveRobot(*w, Random(rng, 1, w->TopSlot));
     for (int k = 0; k < 10; ++k) AddRobot(*w, Random(rng, 0, 4000));
@@ -121,7 +122,7 @@ TEST(XIndex, FarFromSortedStillSortsStably) {
   // A full table in descending x, in pairs of equal x: the worst case for an insertion sort.
   for (int i = 1; i <= kMaxRobs; ++i) {
     w->rob[i].inuse = -1;
-    w->rob[i].x = (kMaxRobs - i) / 2;
+    w->Index.Move(i, (kMaxRobs - i) / 2, 0);
     NeighbourIndexAccess::Order(*w)[i - 1] = static_cast<int16_t>(i);
   }
   NeighbourIndexAccess::Count(*w) = kMaxRobs;
@@ -138,8 +139,7 @@ TEST(XIndex, FarFromSortedStillSortsStably) {
 TEST(XIndex, SortednessTest) {
   auto w = testsupport::MakeWorld();
   EXPECT_TRUE(w->Index.IsSorted());  // empty
-  for (int i = 1; i <= 4; ++i) w->rob[i].x = 100;
-  w->rob[4].x = 50;
+  for (int i = 1; i <= 4; ++i) w->Index.Move(i, i == 4 ? 50 : 100, 0);
   struct Case {
     std::vector<int16_t> entries;
     bool sorted;

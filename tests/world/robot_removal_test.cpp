@@ -11,7 +11,7 @@ namespace {
 int AddRobot(World& w, int32_t x = 1000) {
   const int n = FreeRobSlot(w);
   w.rob[n].inuse = -1;
-  w.rob[n].x = x;
+  w.Index.Move(n, x, 0);
   w.RobList.addrobot(static_cast<int16_t>(n), x);
   return n;
 }

@@ -214,7 +214,7 @@ TEST_F(Senses, SunWhileFacingUp) {
   const std::pair<float, int16_t> cases[] = {{1.5f, 1}, {1.39f, 0}, {1.75f, 0}, {0, 0}, {4.7f, 0}};
   const int n = Add(5000, 5000);
   for (auto [aim, sun] : cases) {
-    R(n).aim = aim;
+    w.Index.SetAim(n, aim);
     SenseSun(w, n);
     EXPECT_EQ(Cell(n, cell::sun), sun) << aim;
   }

@@ -177,7 +177,7 @@ TEST_F(Shots, LaunchPlacesTheShotAtTheCentreMovingAlongTheAim) {
   RobotRec& r = R(n);
   r.vx = 3;
   r.vy = -2;
-  r.aim = 1.0f;
+  w.Index.SetAim(n, 1.0f);
   r.mem[cell::vloc] = 1500;
   r.mem[cell::venval] = -9;
 

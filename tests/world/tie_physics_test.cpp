@@ -21,7 +21,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 TEST_F(TiePhysics, StretchedTiePullsBothRobotsFromBothSides) {
   const int a = Add(1000, 1000), b = Add(1100, 1000);
   ASSERT_TRUE(Tie(a, b));
-  R(b).x = 1400;  // 400 apart, rest length 240
+  w.Index.Move(b, 1400, R(b).y);  // 400 apart, rest length 240
   E(a, 1).shrink = 10;  // this cycle only, and seen from a's side only
   TieSprings(w);
   // From a: |400 - 250| * 0.001 * (-400 + 250) = -22.5; from b: 0.16 * 160 = 25.6.
@@ -58,7 +58,7 @@ TEST_F(TiePhysics, TieBreaksBeyondAThousandUnits) {
     SCOPED_TRACE(gap);
     const int a = Add(1000, 1000), b = Add(1100, 1000);
     ASSERT_TRUE(Tie(a, b));
-    R(b).x = 1000 + gap;
+    w.Index.Move(b, 1000 + gap, R(b).y);
     TieSprings(w);
     EXPECT_EQ(TieEndCount(R(a)), gap > 1000 ? 0 : 1);
     EXPECT_EQ(TieEndCount(R(b)), gap > 1000 ? 0 : 1);
@@ -180,7 +180,7 @@ TEST_F(TiePhysics, HardenedTiePushesTowardItsAngleAndTurnsTheRobot) {
     SCOPED_TRACE(c.what);
     const int a = Add(1000, 1000), b = Add(1100, 1000);
     ASSERT_TRUE(Tie(a, b));
-    R(b).x = 1000 + c.distance;
+    w.Index.Move(b, 1000 + c.distance, R(b).y);
     E(a, 1).angfixed = -1;
     E(a, 1).ang = c.ang;
     E(a, 1).bend = c.bend;
@@ -202,7 +202,7 @@ TEST_F(TiePhysics, BrokenAimComesOutOfBendingInRange) {
   const int a = Add(1000, 1000), b = Add(1240, 1000);
   ASSERT_TRUE(Tie(a, b));
   E(a, 1).angfixed = -1;
-  R(a).aim = kNaN;
+  w.Index.SetAim(a, kNaN);
   TieBending(w);
   EXPECT_TRUE(std::isfinite(R(a).ax) && std::isfinite(R(a).ay));
   EXPECT_GE(R(a).aim, 0);
@@ -319,7 +319,7 @@ TEST_F(TiePhysics, HostileCellsNeverBreakTiesOrNumbers) {
     ASSERT_TRUE(TwinsHold()) << "step " << step;
     for (int n : robots) {
       const RobotRec& q = R(n);
-      for (float v : {q.ax, q.ay, q.vx, q.vy, q.aim, q.nrg, q.body, q.venom, q.waste, q.paraleft, q.poisleft})
+      for (float v : {q.ax, q.ay, q.vx, q.vy, static_cast<float>(q.aim), q.nrg, q.body, q.venom, q.waste, q.paraleft, q.poisleft})
         ASSERT_TRUE(std::isfinite(v)) << "step " << step << " robot " << n;
       ASSERT_GE(q.venom, 0) << step;
       ASSERT_GE(q.waste, 0) << step;
@@ -388,9 +388,10 @@ TEST(TiePreparation, OneWalkGivesWhatTheStepsGiveOneAfterTheOther) {
     SCOPED_TRACE(n);
     const RobotRec& s = steps.w->rob[n];
     const RobotRec& o = walk.w->rob[n];
-    for (auto f : {&RobotRec::ax, &RobotRec::ay, &RobotRec::vx, &RobotRec::vy, &RobotRec::aim, &RobotRec::aimx,
-                   &RobotRec::aimy, &RobotRec::tieangcorr, &RobotRec::spareang})
+    for (auto f : {&RobotRec::ax, &RobotRec::ay, &RobotRec::vx, &RobotRec::vy, &RobotRec::aimx, &RobotRec::aimy,
+                   &RobotRec::tieangcorr, &RobotRec::spareang})
       EXPECT_EQ(std::bit_cast<uint32_t>(o.*f), std::bit_cast<uint32_t>(s.*f));
+    EXPECT_EQ(std::bit_cast<uint32_t>(static_cast<float>(o.aim)), std::bit_cast<uint32_t>(static_cast<float>(s.aim)));
     EXPECT_EQ(o.spareang, 0.0f);
     for (int k = 1; k <= kMaxTies; ++k) {
       EXPECT_EQ(o.ties[k].partner, s.ties[k].partner) << k;

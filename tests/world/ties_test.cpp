@@ -289,7 +289,7 @@ TEST_F(Ties, ReadTieRefsCopiesThePartner) {
   p.body = 1234.4f;
   p.shell = 20.5f;
   p.fixed = -1;
-  p.aim = 3.6f;
+  w.Index.SetAim(b, 3.6f);
   p.vx = 10;
   p.vy = 5;
   for (int k = 1; k <= 8; ++k) p.cmdcounts[k] = static_cast<int16_t>(10 + k);

@@ -36,8 +36,7 @@ class Vegetables : public ::testing::Test {
     r.isveg = kind == kVeg ? -1 : 0;
     r.wall = kind == kWall ? -1 : 0;
     r.corpse = kind == kCorpse ? -1 : 0;
-    r.x = x;
-    r.y = y;
+    w.Index.Move(s, x, y);
     r.nrg = nrg;
     r.body = 1000;
     r.radius = r.body / 800;
@@ -220,7 +219,7 @@ TEST_F(Vegetables, CorpseDecaysEveryDecayEveryCallsAndIsMarkedBelowBody1) {
     const int c = AddRobot(kCorpse);
     RobotRec& r = w.rob[c];
     r.body = 2.5f;
-    r.aim = 7;  // out of range, so a new random aim shows
+    w.Index.SetAim(c, 7);  // out of range, so a new random aim shows
     DecayCorpse(w, c);
     DecayCorpse(w, c);
     EXPECT_FLOAT_EQ(r.body, 2.5f);

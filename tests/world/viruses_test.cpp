@@ -45,8 +45,7 @@ struct Virus : ::testing::Test {
     const int n = FreeRobSlot(w);
     RobotRec& r = w.rob[n];
     r.inuse = -1;
-    r.x = static_cast<int32_t>(x);
-    r.y = static_cast<int32_t>(y);
+    w.Index.Move(n, static_cast<int32_t>(x), static_cast<int32_t>(y));
     r.nrg = 10000;
     r.oldnrg = 10000;
     r.body = 1000;

@@ -39,7 +39,7 @@ TEST(WorldValidateCases, EachCopyThatDisagreesIsNamed) {
     const char* says;
   };
   const Case cases[] = {
-      {"a record moved without its packed copy", [](World& w, const int* r) { w.rob[r[1]].x += 5; }, "packed copy"},
+      {"a record moved without its packed copy", [](World& w, const int* r) { w.rob[r[1]].x.SetUnsynced(w.rob[r[1]].x + 5); }, "packed copy"},
       {"a packed copy off in y", [](World& w, const int* r) { NeighbourIndexAccess::Pos(w, r[2]).y -= 1; }, "packed copy"},
       {"a rank that is not the robot's own", [](World& w, const int* r) { w.rob[r[0]].xrank = 3; }, "has rank"},
       {"the index out of order",
@@ -110,12 +110,12 @@ TEST_F(WorldValidate, TheIndexMayLagTheListUntilItsNextRebuild) {
   ASSERT_GT(SplitRobot(*w, r[0], 50), 0);
   RemoveRobot(*w, r[2]);
   EXPECT_EQ(Validate(*w), "");
-  // A robot listed as regrowth lists it: the packed copy learns of it later.
+  // A robot placed in the slot freed since, as regrowth places it: the index still
+  // holds the slot at its former occupant's rank.
   const int16_t again = FreeRobSlot(*w);
   ASSERT_EQ(again, r[2]);
   w->rob[again].inuse = -1;
-  w->rob[again].x = 9000;
-  w->rob[again].y = 200;
+  w->Index.Move(again, 9000, 200);
   w->RobList.addrobot(again, 9000);
   EXPECT_EQ(Validate(*w), "");
   w->Index.Rebuild(w->RobList);
@@ -126,8 +126,7 @@ TEST_F(WorldValidate, TheIndexMayLagTheListUntilItsNextRebuild) {
 TEST_F(WorldValidate, OpenRowsFollowThePackedCopy) {
   w->Index.OpenRows();
   EXPECT_EQ(Validate(*w), "");
-  w->rob[r[1]].x += 3;
-  w->Index.Sync(r[1]);
+  w->Index.Move(r[1], w->rob[r[1]].x + 3, w->rob[r[1]].y);
   EXPECT_EQ(Validate(*w), "");
   NeighbourIndexAccess::Rows(*w).x[w->rob[r[1]].xrank] -= 3;
   EXPECT_NE(Validate(*w).find("row"), std::string::npos);
