@@ -28,3 +28,9 @@ void MarkTableEnds(RobotTable& t, int32_t endX);
 void ReleaseSlot(RobotTable& t, int n);
 int32_t GetRobX(const RobotTable& t, int n);
 int32_t GetRobY(const RobotTable& t, int n);
+
+// Whether n names a robot slot, 1..kMaxRobs (slot 0 never holds a robot). Every table
+// has kRobSlots records, so a slot that passes indexes rob safely.
+constexpr bool IsRobotSlot(int n) { return n >= 1 && n <= kMaxRobs; }
+// Whether slot n holds a live robot.
+inline bool IsLiveRobot(const RobotTable& t, int n) { return IsRobotSlot(n) && t.rob[n].inuse != 0; }

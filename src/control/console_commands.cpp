@@ -7,6 +7,7 @@
 
 #include "common/leading_number.h"
 #include "common/numeric.h"
+#include "common/robot_table.h"
 #include "control/population_cap.h"
 #include "dna/dna_interpreter.h"
 #include "dna/sysvar_table.h"
@@ -80,19 +81,18 @@ void ConsoleAppend(std::string& pane, const std::string& txt) {
 // ---------------------------------------------------------------- the robot
 
 namespace {
-bool SlotInRange(int n) { return n >= 1 && n <= kMaxRobs; }
 }  // namespace
 
 ConsoleRobot ConsoleRobotOf(const World& w, int16_t slot) {
   ConsoleRobot r;
   r.slot = slot;
   r.run = RestartWatch(w.Starts);
-  if (SlotInRange(slot)) r.serial = w.rob[slot].serial;
+  if (IsRobotSlot(slot)) r.serial = w.rob[slot].serial;
   return r;
 }
 
 bool ConsoleRobotLive(const World& w, const ConsoleRobot& r) {
-  return SlotInRange(r.slot) && !r.run.Restarted() && w.rob[r.slot].inuse != 0 && w.rob[r.slot].serial == r.serial;
+  return IsRobotSlot(r.slot) && !r.run.Restarted() && w.rob[r.slot].inuse != 0 && w.rob[r.slot].serial == r.serial;
 }
 
 std::string ConsoleGoneText(const ConsoleRobot& r) {
@@ -100,11 +100,11 @@ std::string ConsoleGoneText(const ConsoleRobot& r) {
 }
 
 std::string ConsoleTitle(const World& w, int16_t slot) {
-  return "Robot " + ShownNumber(SlotInRange(slot) ? w.rob[slot].serial : 0) + " console";
+  return "Robot " + ShownNumber(IsRobotSlot(slot) ? w.rob[slot].serial : 0) + " console";
 }
 
 std::string ConsoleWelcome(const World& w, int16_t slot) {
-  if (!SlotInRange(slot)) return "Robot  0 -  console";
+  if (!IsRobotSlot(slot)) return "Robot  0 -  console";
   return "Robot " + ShownNumber(w.rob[slot].serial) + " - " + w.rob[slot].specfile + " console";
 }
 
@@ -199,7 +199,7 @@ const std::vector<std::string>& ConsoleHelpLines() {
 }
 
 std::string ShowMemLoc(const World& w, int16_t slot, const std::string& x) {
-  if (!SlotInRange(slot)) return {};
+  if (!IsRobotSlot(slot)) return {};
   int32_t loc = num::ToShort(LeadingNumber(x));
   if (loc == 0) loc = LookupVar(w, slot, x);
   if (loc <= 0 || loc >= 1000) return {};

@@ -13,8 +13,6 @@ namespace {
 // The centre of a robot's box lies 60 units right of and below its x, y.
 constexpr double kHalfBox = 60;
 
-bool ValidSlot(int n) { return n >= 1 && n <= kMaxRobs; }
-
 // A point from the window in whole field units; a NaN or infinity gives 0.
 int32_t Whole(double v) { return num::ToLong(num::Finite(v)); }
 
@@ -26,7 +24,7 @@ int16_t RobAtPoint(const World& w, float px, float py) {
   const list& l = w.RobList;
   for (int32_t nd = l.firstrob(); nd != list::last; nd = l.nextnode(nd)) {
     const int n = l.robn(nd);
-    if (!ValidSlot(n)) continue;
+    if (!IsRobotSlot(n)) continue;
     const RobotRec& r = w.rob[n];
     const double dx = std::fabs(r.x + kHalfBox - px);
     const double dy = std::fabs(r.y + kHalfBox - py);
@@ -83,7 +81,7 @@ int16_t SpeciesSlotNamed(const World& w, const std::string& name) {
 }
 
 void PlaceRobot(World& w, int n, int32_t x, int32_t y) {
-  if (!ValidSlot(n)) return;
+  if (!IsRobotSlot(n)) return;
   w.Index.Move(n, x, y);
   w.Index.KeepOrder(n);
   w.RobList.stay(w.RobList.searchrob(static_cast<int16_t>(n)), x);

@@ -5,6 +5,7 @@
 
 #include "common/leading_number.h"
 #include "common/numeric.h"
+#include "common/robot_table.h"
 #include "common/stored_paths.h"
 #include "common/string_table.h"
 #include "common/text_lines.h"
@@ -15,8 +16,6 @@
 #include "dna/sysvar_table.h"
 
 namespace {
-
-bool ValidSlot(const DnaState& w, int slot) { return slot >= 1 && slot < static_cast<int>(w.rob.size()); }
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -84,7 +83,7 @@ bool Append(RobotRec& r, DnaUnit u) {
 
 DnaFault ParseDnaFile(DnaState& w, const std::string& path, int slot, DnaHeader& head, std::string& error,
                       std::string& warning) {
-  if (!ValidSlot(w, slot)) {
+  if (!IsRobotSlot(slot)) {
     error = path + TextOf(txt::MsgNotValidRobot);
     return DnaFault::Invalid;
   }
@@ -139,7 +138,7 @@ DnaFault ParseDnaFile(DnaState& w, const std::string& path, int slot, DnaHeader&
 
 bool ReadDnaHeader(DnaState& w, int slot, std::string_view line, const DnaHasher& hashSoFar, DnaHeader& head,
                    std::string& warning) {
-  if (!ValidSlot(w, slot)) return false;
+  if (!IsRobotSlot(slot)) return false;
   RobotRec& r = w.rob[slot];
   const std::string_view rest = From(line, 3);
   // One line gives one value: a robot named "hash: ..." is still just a name.
@@ -164,7 +163,7 @@ bool ReadDnaHeader(DnaState& w, int slot, std::string_view line, const DnaHasher
 }
 
 bool ParseDef(DnaState& w, int slot, std::string_view line) {
-  if (!ValidSlot(w, slot)) return false;
+  if (!IsRobotSlot(slot)) return false;
   RobotRec& r = w.rob[slot];
   std::string_view rest = From(line, 5);
   rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
@@ -182,7 +181,7 @@ bool ParseDef(DnaState& w, int slot, std::string_view line) {
 }
 
 bool ParseWord(DnaState& w, int slot, std::string_view word) {
-  if (!ValidSlot(w, slot)) return false;
+  if (!IsRobotSlot(slot)) return false;
   if (word.empty()) return true;
   RobotRec& r = w.rob[slot];
   DnaUnit u;

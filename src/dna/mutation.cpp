@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/numeric.h"
+#include "common/robot_table.h"
 #include "dna/dna_state.h"
 #include "dna/mutation_ops.h"
 
@@ -36,8 +37,6 @@ int EnsureEnd(Dna& d) {
   d.push_back(kEndUnit);
   return static_cast<int>(d.size()) - 1;
 }
-
-bool ValidSlot(const DnaState& w, int slot) { return slot >= 1 && slot < static_cast<int>(w.rob.size()); }
 
 }  // namespace
 
@@ -81,7 +80,7 @@ int16_t NewCommand(DnaState& w, int16_t old) {
 // ---- drifts ----
 
 void MutateRates(DnaState& w, int slot, int rateDivisor) {
-  if (!ValidSlot(w, slot)) return;
+  if (!IsRobotSlot(slot)) return;
   RobotRec& r = w.rob[slot];
   for (int k = 0; k < mr::kCount; ++k) {
     // mrRates itself may have drifted at k = 0; the later chances use its new value.
@@ -95,7 +94,7 @@ void MutateRates(DnaState& w, int slot, int rateDivisor) {
 }
 
 void MutateColor(DnaState& w, int slot) {
-  if (!ValidSlot(w, slot)) return;
+  if (!IsRobotSlot(slot)) return;
   RobotRec& r = w.rob[slot];
   int red = r.robcol & 0xFF;
   int green = (r.robcol >> 8) & 0xFF;
@@ -109,7 +108,7 @@ void MutateColor(DnaState& w, int slot) {
 }
 
 void MutateShape(DnaState& w, int slot, int n) {
-  if (!ValidSlot(w, slot)) return;
+  if (!IsRobotSlot(slot)) return;
   RobotRec& r = w.rob[slot];
   const float chance = w.rng.Next();
   if (!(static_cast<double>(chance * 100.0f) < 0.1)) return;
@@ -120,7 +119,7 @@ void MutateShape(DnaState& w, int slot, int n) {
 }
 
 void MutateSkin(DnaState& w, int slot) {
-  if (!ValidSlot(w, slot)) return;
+  if (!IsRobotSlot(slot)) return;
   RobotRec& r = w.rob[slot];
   const int p = Random(w.rng, 0, 3);
   const int length = r.Skin[2 * p] + 12 * RndSign(w.rng);
@@ -131,7 +130,7 @@ void MutateSkin(DnaState& w, int slot) {
 // ---- the round ----
 
 void MutateDna(DnaState& w, int slot, int rateDivisor) {
-  if (!ValidSlot(w, slot)) return;
+  if (!IsRobotSlot(slot)) return;
   RobotRec& r = w.rob[slot];
   if (r.MutEnabled == 0) return;
 
@@ -186,6 +185,6 @@ void MutateDna(DnaState& w, int slot, int rateDivisor) {
 }
 
 std::string MutationLog(const DnaState& w, int slot) {
-  if (!ValidSlot(w, slot) || w.rob[slot].mutlog.empty()) return "No mutations";
+  if (!IsRobotSlot(slot) || w.rob[slot].mutlog.empty()) return "No mutations";
   return w.rob[slot].mutlog;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/rng.h"
+#include "common/robot_table.h"
 #include "storage/organism_file.h"
 #include "storage/transfer_names.h"
 #include "world/organisms.h"
@@ -17,8 +18,6 @@ struct Busy {
   ~Busy() { ex_.busy = false; }
   ExchangeState& ex_;
 };
-
-bool LiveRobot(const World& w, int n) { return n >= 1 && n <= kMaxRobs && w.rob[n].inuse != 0; }
 
 }  // namespace
 
@@ -68,14 +67,14 @@ void ScanUploadPortal(World& w, ExchangeState& ex) {
   for (int32_t nd = w.RobList.firstpos(120, w.OutPortX); nd != list::last && w.RobList.xpos(nd) + 120 <= right;
        nd = w.RobList.nextorder(nd)) {
     const int n = w.RobList.robn(nd);
-    if (LiveRobot(w, n) && w.OutPortY < w.rob[n].y && w.rob[n].y < w.OutPortY + w.PortSize)
+    if (IsLiveRobot(w, n) && w.OutPortY < w.rob[n].y && w.rob[n].y < w.OutPortY + w.PortSize)
       found.push_back(static_cast<int16_t>(n));
   }
   const RestartWatch watch(w.Starts);
   for (int16_t n : found) {
     if (watch.Restarted()) return;  // a start while a transfer waited: another world now
     if (w.IntActive == 0) return;    // sharing went off (failures, the dialog, a console): no more tries
-    if (!LiveRobot(w, n)) continue;  // went with an organism sent before it
+    if (!IsLiveRobot(w, n)) continue;  // went with an organism sent before it
     if (w.rob[n].isveg != 0 && ex.set.NoVegTransfer) {
       RemoveOrganism(w, n);
       continue;
@@ -83,7 +82,7 @@ void ScanUploadPortal(World& w, ExchangeState& ex) {
     const int32_t serial = w.rob[n].serial;
     if (UploadOrganism(w, ex, n)) {
       // The robot may have been removed while the transfer waited.
-      if (!watch.Restarted() && LiveRobot(w, n) && w.rob[n].serial == serial) RemoveOrganism(w, n);
+      if (!watch.Restarted() && IsLiveRobot(w, n) && w.rob[n].serial == serial) RemoveOrganism(w, n);
       ex.UlBlockedSince = w.CurSett.CycleCount;
       if (ex.set.IntDlOnUpload && w.IntActive != 0)
         DownloadOrganism(w, ex, w.InPortX + w.PortSize / 3, w.InPortY + w.PortSize / 3);
@@ -96,7 +95,7 @@ void ScanUploadPortal(World& w, ExchangeState& ex) {
 }
 
 bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
-  if (!LiveRobot(w, robot) || ex.busy) return false;
+  if (!IsLiveRobot(w, robot) || ex.busy) return false;
   if (w.rob[robot].isveg != 0 && ex.set.NoVegTransfer) return false;
   Busy busy(ex);
   const auto stamp = [&] {
@@ -116,7 +115,7 @@ bool UploadOrganism(World& w, ExchangeState& ex, int robot) {
   }
   // The connection was made while the user interface ran: the robot may be gone,
   // or its organism changed, so it is taken as it is now.
-  if (watch.Restarted() || !LiveRobot(w, robot) || w.rob[robot].serial != serial) {
+  if (watch.Restarted() || !IsLiveRobot(w, robot) || w.rob[robot].serial != serial) {
     if (!ftp.FtpClose()) CountFailure(w, ex, "Upload failed", ftp);
     return false;
   }

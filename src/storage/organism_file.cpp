@@ -21,8 +21,6 @@ namespace {
 // Fifty members of the largest possible records, with room to spare.
 constexpr size_t kMaxOrganismFileBytes = size_t{128} << 20;
 
-bool LiveRobot(const World& w, int n) { return n >= 1 && n <= kMaxRobs && w.rob[n].inuse != 0; }
-
 int MemberCount(const OrgList& members) {
   int n = 0;
   while (n < kMaxOrgMembers && members[n] >= 1) ++n;
@@ -49,7 +47,7 @@ void Unplace(World& w, const OrgList& slots, int count, int16_t topSlot, int32_t
 }  // namespace
 
 std::string OrganismFileBytes(World& w, int robot) {
-  if (!LiveRobot(w, robot)) return {};
+  if (!IsLiveRobot(w, robot)) return {};
   const OrgList members = OrganismOf(w, robot);
   const int n = MemberCount(members);
   BinWriter f;
@@ -59,7 +57,7 @@ std::string OrganismFileBytes(World& w, int robot) {
 }
 
 bool WriteOrganismFile(World& w, const std::string& path, int robot, std::string* error) {
-  if (!LiveRobot(w, robot)) {
+  if (!IsLiveRobot(w, robot)) {
     if (error) *error = "no robot to save";
     return false;
   }

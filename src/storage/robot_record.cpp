@@ -8,6 +8,7 @@
 
 #include "common/cp1252.h"
 #include "common/numeric.h"
+#include "common/robot_table.h"
 #include "dna/dna_bookkeeping.h"
 #include "storage/binary_io.h"
 #include "world/league_tag.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr int kLastDnaKind = dk::logic;
 // The reader and the editing operations let an array reach two past the longest DNA.
 constexpr int32_t kMaxDnaElements = kMaxDnaLength + 2;
-
-bool ValidPartner(int p) { return p >= 1 && p <= kMaxRobs; }
 
 // A text as the record stores it. Texts inside the program are UTF-8, but a name
 // read from a text file written in the code page (a DNA header, a species file in
@@ -54,7 +53,7 @@ void ReadTies(BinReader& f, RobotRec& r) {
   }
   // The ends in use are the first of 1..4; whatever lies after them is no tie.
   int k = 1;
-  for (; k <= kMaxTies && ValidPartner(r.ties[k].partner); ++k) {
+  for (; k <= kMaxTies && IsRobotSlot(r.ties[k].partner); ++k) {
     const int twin = r.ties[k].twin;
     if (twin < 1 || twin > kMaxTies) {
       f.Fail("tie end " + std::to_string(k) + " names end " + std::to_string(twin) + " of its partner");

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/numeric.h"
+#include "common/robot_table.h"
 #include "storage/organism_exchange.h"
 #include "windows/field_canvas.h"
 #include "world/world_state.h"
@@ -49,8 +50,6 @@ PixelCanvas CanvasOf(QImage& img) {
   c.stride = static_cast<int>(img.bytesPerLine() / 4);
   return c;
 }
-
-bool Live(const World& w, int n) { return n >= 1 && n <= kMaxRobs && w.rob[n].inuse != 0; }
 
 // A pen width from a pixel figure: at least 1.
 int64_t PenOf(double v) { return std::max<int64_t>(1, num::RoundClamp(v, 1, kWidestPen)); }
@@ -317,7 +316,7 @@ void FieldRenderer::TiePass(World& w, const FieldView& view, QImage& img, bool d
   const list& l = w.RobList;
   for (int32_t nd = l.firstrob(); nd != list::last; nd = l.nextnode(nd)) {
     const int n = l.robn(nd);
-    if (!Live(w, n)) continue;
+    if (!IsLiveRobot(w, n)) continue;
     if (active) {
       DrawTiesActive(c, m, w, n, box, draw, spend);
     } else if (draw) {
@@ -357,22 +356,22 @@ void FieldRenderer::DrawAllRobs(World& w, const FieldView& view, QImage& img) {
     const uint32_t fill = Pixel(kBackColor);
     for (int32_t nd = l.firstrob(); nd != list::last; nd = l.nextnode(nd)) {
       const int n = l.robn(nd);
-      if (Live(w, n)) DrawRobDetail(c, m, w, n, opt, outline, fill);
+      if (IsLiveRobot(w, n)) DrawRobDetail(c, m, w, n, opt, outline, fill);
     }
     if (opt.dispskin && !opt.Smileys) {
       for (int32_t nd = l.firstrob(); nd != list::last; nd = l.nextnode(nd)) {
         const int n = l.robn(nd);
-        if (Live(w, n)) DrawRobSkin(c, m, w.rob[n], outline);
+        if (IsLiveRobot(w, n)) DrawRobSkin(c, m, w.rob[n], outline);
       }
     }
     for (int32_t nd = l.firstrob(); nd != list::last; nd = l.nextnode(nd)) {
       const int n = l.robn(nd);
-      if (Live(w, n)) DrawAimDot(c, m, w.rob[n], 2 * dotw);
+      if (IsLiveRobot(w, n)) DrawAimDot(c, m, w.rob[n], 2 * dotw);
     }
   } else {
     for (int32_t nd = l.firstrob(); nd != list::last; nd = l.nextnode(nd)) {
       const int n = l.robn(nd);
-      if (Live(w, n)) DrawRobSimple(c, m, w, n, outline);
+      if (IsLiveRobot(w, n)) DrawRobSimple(c, m, w, n, outline);
     }
   }
 }

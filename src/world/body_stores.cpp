@@ -5,6 +5,7 @@
 
 #include "common/mem_cells.h"
 #include "common/numeric.h"
+#include "common/robot_table.h"
 #include "world/ties.h"
 #include "world/world_state.h"
 
@@ -12,11 +13,8 @@ namespace {
 
 constexpr float kStoreCap = 32000.0f;
 
-RobotRec* LiveRobot(World& w, int n) {
-  if (n < 1 || n > kMaxRobs) return nullptr;
-  RobotRec& r = w.rob[n];
-  return r.inuse != 0 ? &r : nullptr;
-}
+// The record of the live robot in slot n, or null.
+RobotRec* LiveRecord(World& w, int n) { return IsLiveRobot(w, n) ? &w.rob[n] : nullptr; }
 
 // Energy a robot can spend: what it holds, none when it holds nothing.
 float Spendable(const RobotRec& r) { return r.nrg > 0.0f ? r.nrg : 0.0f; }
@@ -73,7 +71,7 @@ void StoreChem(RobotRec& r, float& store, int reqcell, int readcell) {
 
 // One store split between robot n and the partner of its tie end k.
 void ShareStore(World& w, int n, int k, float RobotRec::*field, int cellno) {
-  RobotRec* me = LiveRobot(w, n);
+  RobotRec* me = LiveRecord(w, n);
   if (me == nullptr) return;
   int16_t pct = me->mem[cellno];
   if (pct >= 100) pct = 99;
@@ -83,7 +81,7 @@ void ShareStore(World& w, int n, int k, float RobotRec::*field, int cellno) {
   if (k < 1 || k > kMaxTies) return;
   const int p = me->ties[k].partner;
   if (p == n) return;  // a tie to itself would count the store twice
-  RobotRec* other = LiveRobot(w, p);
+  RobotRec* other = LiveRecord(w, p);
   if (other == nullptr) return;
 
   // The pair's sum is split as it stands: a debt (an energy below 0) is shared too,
@@ -100,19 +98,19 @@ void ShareStore(World& w, int n, int k, float RobotRec::*field, int cellno) {
 }  // namespace
 
 void MakeShell(World& w, int n) {
-  RobotRec* r = LiveRobot(w, n);
+  RobotRec* r = LiveRecord(w, n);
   if (r == nullptr) return;
   MakeLayer(*r, r->shell, cell::mkshell, 1.0f);
 }
 
 void MakeSlime(World& w, int n) {
-  RobotRec* r = LiveRobot(w, n);
+  RobotRec* r = LiveRecord(w, n);
   if (r == nullptr) return;
   MakeLayer(*r, r->slime, cell::mkslime, 0.0f);
 }
 
 void StoreBody(World& w, int n) {
-  RobotRec* r = LiveRobot(w, n);
+  RobotRec* r = LiveRecord(w, n);
   if (r == nullptr) return;
   float v = std::min(static_cast<float>(r->mem[cell::strbody]), 100.0f);
   v = std::min(v, Spendable(*r));
@@ -125,7 +123,7 @@ void StoreBody(World& w, int n) {
 }
 
 void FeedBody(World& w, int n) {
-  RobotRec* r = LiveRobot(w, n);
+  RobotRec* r = LiveRecord(w, n);
   if (r == nullptr) return;
   float v = std::min(static_cast<float>(r->mem[cell::fdbody]), 100.0f);
   // A robot eats only the body it has: ten energy for each body point.
@@ -144,13 +142,13 @@ void FeedBody(World& w, int n) {
 }
 
 void StoreVenom(World& w, int n) {
-  RobotRec* r = LiveRobot(w, n);
+  RobotRec* r = LiveRecord(w, n);
   if (r == nullptr) return;
   StoreChem(*r, r->venom, cell::strvenom, cell::venom);
 }
 
 void StorePoison(World& w, int n) {
-  RobotRec* r = LiveRobot(w, n);
+  RobotRec* r = LiveRecord(w, n);
   if (r == nullptr) return;
   StoreChem(*r, r->poison, cell::strpoison, cell::poison);
 }

@@ -11,6 +11,7 @@
 
 #include "common/geometry.h"
 #include "common/numeric.h"
+#include "common/robot_table.h"
 #include "world/motion.h"
 #include "world/senses.h"
 #include "world/world_state.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int16_t kWindow = 300;  // how far in x a neighbour is looked for
 constexpr double kMaxRadius = 32000.0 / 800.0;  // radius of a body at its cap
-
-bool Live(const World& w, int n) { return n >= 1 && n <= kMaxRobs && w.rob[n].inuse != 0; }
 
 // A mass fit to divide by: a broken one counts as 1, a zero one as 0.01.
 float& Divisible(float& m) {
@@ -171,7 +170,7 @@ void ScanRows(World& w, const Reach& c, int i, int64_t lo, int64_t hi) {
 void CheckCollisions(World& w, int32_t node) {
   if (node == list::head || node == list::last) return;
   const int t = w.RobList.robn(node);
-  if (!Live(w, t)) return;
+  if (!IsLiveRobot(w, t)) return;
   const double p = num::RoundEven(w.RobList.xpos(node));
   // Robots farther apart in x than the reach of two bodies never touch, so the scan
   // may stop there instead of at the full window: the same pairs, fewer visits. The
@@ -212,7 +211,7 @@ void CheckCollisions(World& w, int32_t node) {
 }
 
 void CollideRobots(World& w, int a, int b) {
-  if (!Live(w, a) || !Live(w, b) || a == b) return;
+  if (!IsLiveRobot(w, a) || !IsLiveRobot(w, b) || a == b) return;
   RobotRec& ra = w.rob[a];
   RobotRec& rb = w.rob[b];
 

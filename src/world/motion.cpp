@@ -8,6 +8,7 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
+#include "common/robot_table.h"
 #include "world/collisions.h"
 #include "world/organisms.h"
 #include "world/portals.h"
@@ -20,8 +21,6 @@ constexpr float kMinMass = 0.6f;
 constexpr double kVelCap = 32000;
 constexpr int16_t kNoAim = 32000;  // setaim holding this asks for nothing
 constexpr int16_t kFullTurn = 1256;  // a whole turn in cell units (6.28 x 200)
-
-bool Live(const World& w, int n) { return n >= 1 && n <= kMaxRobs && w.rob[n].inuse != 0; }
 
 // A velocity or force that went NaN or infinite is dropped rather than carried on.
 float Sane(float v) { return num::Finite(v, 0.0f); }
@@ -139,7 +138,7 @@ void ResetForce(World& w, RobotRec& r) {
 void ResetForces(World& w) {
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int n = w.RobList.robn(nd);
-    if (Live(w, n)) ResetForce(w, w.rob[n]);
+    if (IsLiveRobot(w, n)) ResetForce(w, w.rob[n]);
   }
   RepelFromInPortal(w);
 }
@@ -154,7 +153,7 @@ void StopMomentum(World& w) {
 }
 
 void ApplyThrust(World& w, int n) {
-  if (!Live(w, n)) return;
+  if (!IsLiveRobot(w, n)) return;
   RobotRec& r = w.rob[n];
   const SettRec& s = w.CurSett;
 
@@ -261,7 +260,7 @@ void ApplyThrust(World& w, int n) {
 void MoveRobot(World& w, int32_t node) {
   if (node == list::head || node == list::last) return;
   const int t = w.RobList.robn(node);
-  if (!Live(w, t)) return;
+  if (!IsLiveRobot(w, t)) return;
   RobotRec& r = w.rob[t];
   const SettRec& s = w.CurSett;
   const bool held = w.HeldRob > 0 && w.HeldRob == t;
@@ -311,7 +310,7 @@ void MoveRobot(World& w, int32_t node) {
 }
 
 void CheckEdges(World& w, int t) {
-  if (!Live(w, t)) return;
+  if (!IsLiveRobot(w, t)) return;
   RobotRec& r = w.rob[t];
   const SettRec& s = w.CurSett;
   const auto [W, H] = EdgeBoxOf(s);

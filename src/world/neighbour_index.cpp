@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/robot_table.h"
 #include "world/robot_list.h"
 
 namespace {
@@ -17,8 +18,6 @@ constexpr int kMaxBands = 4096;
 constexpr int64_t kMaxStarts = int64_t{1} << 20;
 thread_local std::vector<int32_t> tCounts;
 
-bool ValidSlot(int r) { return r >= 1 && r <= kMaxRobs; }
-
 }  // namespace
 
 NeighbourIndex::NeighbourIndex(RobotStorage& rob) : rob_(rob.begin()) { order_.fill(-1); }
@@ -26,7 +25,7 @@ NeighbourIndex::NeighbourIndex(RobotStorage& rob) : rob_(rob.begin()) { order_.f
 int NeighbourIndex::Length() const {
   const int n = std::clamp<int>(count_, 0, kRobSlots);
   for (int i = 0; i < n; ++i)
-    if (!ValidSlot(order_[i])) return i;
+    if (!IsRobotSlot(order_[i])) return i;
   return n;
 }
 
@@ -75,7 +74,7 @@ void NeighbourIndex::Rebuild(list& robots) {
   int32_t k = 0;
   for (int32_t nd = robots.firstrob(); nd != list::last; nd = robots.nextnode(nd)) {
     const int r = robots.robn(nd);
-    if (ValidSlot(r) && gOrder[r] == 0) gOrder[r] = ++k;
+    if (IsRobotSlot(r) && gOrder[r] == 0) gOrder[r] = ++k;
   }
 
   // Start from the previous index, which robots have moved little since, and
@@ -83,14 +82,14 @@ void NeighbourIndex::Rebuild(list& robots) {
   int m = 0;
   for (int i = 0; i < kRobSlots && order_[i] != -1; ++i) {
     const int r = order_[i];
-    if (ValidSlot(r) && gOrder[r] > 0) {
+    if (IsRobotSlot(r) && gOrder[r] > 0) {
       gOrder[r] = -gOrder[r];
       order_[m++] = static_cast<int16_t>(r);
     }
   }
   for (int32_t nd = robots.firstrob(); nd != list::last; nd = robots.nextnode(nd)) {
     const int r = robots.robn(nd);
-    if (ValidSlot(r) && gOrder[r] > 0) {
+    if (IsRobotSlot(r) && gOrder[r] > 0) {
       gOrder[r] = -gOrder[r];
       order_[m++] = static_cast<int16_t>(r);
     }
@@ -136,7 +135,7 @@ void NeighbourIndex::OpenRows() {
   int n = 0;
   for (; n < kRobSlots && order_[n] != -1; ++n) {
     const int s = order_[n];
-    if (!ValidSlot(s) || rows.rankOf[s] != -1) return;
+    if (!IsRobotSlot(s) || rows.rankOf[s] != -1) return;
     rows.rankOf[s] = static_cast<int16_t>(n);
     rows.x[n] = pos_[s].x;
     rows.y[n] = pos_[s].y;
@@ -152,7 +151,7 @@ bool NeighbourIndex::SortedByPackedX() const {
   const int n = std::clamp<int>(count_, 0, kRobSlots);
   for (int i = 0; i + 1 < n; ++i) {
     const int a = order_[i], b = order_[i + 1];
-    if (!ValidSlot(a) || !ValidSlot(b)) return true;
+    if (!IsRobotSlot(a) || !IsRobotSlot(b)) return true;
     if (a == b || pos_[a].x > pos_[b].x) return false;
   }
   return true;

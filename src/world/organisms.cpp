@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "common/numeric.h"
+#include "common/robot_table.h"
 #include "world/robot_removal.h"
 #include "world/ties.h"
 #include "world/world_state.h"
 
 namespace {
-
-bool ValidSlot(int n) { return n >= 1 && n <= kMaxRobs; }
 
 int Sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
@@ -19,7 +18,7 @@ void ListOrganism(World& w, OrgList& members) {
   members[kMaxOrgMembers] = 0;
   int used = 0;
   while (used < kMaxOrgMembers && members[used] != 0) ++used;
-  for (int i = 0; i < kMaxOrgMembers && ValidSlot(members[i]); ++i) {
+  for (int i = 0; i < kMaxOrgMembers && IsRobotSlot(members[i]); ++i) {
     const RobotRec& a = w.rob[members[i]];
     for (int k = 1; k <= kMaxTies && TieInUse(a, k); ++k) {
       const int16_t s = a.ties[k].partner;
@@ -32,7 +31,7 @@ void ListOrganism(World& w, OrgList& members) {
 
 OrgList OrganismOf(World& w, int n) {
   OrgList members{};
-  if (!ValidSlot(n)) return members;
+  if (!IsRobotSlot(n)) return members;
   members[0] = static_cast<int16_t>(n);
   ListOrganism(w, members);
   return members;

@@ -9,12 +9,11 @@
 
 #include "common/mem_cells.h"
 #include "common/numeric.h"
+#include "common/robot_table.h"
 #include "world/eye_sight.h"
 #include "world/world_state.h"
 
 namespace {
-
-bool Live(const World& w, int n) { return n >= 1 && n <= kMaxRobs && w.rob[n].inuse != 0; }
 
 float Limit(float v, float cap) {
   if (!std::isfinite(v)) return 0.0f;
@@ -61,12 +60,12 @@ void EyesOf(World& w, int32_t node, int n);
 void UpdateSenses(World& w, int32_t node) {
   if (node == list::head || node == list::last) return;
   const int n = w.RobList.robn(node);
-  if (!Live(w, n)) return;
+  if (!IsLiveRobot(w, n)) return;
   RobotRec& r = w.rob[n];
 
   SenseSun(w, n);
   if (r.useseyes != 0) EyesOf(w, node, n);
-  if (Live(w, r.eyetarget)) ReadRefVars(w, n, r.eyetarget);
+  if (IsLiveRobot(w, r.eyetarget)) ReadRefVars(w, n, r.eyetarget);
 
   r.vx = Limit(r.vx, 100.0f);
   r.vy = Limit(r.vy, 100.0f);
@@ -251,7 +250,7 @@ bool ScanBands(const World& w, const RobotRec& r, const Viewer& v, int bound, in
 }
 
 void ScanSideInto(const World& w, int bound, int n, int range, int step, const Viewer& v, const EyeSink& sink) {
-  if (!Live(w, n) || !w.Index.InIndex(n)) return;
+  if (!IsLiveRobot(w, n) || !w.Index.InIndex(n)) return;
   const RobotRec& r = w.rob[n];
   if (w.Index.Bands().valid && ScanBands(w, r, v, bound, range, step, sink)) return;
   ScanIndex(w, r, v, bound, range, step, sink);
@@ -295,15 +294,15 @@ EyeSink SinkOf(RobotRec& r) { return {&r.mem[kEyeCells.first], &r.eyetarget, nul
 void EyeScan(World& w, int32_t node, int range) {
   if (node == list::head || node == list::last) return;
   const int n = w.RobList.robn(node);
-  if (!Live(w, n)) return;
+  if (!IsLiveRobot(w, n)) return;
   EyeScanInto(w, n, range, SinkOf(w.rob[n]));
 }
 
 void ScanLeft(World& w, int bound, int n, int range) {
-  if (Live(w, n)) ScanSideInto(w, bound, n, range, -1, ViewerOf(w, n), SinkOf(w.rob[n]));
+  if (IsLiveRobot(w, n)) ScanSideInto(w, bound, n, range, -1, ViewerOf(w, n), SinkOf(w.rob[n]));
 }
 void ScanRight(World& w, int bound, int n, int range) {
-  if (Live(w, n)) ScanSideInto(w, bound, n, range, +1, ViewerOf(w, n), SinkOf(w.rob[n]));
+  if (IsLiveRobot(w, n)) ScanSideInto(w, bound, n, range, +1, ViewerOf(w, n), SinkOf(w.rob[n]));
 }
 
 // Parts of a few robots each, so that the senses loop finds its first results soon.
@@ -316,7 +315,7 @@ void ScanEyesAhead(World& w) {
   w.Cycle.EyeJobs.clear();
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int n = w.RobList.robn(nd);
-    if (!Live(w, n)) continue;
+    if (!IsLiveRobot(w, n)) continue;
     const RobotRec& r = w.rob[n];
     if (r.corpse || r.wall || r.useseyes == 0) continue;
     w.Cycle.EyeJobs.push_back(static_cast<int16_t>(n));
@@ -370,7 +369,7 @@ void EyesOf(World& w, int32_t node, int n) {
   const EyeResult& res = EyesAheadOf(w, n);
   std::copy(res.cells.begin(), res.cells.end(), &r.mem[kEyeCells.first]);
   // A robot taken out by the user during a yield of this loop is never a target.
-  if (res.hasTarget && Live(w, res.target)) r.eyetarget = res.target;
+  if (res.hasTarget && IsLiveRobot(w, res.target)) r.eyetarget = res.target;
   w.Cycle.EyeQueued[n] = 0;
   w.Cycle.EyeStamp[n] = 0;
 }
@@ -394,7 +393,7 @@ void EyesOf(World& w, int32_t node, int n) {
   const bool visible =
       sight::InCone(static_cast<int64_t>(t.x) - r.x, static_cast<int64_t>(r.y) - t.y, r.aim, at.cone, &off);
   if (!visible && !wantDistance) return false;
-  if (!(live ? live[c] != 0 : Live(w, c))) return false;
+  if (!(live ? live[c] != 0 : IsLiveRobot(w, c))) return false;
   D = static_cast<int32_t>(u);
   if (!visible) return false;
   *offset = off;
@@ -432,17 +431,17 @@ void FillInto(const EyeSink& sink, int c, int offset, int halfwidth, int32_t u) 
 }  // namespace
 
 void SeeRobot(World& w, int n, int c, int32_t& D) {
-  if (!Live(w, n)) return;
+  if (!IsLiveRobot(w, n)) return;
   LookAt(w, w.rob[n], ViewerOf(w, n), c, D, true, SinkOf(w.rob[n]));
 }
 
 void FillEyes(World& w, int n, int c, int offset, int halfwidth, int32_t u) {
-  if (!Live(w, n)) return;
+  if (!IsLiveRobot(w, n)) return;
   FillInto(SinkOf(w.rob[n]), c, offset, halfwidth, u);
 }
 
 void ReadRefVars(World& w, int n, int t) {
-  if (!Live(w, n) || !Live(w, t)) return;
+  if (!IsLiveRobot(w, n) || !IsLiveRobot(w, t)) return;
   RobotRec& r = w.rob[n];
   const RobotRec& s = w.rob[t];
 
@@ -481,7 +480,7 @@ void ReadRefVars(World& w, int n, int t) {
 }
 
 void SenseTouch(World& w, int n, int32_t px, int32_t py) {
-  if (!Live(w, n)) return;
+  if (!IsLiveRobot(w, n)) return;
   RobotRec& r = w.rob[n];
   const float e = ContactAngle(r, px, py);
   const int q = Quarter(e, cell::hitup, cell::hitdn, cell::hitdx, cell::hitsx);
@@ -490,7 +489,7 @@ void SenseTouch(World& w, int n, int32_t px, int32_t py) {
 }
 
 void SenseShotHit(World& w, int n, int32_t px, int32_t py, int16_t kind) {
-  if (!Live(w, n)) return;
+  if (!IsLiveRobot(w, n)) return;
   RobotRec& r = w.rob[n];
   const float e = ContactAngle(r, px, py);
   const int q = Quarter(e, cell::shup, cell::shdn, cell::shdx, cell::shsx);
@@ -500,7 +499,7 @@ void SenseShotHit(World& w, int n, int32_t px, int32_t py, int16_t kind) {
 }
 
 void SenseSun(World& w, int n) {
-  if (!Live(w, n)) return;
+  if (!IsLiveRobot(w, n)) return;
   RobotRec& r = w.rob[n];
   r.mem[cell::sun] = 0;
   if (r.aim > 1.39 && r.aim < 1.75) r.mem[cell::sun] = 1;

@@ -6,6 +6,7 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
+#include "common/robot_table.h"
 #include "world/shots.h"
 #include "world/world_state.h"
 
@@ -16,8 +17,6 @@ constexpr int16_t kWaste = -4;
 constexpr int16_t kPoison = -5;
 constexpr float kStoreCap = 32000.0f;
 constexpr int kGeneCutCell = 340;  // never written by a shot
-
-bool ValidRobot(int n) { return n >= 1 && n <= kMaxRobs; }
 
 // What a hit needs from its shot, taken before the effect can reuse the slot.
 struct Hit {
@@ -34,7 +33,7 @@ struct Hit {
 // Copies shot s and ends it. False when t or s is not a slot. Whether the shot
 // comes from t's species is worked out only for the effects that ask.
 bool TakeHit(World& w, int t, int s, Hit& h, bool species = false) {
-  if (!ValidRobot(t) || s < 1 || s >= static_cast<int>(w.Shots.size())) return false;
+  if (!IsRobotSlot(t) || s < 1 || s >= static_cast<int>(w.Shots.size())) return false;
   const ShotRec& sh = w.Shots[s];
   h.x = sh.x;
   h.y = sh.y;
@@ -76,7 +75,7 @@ void Respond(World& w, int t, const Hit& h, int16_t type, int32_t value, int32_t
 
 // A kill for the robot in the shooter's slot; a corpse hit is not one.
 void CreditKill(World& w, int t, const Hit& h) {
-  if (w.rob[t].corpse != 0 || !ValidRobot(h.shooter)) return;
+  if (w.rob[t].corpse != 0 || !IsRobotSlot(h.shooter)) return;
   RobotRec& k = w.rob[h.shooter];
   if (k.inuse == 0) return;
   if (k.killcount < INT32_MAX) ++k.killcount;
@@ -264,7 +263,7 @@ void MemoryShotHit(World& w, int t, int s) {
 }
 
 void DumpWaste(World& w, int n) {
-  if (!ValidRobot(n)) return;
+  if (!IsRobotSlot(n)) return;
   RobotRec& r = w.rob[n];
   int32_t amount = r.waste < 200 ? num::ToLong(r.waste) : 200;
   if (r.waste > 32000) {
@@ -278,7 +277,7 @@ void DumpWaste(World& w, int n) {
 }
 
 void DeathPoff(World& w, int n) {
-  if (!ValidRobot(n)) return;
+  if (!IsRobotSlot(n)) return;
   const RobotRec& r = w.rob[n];
   const double rvx = num::Finite(static_cast<double>(r.vx));
   const double rvy = num::Finite(static_cast<double>(r.vy));

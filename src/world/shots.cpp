@@ -10,6 +10,7 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
+#include "common/robot_table.h"
 #include "world/senses.h"
 #include "world/shot_effects.h"
 #include "world/ties.h"
@@ -30,7 +31,6 @@ constexpr int16_t kLaunchSpeed = 40;
 constexpr double kBox = 120;      // a robot's box, and the reach of the hit search
 constexpr double kHalfBox = 60;
 
-bool ValidRobot(int n) { return n >= 1 && n <= kMaxRobs; }
 bool ValidShot(const ShotTable& w, int s) { return s >= 1 && s < static_cast<int>(w.Shots.size()); }
 
 // Velocity reversal that cannot overflow a 16-bit field.
@@ -179,14 +179,14 @@ int32_t NodeOf(const World& w, int32_t from, double x) {
 // on the same node from any start; this only keeps it short.
 int32_t StartNode(const World& w, int near, double x) {
   const list& l = w.RobList;
-  if (ValidRobot(near) && l.at(near).linked) return near;
+  if (IsRobotSlot(near) && l.at(near).linked) return near;
   int lo = 0;
   int hi = std::min<int>(w.Index.Count(), kRobSlots) - 1;
   int best = 0;
   while (lo <= hi) {
     const int mid = (lo + hi) / 2;
     const int slot = w.Index.SlotAt(mid);
-    if (!ValidRobot(slot)) {
+    if (!IsRobotSlot(slot)) {
       hi = mid - 1;
     } else if (w.rob[slot].x < x) {
       best = slot;
@@ -195,7 +195,7 @@ int32_t StartNode(const World& w, int near, double x) {
       hi = mid - 1;
     }
   }
-  return (ValidRobot(best) && l.at(best).linked) ? best : list::head;
+  return (IsRobotSlot(best) && l.at(best).linked) ? best : list::head;
 }
 
 // ---- the bands of the x chain ----
@@ -334,7 +334,7 @@ void BuildShotBands(World& w) {
     rankOf[n] = rank;
     const int c = l.robn(n);
     slot[rank] = static_cast<int16_t>(c);
-    if (!ValidRobot(c)) {
+    if (!IsRobotSlot(c)) {
       band[rank++] = -1;  // the walk passes over these
       continue;
     }
@@ -427,7 +427,7 @@ float DecayedEnergy(float range, float travelled) {
 
 // A parent's shot is spent without effect on its newborn child.
 bool ShotFromParentOfNewborn(const World& w, int shooter, int h) {
-  if (!ValidRobot(shooter)) return false;
+  if (!IsRobotSlot(shooter)) return false;
   const RobotRec& child = w.rob[h];
   return child.parentserial != 0 && w.rob[shooter].serial == child.parentserial && child.age <= 1;
 }
@@ -560,14 +560,14 @@ void EndShot(ShotTable& w, int s) {
 }
 
 double ShotChemCost(const World& w, int n) {
-  if (!ValidRobot(n)) return 0;
+  if (!IsRobotSlot(n)) return 0;
   return num::Finite(static_cast<double>(w.CurSett.CostChem)) / TieShare<double>(w.rob[n]);
 }
 
 // ---- firing ----
 
 void Shoot(World& w, int n) {
-  if (!ValidRobot(n)) return;
+  if (!IsRobotSlot(n)) return;
   RobotRec& r = w.rob[n];
   int32_t t = r.mem[cell::shoot];
   const int32_t v = r.mem[cell::shootval];
@@ -644,7 +644,7 @@ void Shoot(World& w, int n) {
 }
 
 int LaunchShot(World& w, int n, int16_t type, int32_t value, float mr) {
-  if (!ValidRobot(n)) return 0;
+  if (!IsRobotSlot(n)) return 0;
   const int32_t s = FreeShotSlot(w);
   if (s == 0) return 0;
   RobotRec& r = w.rob[n];
@@ -784,7 +784,7 @@ int HitTest(const World& w, ShotRec& sh, ShotAhead* ahead, bool placed) {
     int hit = 0;
     for (int32_t n = sh.stored; n != list::head && sh.x - static_cast<double>(l.xpos(n)) < kBox; n = l.prevorder(n)) {
       const int c = l.robn(n);
-      if (ValidRobot(c) && TakesShot(w, sh, c, ahead)) hit = c;
+      if (IsRobotSlot(c) && TakesShot(w, sh, c, ahead)) hit = c;
     }
     return hit;
   }

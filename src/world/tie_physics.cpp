@@ -7,6 +7,7 @@
 #include "common/geometry.h"
 #include "common/mem_cells.h"
 #include "common/numeric.h"
+#include "common/robot_table.h"
 #include "world/motion.h"
 #include "world/portals.h"
 #include "world/ties.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int kBreakLength = 1000;  // a tie stretched beyond this breaks
 constexpr int16_t kMaxStiff = 40;
-
-bool Live(const World& w, int n) { return n >= 1 && n <= kMaxRobs && w.rob[n].inuse != 0; }
 
 // A robot whose ties act this cycle.
 bool TiedRobot(const RobotRec& r) { return r.inuse != 0 && r.corpse == 0 && r.tiecount > 0; }
@@ -163,13 +162,13 @@ void GatherTied(World& w) {
   w.Cycle.TiedJobs.clear();
   for (int32_t nd = w.RobList.firstnode(); nd != list::last; nd = w.RobList.nextnode(nd)) {
     const int n = w.RobList.robn(nd);
-    if (Live(w, n) && TiedRobot(w.rob[n])) w.Cycle.TiedJobs.push_back(static_cast<int16_t>(n));
+    if (IsLiveRobot(w, n) && TiedRobot(w.rob[n])) w.Cycle.TiedJobs.push_back(static_cast<int16_t>(n));
   }
 }
 
 void SpringsOfTied(World& w) {
   for (const int n : w.Cycle.TiedJobs) {
-    if (!Live(w, n) || !TiedRobot(w.rob[n])) continue;
+    if (!IsLiveRobot(w, n) || !TiedRobot(w.rob[n])) continue;
     for (int k = 1; k <= kMaxTies && TieInUse(w.rob[n], k);)
       if (!SpringEnd(w, n, k)) ++k;
   }
@@ -184,14 +183,14 @@ void ClearSpareAngles(World& w) {
 
 void BendingOfTied(World& w) {
   for (const int n : w.Cycle.TiedJobs) {
-    if (!Live(w, n) || !TiedRobot(w.rob[n]) || !TieInUse(w.rob[n], 1)) continue;
+    if (!IsLiveRobot(w, n) || !TiedRobot(w.rob[n]) || !TieInUse(w.rob[n], 1)) continue;
     BendRobot(w, n);
   }
 }
 
 void SwimOfTied(World& w) {
   for (const int n : w.Cycle.TiedJobs) {
-    if (!Live(w, n) || !TiedRobot(w.rob[n])) continue;
+    if (!IsLiveRobot(w, n) || !TiedRobot(w.rob[n])) continue;
     for (int k = 1; k <= kMaxTies && TieInUse(w.rob[n], k); ++k) SwimEnd(w, n, k);
   }
 }
@@ -254,7 +253,7 @@ void ResetForcesAndTiePhysics(World& w) {
 }
 
 void MultibotThrust(World& w, int n) {
-  if (!Live(w, n)) return;
+  if (!IsLiveRobot(w, n)) return;
   RobotRec& r = w.rob[n];
   r.mass = RobotMass(r.body, r.shell);
   const double vmax = 30.0 / (r.mass / 2.0);

@@ -7,6 +7,7 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
+#include "common/robot_table.h"
 #include "world/body_stores.h"
 #include "world/world_state.h"
 
@@ -14,9 +15,6 @@ namespace {
 
 constexpr int16_t kNoValue = 32000;  // an angle cell holding this asks for nothing
 constexpr float kStoreCap = 32000.0f;
-
-bool ValidSlot(int n) { return n >= 1 && n <= kMaxRobs; }
-bool Live(const World& w, int n) { return ValidSlot(n) && w.rob[n].inuse != 0; }
 
 double Distance(const RobotRec& a, const RobotRec& b) {
   const double dx = static_cast<double>(a.x) - static_cast<double>(b.x);
@@ -222,7 +220,7 @@ int TieEndCount(const RobotRec& r) {
 }
 
 void TieRobots(World& w, int n, int t, int32_t length, int16_t countdown, int16_t id) {
-  if (!Live(w, n) || !Live(w, t)) return;
+  if (!IsLiveRobot(w, n) || !IsLiveRobot(w, t)) return;
   RobotRec& me = w.rob[n];
   RobotRec& tg = w.rob[t];
   if (tg.corpse != 0 || me.corpse != 0) return;
@@ -260,7 +258,7 @@ void TieRobots(World& w, int n, int t, int32_t length, int16_t countdown, int16_
 }
 
 void CutTieEnd(World& w, int n, int k) {
-  if (!ValidSlot(n)) return;
+  if (!IsRobotSlot(n)) return;
   RobotRec& r = w.rob[n];
   if (!TieInUse(r, k)) return;
   const int p = r.ties[k].partner;
@@ -273,7 +271,7 @@ void CutTieEnd(World& w, int n, int k) {
 }
 
 void CutTie(World& w, int n, int other) {
-  if (!ValidSlot(n) || !ValidSlot(other)) return;
+  if (!IsRobotSlot(n) || !IsRobotSlot(other)) return;
   const int j = FirstEndToward(w.rob[n], other);
   if (j != 0) {
     CutTieEnd(w, n, j);
@@ -285,13 +283,13 @@ void CutTie(World& w, int n, int other) {
 }
 
 void CutAllTies(World& w, int n) {
-  if (!ValidSlot(n)) return;
+  if (!IsRobotSlot(n)) return;
   RobotRec& r = w.rob[n];
   for (int guard = 0; guard < kMaxTies && TieInUse(r, 1); ++guard) CutTieEnd(w, n, 1);
 }
 
 int FindBackTie(const World& w, int p, int r) {
-  if (!ValidSlot(p)) return 0;
+  if (!IsRobotSlot(p)) return 0;
   const RobotRec& q = w.rob[p];
   for (int k = 1; k <= kMaxTies && TieInUse(q, k); ++k)
     if (q.ties[k].partner == r && q.ties[k].countdown < 1) return k;
@@ -299,7 +297,7 @@ int FindBackTie(const World& w, int p, int r) {
 }
 
 void HardenTie(World& w, int n, int k) {
-  if (!ValidSlot(n)) return;
+  if (!IsRobotSlot(n)) return;
   RobotRec& r = w.rob[n];
   if (!TieInUse(r, k)) return;
   TieEnd& e = r.ties[k];
@@ -318,7 +316,7 @@ void HardenTie(World& w, int n, int k) {
 }
 
 void BendTie(World& w, int n, int k, int16_t v) {
-  if (!ValidSlot(n)) return;
+  if (!IsRobotSlot(n)) return;
   RobotRec& r = w.rob[n];
   if (TieInUse(r, k)) {
     const int16_t c = std::clamp<int16_t>(v, -100, 100);
@@ -329,7 +327,7 @@ void BendTie(World& w, int n, int k, int16_t v) {
 }
 
 void StretchTie(World& w, int n, int k, int16_t v) {
-  if (!ValidSlot(n)) return;
+  if (!IsRobotSlot(n)) return;
   RobotRec& r = w.rob[n];
   if (TieInUse(r, k)) {
     const int16_t c = std::clamp<int16_t>(v, -100, 100);
@@ -340,7 +338,7 @@ void StretchTie(World& w, int n, int k, int16_t v) {
 }
 
 void TieMemWrite(World& w, int n) {
-  if (!Live(w, n)) return;
+  if (!IsLiveRobot(w, n)) return;
   RobotRec& r = w.rob[n];
   const int16_t id = r.mem[cell::tienum];
   const int16_t loc = r.mem[cell::tieloc];
@@ -357,7 +355,7 @@ void TieMemWrite(World& w, int n) {
 }
 
 void ReadTieRefs(World& w, int n) {
-  if (!Live(w, n)) return;
+  if (!IsLiveRobot(w, n)) return;
   RobotRec& r = w.rob[n];
   const int16_t id = r.mem[cell::readtie];
   if (id == 0 || !(r.tiecount > 0)) return;
@@ -393,7 +391,7 @@ void ReadTieRefs(World& w, int n) {
 }
 
 void TieActions(World& w, int n) {
-  if (!Live(w, n)) return;
+  if (!IsLiveRobot(w, n)) return;
   RobotRec& r = w.rob[n];
   auto& m = r.mem;
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "common/robot_rec.h"
+#include "common/robot_table.h"
 
 struct World;
 struct TieEnd;
@@ -18,8 +19,7 @@ struct TieEnd;
 // walk over a robot's ties asks it once per end and once more at the end.
 inline bool TieInUse(const RobotRec& r, int k) {
   if (k < 1 || k > kMaxTies) return false;
-  const int p = r.ties[k].partner;
-  return p >= 1 && p <= kMaxRobs;
+  return IsRobotSlot(r.ties[k].partner);
 }
 // The number of ends in use (0..4).
 int TieEndCount(const RobotRec& r);

@@ -6,6 +6,7 @@
 #include "common/mem_cells.h"
 #include "common/numeric.h"
 #include "common/rng.h"
+#include "common/robot_table.h"
 #include "dna/dna_bookkeeping.h"
 #include "world/league_tag.h"
 #include "world/shots.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int16_t kVirusShot = -7;
-
-bool ValidRobot(const World& w, int n) { return n >= 1 && n <= kMaxRobs && n < static_cast<int>(w.rob.size()); }
 
 bool IsFlow(const DnaUnit& u, int16_t value) { return u.kind == dk::flow && u.value == value; }
 
@@ -55,7 +54,7 @@ int CondWords(const Dna& dna, int from, int to) {
 }  // namespace
 
 void FireVirus(World& w, int n) {
-  if (!ValidRobot(w, n)) return;
+  if (!IsRobotSlot(n)) return;
   RobotRec& r = w.rob[n];
   const int16_t g = r.mem[cell::virgene];
   // A gene number of 0 or below, or a carried gene that is empty or has no stop,
@@ -73,7 +72,7 @@ void FireVirus(World& w, int n) {
 void LoadVirusGene(World& w, int s, int32_t& v) {
   if (s < 1 || s >= static_cast<int>(w.Shots.size())) return;
   ShotRec& sh = w.Shots[s];
-  if (!ValidRobot(w, sh.shooter)) {
+  if (!IsRobotSlot(sh.shooter)) {
     CancelShot(w, s);
     return;
   }
@@ -91,7 +90,7 @@ void LoadVirusGene(World& w, int s, int32_t& v) {
 }
 
 void VirusShotHit(World& w, int t, int s) {
-  if (!ValidRobot(w, t) || s < 1 || s >= static_cast<int>(w.Shots.size())) return;
+  if (!IsRobotSlot(t) || s < 1 || s >= static_cast<int>(w.Shots.size())) return;
   RobotRec& r = w.rob[t];
   const ShotRec& sh = w.Shots[s];
 

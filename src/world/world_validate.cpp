@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/robot_table.h"
 #include "world/world_state.h"
 #include "world/motion.h"
 
@@ -15,9 +16,6 @@ namespace {
 std::string Num(long long v) { return std::to_string(v); }
 std::string Robot(int n) { return "robot " + Num(n); }
 std::string Node(int32_t n) { return n == list::head ? "the head" : n == list::last ? "the end" : "node " + Num(n); }
-
-bool ValidSlot(int n) { return n >= 1 && n <= kMaxRobs; }
-bool Live(const World& w, int n) { return ValidSlot(n) && w.rob[n].inuse != 0; }
 
 // Bit for bit, with every NaN the same NaN: a cache must give what the formula gives.
 bool Same(double a, double b) {
@@ -64,14 +62,14 @@ std::string CheckList(const World& w, int liveCount) {
     int32_t before = list::head;
     for (int32_t n = h.*c.next; n != list::last; before = n, n = l.at(n).*c.next) {
       const std::string where = std::string("the ") + c.name + "'s " + Node(n);
-      if (!ValidSlot(n)) return std::string("the ") + c.name + " leads to " + Num(n) + " after " + Node(before);
+      if (!IsRobotSlot(n)) return std::string("the ") + c.name + " leads to " + Num(n) + " after " + Node(before);
       const node& a = l.at(n);
       if (seen[n]) return where + " comes twice";
       seen[n] = true;
       if (++steps > liveCount) return std::string("the ") + c.name + " is longer than the live robots";
       if (!a.linked) return where + " is not linked";
       if (a.robn != n) return where + " names robot " + Num(a.robn);
-      if (!Live(w, n)) return where + " is a free slot";
+      if (!IsLiveRobot(w, n)) return where + " is a free slot";
       if (a.*c.prev != before) return where + " points back to " + Node(a.*c.prev) + ", not " + Node(before);
       if (c.ordered) {
         if (before != list::head && !(a.xpos >= l.at(before).xpos))
@@ -94,7 +92,7 @@ std::array<bool, kRobSlots> NewSinceRebuild(const World& w) {
   std::array<bool, kRobSlots> recent{};
   if (l.recentOverflow()) recent.fill(true);
   for (int i = 0; i < l.recentCount(); ++i)
-    if (ValidSlot(l.recent(i))) recent[l.recent(i)] = true;
+    if (IsRobotSlot(l.recent(i))) recent[l.recent(i)] = true;
   return recent;
 }
 
@@ -118,10 +116,10 @@ std::string CheckIndex(const World& w, const std::array<bool, kRobSlots>& recent
   int lastRank = -1;
   for (int i = 0; i < count; ++i) {
     const int n = w.Index.SlotAt(i);
-    if (!ValidSlot(n)) return "x-index rank " + Num(i) + " holds " + Num(n);
+    if (!IsRobotSlot(n)) return "x-index rank " + Num(i) + " holds " + Num(n);
     if (inIndex[n]) return Robot(n) + " is in the x-index twice";
     inIndex[n] = true;
-    if (!Live(w, n) || recent[n]) continue;  // removed since the rebuild, or its slot taken again
+    if (!IsLiveRobot(w, n) || recent[n]) continue;  // removed since the rebuild, or its slot taken again
     if (w.rob[n].xrank != i) return Robot(n) + " at x-index rank " + Num(i) + " has rank " + Num(w.rob[n].xrank);
     const int32_t x = w.Index.Pos(n).x;
     if (lastRank >= 0 && x < lastX)
@@ -133,7 +131,8 @@ std::string CheckIndex(const World& w, const std::array<bool, kRobSlots>& recent
   for (int i = count; i < kRobSlots; ++i)
     if (w.Index.SlotAt(i) != -1) return "x-index rank " + Num(i) + ", past the count " + Num(count) + ", holds " + Num(w.Index.SlotAt(i));
   for (int n = 1; n <= kMaxRobs; ++n)
-    if (Live(w, n) && !inIndex[n] && !recent[n]) return Robot(n) + " is neither in the x-index nor new since it was built";
+    if (IsLiveRobot(w, n) && !inIndex[n] && !recent[n])
+      return Robot(n) + " is neither in the x-index nor new since it was built";
   return {};
 }
 
@@ -146,7 +145,7 @@ std::string CheckRows(const World& w) {
   std::array<bool, kRobSlots> hasRow{};
   for (int i = 0; i < rows.count; ++i) {
     const int n = w.Index.SlotAt(i);
-    if (!ValidSlot(n)) return "row " + Num(i) + " stands for slot " + Num(n);
+    if (!IsRobotSlot(n)) return "row " + Num(i) + " stands for slot " + Num(n);
     hasRow[n] = true;
     if (rows.rankOf[n] != i) return Robot(n) + " at rank " + Num(i) + " knows row " + Num(rows.rankOf[n]);
     if (rows.x[i] != w.Index.Pos(n).x || rows.y[i] != w.Index.Pos(n).y)
@@ -185,7 +184,7 @@ std::string Validate(const World& w) {
   if (!(why = CheckList(w, live)).empty()) return why;
   const std::array<bool, kRobSlots> recent = NewSinceRebuild(w);
   for (int n = 1; n <= kMaxRobs; ++n) {
-    if (!Live(w, n)) continue;
+    if (!IsLiveRobot(w, n)) continue;
     if (!(why = CheckPosition(w, n)).empty()) return why;
     if (!(why = CheckCaches(w, n)).empty()) return why;
   }

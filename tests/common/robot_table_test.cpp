@@ -133,3 +133,21 @@ TEST(RobotTable, GetRobXAndY) {
   EXPECT_EQ(GetRobX(*w, n), 1234);
   EXPECT_EQ(GetRobY(*w, n), -56);
 }
+
+// The one slot check: 1..kMaxRobs names a slot of every table (its last record is
+// kMaxRobs), anything else none; a live robot is one in such a slot and in use.
+TEST(RobotTable, SlotCheckCoversExactlyTheTable) {
+  auto w = testsupport::MakeWorld();
+  ASSERT_EQ(static_cast<int>(w->rob.size()), kMaxRobs + 1);
+  const int n = AddRobot(*w);
+  const struct {
+    int slot;
+    bool slotOk, live;
+  } cases[] = {{INT32_MIN, false, false}, {-1, false, false},      {0, false, false},
+               {n, true, true},           {n + 1, true, false},     {kMaxRobs, true, false},
+               {kMaxRobs + 1, false, false}, {INT32_MAX, false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsRobotSlot(c.slot), c.slotOk) << c.slot;
+    EXPECT_EQ(IsLiveRobot(*w, c.slot), c.live) << c.slot;
+  }
+}
