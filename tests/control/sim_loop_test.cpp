@@ -328,3 +328,20 @@ TEST(SimLoop, ScaledWorldFitsTheTable) {
     EXPECT_EQ(w->RestartCount, 0);
   }
 }
+
+// In the builds that check the world after every cycle (Debug and the sanitizer
+// builds), a cycle that ends with the world disagreeing with itself stops the
+// program and names the first disagreement.
+TEST(SimLoopDeathTest, ACycleThatLeavesTheWorldUnsoundStopsTheCheckedBuilds) {
+  if (!kValidateEachCycle) GTEST_SKIP() << "this build does not check the world after every cycle";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto spoiledCycle = [] {
+    testsupport::WorldRun run;
+    const int n = testsupport::PlaceRobot(*run.w, 5000, 5000);
+    run.w->rob[n].fixed = -1;  // motion leaves it, and its packed place, where they are
+    run.w->Index.Rebuild(run.w->RobList);
+    NeighbourIndexAccess::Pos(*run.w, n).x += 1000;
+    SimCycle(run.session);
+  };
+  EXPECT_DEATH(spoiledCycle(), "disagrees with itself after cycle .*packed copy");
+}
