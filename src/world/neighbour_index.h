@@ -1,12 +1,13 @@
 // The neighbour index: where the robots are, for the scans that look for neighbours
-// (collisions, eyes, births, shot hits). It owns every copy of a robot's place
+// (collisions, eyes, births, shot hits). It owns the copies of a robot's place
 // beside the record (the packed positions by slot; the x-index, the robot slots in
 // ascending x; the rows, the packed positions by rank while the movement loop runs;
 // the bands, the index cut by y for the eye scans) and the cosine and sine of each
 // robot's aim. A robot moves by Move and turns by SetAim alone: they write its
 // record and every copy that must agree with it at once. The order of the index
 // follows at the steps the cycle gives it: KeepOrder after a robot's own move,
-// Rebuild once a cycle.
+// Rebuild once a cycle. (The robot list keeps an x of its own, that of each
+// robot's own last move: world/robot_list.h.)
 #pragma once
 #include <algorithm>
 #include <array>

@@ -12,6 +12,7 @@
 // - the list keeps each robot's x as of its own last move: a push from another
 //   robot or a wrap of its organism moves it without telling the list (the scans
 //   of the x chain allow for that), so that x is not compared with the record.
+// Putting either right at once would change what the scans meet, and so the world.
 #pragma once
 #include <string>
 
