@@ -46,7 +46,7 @@ build_trained() {  # build_trained DIR [cmake options...]
     -DTOLVEK_BUILD_APP=OFF -DTOLVEK_BUILD_TESTS=OFF --target tolvek-bench
   rm -rf "$data"
   ./build-profile/bin/tolvek-bench --seed 1 --robots 1000 --cycles 300 --threads 1 >/dev/null
-  ./build-profile/bin/tolvek-bench --seed 2 --robots 5000 --cycles 40 >/dev/null
+  ./build-profile/bin/tolvek-bench --seed 2 --robots 5000 --cycles 40 --threads 4 >/dev/null
   build "$dir" -DCMAKE_BUILD_TYPE=Release -DTOLVEK_PROFILE=use "-DTOLVEK_PROFILE_DIR=$data" "$@"
 }
 

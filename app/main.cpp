@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   // program when it hides.
   QApplication::setQuitOnLastWindowClosed(false);
   auto world = std::make_unique<World>();
+  world->Cycle.Threads = 0;  // as many as pay on the machine as it is
   MainWindow window(*world);
   window.StartUp();
   return app.exec();

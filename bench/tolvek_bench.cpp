@@ -9,8 +9,10 @@
 // field and the start regions with it, so the density stays that of the file.
 // --load resumes a saved simulation (the settings file, when one is named, gives
 // what the simulation file does not hold); --save writes the world after the
-// last cycle. --threads sets the threads of a cycle (default: every core); the
-// same settings and seed give the same saved file, byte for byte, at any count.
+// last cycle. --threads sets the threads of a cycle (default 0: the count that
+// runs fastest on the machine as it is, found while it runs; threads= on the last
+// line is then the count most cycles ran on); the same settings and seed give the
+// same saved file, byte for byte, at any count.
 // start_ms on the last line is the time of the first start (or load).
 // The program folder's intsett.ini switches organism sharing on as in the program
 // (the exchange's log lines go to stderr, "Log: " before each);
@@ -199,7 +201,7 @@ int main(int argc, char** argv) {
   std::printf("cycles=%ld seconds=%.3f cycles_per_second=%.1f robot_cycles_per_second=%.0f robots=%d checksum=%016llx "
               "start_ms=%.1f threads=%d restarts=%d%s\n",
               cycles, secs, secs > 0 ? cycles / secs : 0.0, secs > 0 ? robotCycles / secs : 0.0,
-              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)), startMs, Workers(*w).threads(), w->RestartCount,
+              w->RobList.count(), static_cast<unsigned long long>(WorldChecksum(*w)), startMs, CycleThreadsUsed(*w), w->RestartCount,
               league.empty() ? "" : w->LeagueOn ? " league=running" : " league=finished");
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "control/sim_loop.h"
 
+#include <chrono>
 #include <string>
 
 #include "common/numeric.h"
@@ -30,6 +31,8 @@ bool RunCycle(Session& run) {
   s.CycleCount = num::CountUp(s.CycleCount);
   run.SecTick.SwingCycles += 1;
   const int focus = w.FocusRob;
+  StartCycleThreads(w);
+  const auto passesBegan = std::chrono::steady_clock::now();
   Trace(run, "RunAllDna");
   // The shot pass's first steps read only places and the chain, which the DNA
   // leaves alone: this thread does them while the other cores begin the DNA.
@@ -41,6 +44,8 @@ bool RunCycle(Session& run) {
   StepShots(w);
   Trace(run, "StepRobots");
   StepRobots(w);
+  EndCycleThreads(w, watch.Restarted() ? 0.0
+                                       : std::chrono::duration<double>(std::chrono::steady_clock::now() - passesBegan).count());
   if (TakeRestartRequest(w)) w.host.events->StartSimulation();  // every animal died
   if (watch.Restarted()) return false;  // a start inside the update, or the automatic restart
   if (w.VegCount < s.VegMin) {

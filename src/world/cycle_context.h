@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/robot_rec.h"
+#include "common/thread_tuner.h"
 #include "common/worker_pool.h"
 #include "world/neighbour_bands.h"
 #include "world/shot_steps.h"
@@ -50,8 +51,11 @@ struct CycleContext {
   bool ShotPassReady = false;  // PrepareShotPass ran since the last shot pass
 
   // ---- threads ----
-  // Threads for the work of a cycle that no order decides (0: every core); the
+  // Threads for the work of a cycle that no order decides: a fixed count, or 0
+  // for the count the tuner finds fastest on the machine as it is (the program's
+  // choice; a world made for a test or a tool runs on one thread unless told). The
   // pool is made on first use (Workers). No count changes a result.
-  int Threads = 0;
+  int Threads = 1;
   std::unique_ptr<WorkerPool> Pool;
+  std::unique_ptr<ThreadTuner> Tuner;  // made on the first cycle of the automatic count
 };

@@ -345,17 +345,13 @@ void ForgetEyesAhead(World& w) {
 
 namespace {
 // Robot n's scan done ahead, once it has ended; the loop takes a part of the scans
-// itself rather than wait while one is left.
+// itself rather than wait while one is left, and sleeps until a part ends when a
+// worker runs the one it needs.
 const EyeResult& EyesAheadOf(World& w, int n) {
   std::atomic_ref<uint32_t> stamp(w.Cycle.EyeStamp[n]);
   WorkerPool& pool = Workers(w);
-  while (stamp.load(std::memory_order_acquire) != w.Cycle.EyeRound) {
-    if (!pool.RunOnePart()) {
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
-    }
-  }
+  while (stamp.load(std::memory_order_acquire) != w.Cycle.EyeRound)
+    if (!pool.RunOnePart()) pool.AwaitSomePart();
   return w.Cycle.EyeResults[n];
 }
 

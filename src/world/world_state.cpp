@@ -11,7 +11,26 @@ World::World() = default;
 
 WorkerPool& Workers(World& w) {
   CycleContext& c = w.Cycle;
-  const int want = c.Threads < 1 ? WorkerPool::AllCores() : c.Threads;
-  if (!c.Pool || c.Pool->threads() != want) c.Pool = std::make_unique<WorkerPool>(want);
+  if (!c.Pool) c.Pool = std::make_unique<WorkerPool>(c.Threads < 1 ? 1 : c.Threads);
+  if (c.Threads > 0 && c.Pool->threads() != c.Threads) c.Pool->SetThreads(c.Threads);
   return *c.Pool;
+}
+
+void StartCycleThreads(World& w) {
+  CycleContext& c = w.Cycle;
+  WorkerPool& pool = Workers(w);
+  if (c.Threads > 0) return;
+  if (!c.Tuner) c.Tuner = std::make_unique<ThreadTuner>(WorkerPool::AllCores());
+  const int want = c.Tuner->Next();
+  if (pool.threads() != want) pool.SetThreads(want);
+}
+
+void EndCycleThreads(World& w, double seconds) {
+  if (w.Cycle.Threads == 0 && w.Cycle.Tuner) w.Cycle.Tuner->Took(seconds, w.RobList.count());
+}
+
+int CycleThreadsUsed(const World& w) {
+  const CycleContext& c = w.Cycle;
+  if (c.Threads > 0) return c.Threads;
+  return c.Tuner ? c.Tuner->MostUsed() : 1;
 }

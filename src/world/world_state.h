@@ -99,3 +99,9 @@ struct World : DnaState, ShotTable {
 
 // The world's worker threads, made on first use with its thread count.
 WorkerPool& Workers(World& w);
+// Sets the count of the cycle about to run: the fixed count, or the tuner's choice.
+void StartCycleThreads(World& w);
+// Tells the tuner how long the cycle's passes over the robots took.
+void EndCycleThreads(World& w, double seconds);
+// The count the cycles ran on: the fixed one, or the one the tuner used most.
+int CycleThreadsUsed(const World& w);

@@ -112,3 +112,38 @@ TEST(WorkerPool, CallerWorkRunsOnceWithTheNextHandedOverLoop) {
     }
   }
 }
+
+// Pools share the process's workers: while one holds them with a launched loop, a
+// loop of another runs whole on its caller, and both loops do every index once;
+// a pool made from another thread at the same time is as sound.
+TEST(WorkerPool, PoolsShareTheWorkers) {
+  constexpr int kN = 1000;
+  std::vector<int> a(kN, 0), b(kN, 0);
+  const std::function<void(int, int)> intoA = [&a](int lo, int hi) {
+    for (int i = lo; i < hi; ++i) a[i] += 1;
+  };
+  WorkerPool first(4), second(4);
+  first.Launch(kN, intoA, 4);
+  const std::thread::id caller = std::this_thread::get_id();
+  bool allOnCaller = true;
+  second.ParallelFor(kN, [&](int lo, int hi) {
+    allOnCaller = allOnCaller && std::this_thread::get_id() == caller;
+    for (int i = lo; i < hi; ++i) b[i] += 1;
+  });
+  EXPECT_TRUE(allOnCaller);
+  first.Finish();
+  for (int i = 0; i < kN; ++i) ASSERT_TRUE(a[i] == 1 && b[i] == 1) << i;
+
+  std::vector<std::atomic<int>> hits(kN);
+  const auto loops = [&hits] {
+    WorkerPool pool(3);
+    for (int round = 0; round < 300; ++round)
+      pool.ParallelFor(kN, [&hits](int lo, int hi) {
+        for (int i = lo; i < hi; ++i) hits[i].fetch_add(1, std::memory_order_relaxed);
+      });
+  };
+  std::thread other(loops);
+  loops();
+  other.join();
+  for (int i = 0; i < kN; ++i) ASSERT_EQ(hits[i].load(), 600) << i;
+}
