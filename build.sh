@@ -63,6 +63,8 @@ case "${1:-}" in
     /usr/bin/python3 -c 'import pyftpdlib' || { echo "python3-pyftpdlib is missing" >&2; exit 1; }
     build_trained build -DTOLVEK_BUILD_TESTS=ON
     (cd build && ctest --output-on-failure -j "$jobs")
+    # The same world at every thread count, at the sizes the benchmark measures.
+    tools/check_thread_counts.sh ./build/bin/tolvek-bench
     # The program, the benchmark and the tests built with clang too, so that either
     # compiler keeps building it; the suite without the runs of minutes runs there.
     build build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVEK_BUILD_TESTS=ON
@@ -78,7 +80,9 @@ case "${1:-}" in
       --target tolvek-bench test_common test_dna test_control test_storage
     export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
     ./build-tsan/bin/tolvek-bench --seed 1 --robots 600 --cycles 60 --threads 4
-    ./build-tsan/bin/test_common --gtest_filter='WorkerPool.*'
+    ./build-tsan/bin/tolvek-bench --seed 1 --robots 5000 --cycles 40 --threads 4
+    ./build-tsan/bin/tolvek-bench --seed 3 --robots 1000 --cycles 300
+    ./build-tsan/bin/test_common --gtest_filter='WorkerPool.*:ThreadTuner.*'
     ./build-tsan/bin/test_dna --gtest_filter='InterpThreads.*'
     ./build-tsan/bin/test_control --gtest_filter='SimLoop.SameWorldAtEveryThreadCount:SimLoop.SameSeedSameWorld:SimLoop.EyeScansRunAcrossQuietYieldsOnly'
     ./build-tsan/bin/test_storage --gtest_filter='Ftp*:EachStep/FtpHostile.*:Exchange.*:EachSilence/*'

@@ -246,18 +246,21 @@ TEST(LongRun, DefaultWorldKeepsLivingAndStaysWhole) {
   EXPECT_EQ(Workers(w).threads(), 4);
 }
 
-// No thread count changes a result: the same world and seed, stepped with 1, 2, 4
-// and 8 threads, gives one checksum.
+// No thread count changes a result: the same world and seed, stepped with 1, 2, 3,
+// 4, 8 and 15 threads, and with the automatic count (which changes the count
+// between cycles as it tries them), gives one checksum.
 TEST(SimLoop, SameWorldAtEveryThreadCount) {
   for (int32_t seed : {4, 17}) {
     uint64_t first = 0;
-    for (int threads : {1, 2, 4, 8}) {
+    for (int threads : {1, 2, 3, 4, 8, 15, 0}) {
       auto w = StandardWorld(400, seed);
       w->Cycle.Threads = threads;
       Session run(*w);
       StartSimul(*w);
       for (int i = 0; i < 300; ++i) SimCycle(run);
-      EXPECT_EQ(Workers(*w).threads(), threads);
+      if (threads > 0) {
+        EXPECT_EQ(Workers(*w).threads(), threads);
+      }
       const uint64_t sum = WorldChecksum(*w);
       if (threads == 1) first = sum;
       EXPECT_EQ(sum, first) << "seed " << seed << " threads " << threads;
