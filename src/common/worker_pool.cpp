@@ -14,9 +14,11 @@ constexpr int kMinParallel = 64;
 constexpr int kPartsPerThread = 4;
 constexpr int kMaxThreads = 256;
 // A cycle hands over its loops a few hundred microseconds apart: a worker looks for
-// the next one this long before it sleeps, and a waiting caller this long before it
-// sleeps. Longer would take the cores from other programs of a busy machine.
-constexpr auto kWorkerSpin = std::chrono::microseconds(60);
+// the next one this long before it sleeps (waking it costs the caller a system
+// call and the worker a late start), and a waiting caller this long before it
+// sleeps. On a busy machine the automatic count runs on one thread, and no worker
+// spins at all.
+constexpr auto kWorkerSpin = std::chrono::microseconds(200);
 constexpr auto kCallerSpin = std::chrono::microseconds(20);
 
 inline void Pause() {
