@@ -1,13 +1,11 @@
 #include "common/contact_senses.h"
 
-#include <algorithm>
-
 #include "common/mem_cells.h"
 #include "common/robot_rec.h"
 
 namespace {
-void Zero(std::array<int16_t, kMemCells>& m, CellRange c) {
-  std::fill(m.begin() + c.first, m.begin() + c.last + 1, int16_t{0});
+void Zero(CellMemory& m, CellRange c) {
+  for (int k = c.first; k <= c.last; ++k) m[k] = 0;
 }
 }  // namespace
 

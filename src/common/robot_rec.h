@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "common/cell_memory.h"
 #include "common/dna_unit.h"
 #include "common/tie_end.h"
 
 inline constexpr int kMaxRobs = 5000;        // usable slots 1..5000
 inline constexpr int kRobSlots = kMaxRobs + 1;
-inline constexpr int kMemCells = 1001;       // mem(0..1000)
-inline constexpr int kMemTop = 1000;
 inline constexpr int kStackSize = 20;        // stack entries 1..20
 inline constexpr int kMaxDefs = 50;          // defs 1..50
 inline constexpr int kMaxGenes = 1000;       // genes(1..1000), 0-terminated
@@ -122,7 +121,7 @@ struct alignas(64) RobotRec {
   // they change far less often than they are needed, and the divisions behind them
   // lie on the path of every move. In the room before the cells; no field moves.
   MassMemo massmemo;
-  alignas(64) std::array<int16_t, kMemCells> mem{};
+  alignas(64) CellMemory mem;
   std::array<int16_t, kMaxGenes + 2> genes{};  // genes(1..1000) and room for the 0 after a full table
   // Read at births, loads, saves and redraws, not by the passes of a cycle: kept
   // behind the hot part so that a pass over the robots touches only its first lines.

@@ -28,7 +28,8 @@ uint64_t WorldChecksum(const RobotTable& w) {
     f.add(r.y);
     f.add(r.nrg);
     f.add(r.body);
-    f.bytes(r.mem.data(), sizeof(r.mem));
+    const auto cells = r.mem.ByNumber();
+    f.bytes(cells.data(), sizeof(cells));
     for (const DnaUnit& u : r.dna) {
       f.add(u.kind);
       f.add(u.value);

@@ -206,7 +206,7 @@ void RobotFields(Io& io, R& r) {
     io.I16(r.defs[i].value);
   }
   io.Count(r.defcount, kMaxDefs, "defs");
-  for (auto& m : r.mem) io.I16(m);
+  for (int c = 0; c < kMemCells; ++c) io.I16(r.mem[c]);
   if (!io.Ok()) return;
 
   io.Dna(r.dna);

@@ -67,7 +67,8 @@ void BirthTie(World& w, int parent, int child, int16_t countdown) {
 
 // Steps shared by both births once the child has its slot: clean cells and ties,
 // place and orient it facing the parent, mark it live and list it.
-void PlaceChild(World& w, int c, const RobotRec& p, Spot spot) {
+void PlaceChild(World& w, int c, int parent, Spot spot) {
+  const RobotRec& p = w.rob[parent];
   RobotRec& k = w.rob[c];
   k.mem.fill(0);
   k.ties.fill(TieEnd{});
@@ -97,7 +98,8 @@ void PlaceChild(World& w, int c, const RobotRec& p, Spot spot) {
   k.dead = 0;
   k.generation = PlusOne(p.generation);
   k.borncycle = w.CurSett.CycleCount;
-  w.RobList.addrobot(static_cast<int16_t>(c), k.x);
+  // From the parent's node: the child stands a step from it in x.
+  w.RobList.addrobot(static_cast<int16_t>(c), k.x, w.RobList.searchrob(static_cast<int16_t>(parent)));
   k.defcount = 1;
   k.pos = 1;
   k.sp = 1;
@@ -186,7 +188,7 @@ int16_t SplitRobot(World& w, int n, int per) {
   k.MutEnabled = p.MutEnabled;
   std::copy_n(p.Skin.begin(), 13, k.Skin.begin());
 
-  PlaceChild(w, c, p, spot);
+  PlaceChild(w, c, n, spot);
 
   const int32_t eshare = num::ToLong(static_cast<double>(p.nrg) / 100 * per);
   const int32_t wshare = num::ToLong(per * static_cast<double>(p.waste) / 100);
@@ -309,7 +311,7 @@ int16_t MateRobots(World& w, int a, int b) {
     k.mutrates[i] = num::ToLong((static_cast<double>(ra.mutrates[i]) + rb.mutrates[i]) / 2);
   for (int j = 0; j <= 12; ++j) k.Skin[j] = num::ToShort((static_cast<double>(ra.Skin[j]) + rb.Skin[j]) / 2);
 
-  PlaceChild(w, c, ra, spot);
+  PlaceChild(w, c, a, spot);
 
   for (RobotRec* p : {&ra, &rb}) {
     const bool first = p == &ra;

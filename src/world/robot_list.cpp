@@ -45,10 +45,13 @@ void list::insertOrderAfter(int32_t n, int32_t m) {
   nodes_[m].orn = n;
 }
 
-int32_t list::addrobot(int16_t ind, int32_t xpos) {
+int32_t list::addrobot(int16_t ind, int32_t xpos) { return addrobot(ind, xpos, head); }
+
+int32_t list::addrobot(int16_t ind, int32_t xpos, int32_t from) {
   if (ind < 1 || ind > kMaxRobs) return last;
   const int32_t n = ind;
   if (nodes_[n].linked) delrobot(n);
+  if (from < 0 || from >= head || from == n || !nodes_[from].linked) from = head;
   node& a = nodes_[n];
   a.robn = ind;
   a.xpos = static_cast<float>(xpos);
@@ -58,9 +61,15 @@ int32_t list::addrobot(int16_t ind, int32_t xpos) {
   a.pp = nodes_[last].pp;
   nodes_[a.pp].pn = n;
   nodes_[last].pp = n;
-  // x chain: before the first node whose xpos is not below
-  int32_t m = nodes_[head].orn;
-  while (m != last && nodes_[m].xpos < a.xpos) m = nodes_[m].orn;
+  // x chain: before the first node whose xpos is not below. The chain ascends, so
+  // from a node not below that first one lies to the left, else to the right.
+  int32_t m = from;
+  if (from != head && !(nodes_[from].xpos < a.xpos)) {
+    while (nodes_[m].orp != head && !(nodes_[nodes_[m].orp].xpos < a.xpos)) m = nodes_[m].orp;
+  } else {
+    m = nodes_[from].orn;
+    while (m != last && nodes_[m].xpos < a.xpos) m = nodes_[m].orn;
+  }
   insertOrderBefore(n, m);
   ++count_;
   if (recentCount_ < kRobSlots) recent_[recentCount_++] = ind;

@@ -31,6 +31,11 @@ class list {
   // New node for slot ind, at the end of the main chain and before the first node
   // of the x chain whose xpos is not below xpos. A slot already listed is moved.
   int32_t addrobot(int16_t ind, int32_t xpos);
+  // addrobot, finding the place in the x chain by a walk from node `from` (another
+  // listed robot's, such as a newborn's parent) rather than from the head: the same
+  // place, in a few steps when from lies near xpos. From the head when from is not
+  // a listed node.
+  int32_t addrobot(int16_t ind, int32_t xpos, int32_t from);
   // addrobot for each of n slots in turn, with the same result, in time n log n
   // when the x chain is in order and no slot is listed yet.
   void addrobots(const int16_t* inds, const int32_t* xs, int n);

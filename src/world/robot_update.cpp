@@ -326,8 +326,10 @@ void AskForLinesAhead(World& w, int32_t& scout) {
                         static_cast<const void*>(&r.tiecount), static_cast<const void*>(&r.dna),
                         static_cast<const void*>(&r.massmemo)})
     __builtin_prefetch(p);
-  for (const int c : {cell::up, cell::vel, cell::repro, cell::genecut, cell::tienum, cell::mkslime, cell::paraleft})
-    __builtin_prefetch(&r.mem[c]);
+  // The cells it reads share a few lines of the memory: each line asked for once.
+  constexpr uint32_t kCellLines = cellplace::LinesOf(
+      {cell::up, cell::vel, cell::repro, cell::genecut, cell::tienum, cell::mkslime, cell::paraleft});
+  for (const int k : cellplace::LineList<kCellLines>()) __builtin_prefetch(r.mem.Line(k));
   __builtin_prefetch(&w.Index.KeptTrig(t));
 }
 

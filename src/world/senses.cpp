@@ -287,7 +287,7 @@ void EyeScanInto(World& w, int n, int range, const EyeSink& sink) {
   }
 }
 
-EyeSink SinkOf(RobotRec& r) { return {&r.mem[kEyeCells.first], &r.eyetarget, nullptr}; }
+EyeSink SinkOf(RobotRec& r) { return {r.mem.Block<kEyeCells>(), &r.eyetarget, nullptr}; }
 
 }  // namespace
 
@@ -363,7 +363,7 @@ void EyesOf(World& w, int32_t node, int n) {
     return;
   }
   const EyeResult& res = EyesAheadOf(w, n);
-  std::copy(res.cells.begin(), res.cells.end(), &r.mem[kEyeCells.first]);
+  std::copy(res.cells.begin(), res.cells.end(), r.mem.Block<kEyeCells>());
   // A robot taken out by the user during a yield of this loop is never a target.
   if (res.hasTarget && IsLiveRobot(w, res.target)) r.eyetarget = res.target;
   w.Cycle.EyeQueued[n] = 0;

@@ -233,7 +233,8 @@ struct OneByOne : Interp {
     out.push_back(r.sp);
     out.push_back(r.useseyes);
     out.push_back(static_cast<int>(r.nrg * 1000));
-    out.insert(out.end(), r.mem.begin(), r.mem.end());
+    const auto cells = r.mem.ByNumber();
+    out.insert(out.end(), cells.begin(), cells.end());
     return out;
   }
   static std::string Apart(const std::string& words) {
@@ -542,7 +543,7 @@ TEST(InterpThreads, TurnsWithDrawsEndAsOnOneThread) {
     std::vector<int> out;
     for (int t = 1; t <= 300; ++t) {
       const RobotRec& r = w->rob[t];
-      out.insert(out.end(), r.mem.begin() + 50, r.mem.begin() + 62);
+      for (int c = 50; c < 62; ++c) out.push_back(r.mem[c]);
       out.push_back(r.pos);
       out.push_back(r.sp);
     }

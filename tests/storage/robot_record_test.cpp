@@ -181,6 +181,12 @@ TEST_F(RobotRecord, EveryStoredFieldComesBack) {
   for (int c = 0; c < kMemCells; ++c) r->mem[c] = static_cast<int16_t>(c * 31 - 15000);
   r->serial = 4242;
   const std::string b = Record(*r, 9);
+  // The record keeps the cells in the order of their numbers, whatever their places in memory.
+  const Layout at(*r);
+  for (int c = 0; c < kMemCells; ++c) {
+    const auto lo = static_cast<uint8_t>(b[at.mem + 2 * c]), hi = static_cast<uint8_t>(b[at.mem + 2 * c + 1]);
+    ASSERT_EQ(static_cast<int16_t>(lo | hi << 8), c * 31 - 15000) << "cell " << c;
+  }
   auto back = std::make_unique<RobotRec>();
   int16_t slot = 0;
   ASSERT_EQ(Read(b, *back, &slot), "");

@@ -203,6 +203,61 @@ TEST(RobotList, AddingTogetherEqualsAddingOneByOne) {
   }
 }
 
+// A robot added by a walk from another robot's node takes the place that the walk
+// from the head gives: left and right of the start, past and among equal x, at both
+// ends and beyond them (a newborn past a wrapping edge), and from the head when the
+// start is no listed node.
+TEST(RobotList, AddingFromANodeEqualsAddingFromTheHead) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> before;  // robots already listed, slots 1..
+    int32_t from;                 // the node walked from (a slot)
+    int32_t x;                    // the robot added, slot 20 (or `slot`)
+    int16_t slot = 20;
+  };
+  const std::vector<int32_t> row{100, 200, 200, 200, 300, 300};
+  const Case cases[] = {
+      {"equal to the start, among equals", row, 3, 200},
+      {"equal to the start, first of equals", row, 2, 200},
+      {"equal to the start, last of equals", row, 4, 200},
+      {"left of the start, past equals", row, 5, 150},
+      {"right of the start, past equals", row, 1, 250},
+      {"left, onto equals", row, 6, 200},
+      {"right, onto equals", row, 1, 300},
+      {"just left of the start", row, 5, 299},
+      {"just right of the start", row, 5, 301},
+      {"at the left end", row, 4, 100},
+      {"at the right end", row, 2, 300},
+      {"below every robot", row, 6, 50},
+      {"above every robot", row, 1, 400},
+      {"far below, past the head's x", row, 5, -2000000000},
+      {"far above", row, 2, 2000000000},
+      {"the only robot", {500}, 1, 400},
+      {"the only robot, right", {500}, 1, 600},
+      {"the only robot, equal", {500}, 1, 500},
+      {"from a free slot", row, 9, 250},
+      {"from slot 0", row, 0, 250},
+      {"from past the table", row, kRobSlots + 5, 250},
+      {"a listed slot from itself", row, 3, 250, 3},
+      {"a listed slot from another", row, 1, 250, 3},
+      {"a listed slot from its neighbour", row, 4, 100, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list fromHead, fromNode;
+    int16_t slot = 1;
+    for (int32_t x : c.before) {
+      fromHead.addrobot(slot, x);
+      fromNode.addrobot(slot, x);
+      ++slot;
+    }
+    EXPECT_EQ(fromNode.addrobot(c.slot, c.x, c.from), fromHead.addrobot(c.slot, c.x));
+    EXPECT_EQ(XChainSlots(fromNode), XChainSlots(fromHead));
+    EXPECT_EQ(MainChainX(fromNode), MainChainX(fromHead));
+    ExpectLinksConsistent(fromNode);
+  }
+}
+
 TEST(NextSerial, GivesOneAboveTheLargestListedNumberAndLeavesLastSerial) {
   auto t = std::make_unique<RobotTable>();
   auto l = std::make_unique<list>();

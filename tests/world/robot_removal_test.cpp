@@ -65,7 +65,7 @@ TEST(RemoveRobot, GivesTheSlotBack) {
   EXPECT_EQ(w->RobList.count(), 2);
   EXPECT_EQ(w->RobList.robn(w->RobList.firstrob()), a);
   EXPECT_EQ(w->RobList.robn(w->RobList.nextnode(w->RobList.firstrob())), c);
-  for (int16_t v : r.mem) ASSERT_EQ(v, 0);
+  for (int16_t v : r.mem.ByNumber()) ASSERT_EQ(v, 0);
   ASSERT_EQ(r.dna.size(), 101u);
   for (const auto& u : r.dna) ASSERT_EQ(u, DnaUnit{});
   // The rest stays until a creator takes the slot.

@@ -343,7 +343,7 @@ class BandScan : public Senses {
       R(n).eyetarget = 0;
       EyeScan(w, Node(n), range);
       std::array<int16_t, 12> got{};
-      std::copy(&R(n).mem[500], &R(n).mem[511], got.begin());
+      for (int c = 500; c <= 510; ++c) got[c - 500] = R(n).mem[c];
       got[11] = R(n).eyetarget;
       out.push_back(got);
     }
@@ -414,7 +414,7 @@ TEST_F(BandScan, ScansAheadSeeWhatTheLoopSees) {
     R(n).eyetarget = 0;
     UpdateSenses(w, Node(n));
     std::array<int16_t, 12> got{};
-    std::copy(&R(n).mem[500], &R(n).mem[511], got.begin());
+    for (int c = 500; c <= 510; ++c) got[c - 500] = R(n).mem[c];
     got[11] = R(n).eyetarget;
     ahead.push_back(got);
   }
