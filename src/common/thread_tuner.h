@@ -20,7 +20,8 @@ class ThreadTuner {
 
   // The count for the next cycle.
   int Next();
-  // How long the cycle run at the count Next gave took, and how many robots it had.
+  // How long the cycle run at the count Next gave took, and how many robots it had
+  // (0 seconds: it tells nothing, being cut short).
   void Took(double seconds, int robots);
 
   int Current() const { return ladder_[cur_]; }

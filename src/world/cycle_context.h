@@ -58,4 +58,5 @@ struct CycleContext {
   int Threads = 1;
   std::unique_ptr<WorkerPool> Pool;
   std::unique_ptr<ThreadTuner> Tuner;  // made on the first cycle of the automatic count
+  double InterfaceSeconds = 0;  // spent this cycle in yields that could run the user interface
 };

@@ -1,5 +1,6 @@
 #include "world/robot_update.h"
 
+#include <chrono>
 #include <cmath>
 #include <initializer_list>
 
@@ -31,8 +32,15 @@ int16_t& M(RobotRec& r, int c) { return r.mem[c]; }
 // The update yields between robots; a start during the yield abandons the cycle.
 bool YieldAndCheck(World& w, const RestartWatch& watch) {
   // The user interface may change the world: eye scans still running end first.
-  if (EyesAheadRunning(w) && w.host.loop->YieldWillRun()) FinishEyesAhead(w);
+  // Its time is no part of the cycle's, which the thread count learns from.
+  if (!w.host.loop->YieldWillRun()) {
+    w.host.loop->YieldToUserInterface();
+    return !watch.Restarted();
+  }
+  if (EyesAheadRunning(w)) FinishEyesAhead(w);
+  const auto before = std::chrono::steady_clock::now();
   w.host.loop->YieldToUserInterface();
+  w.Cycle.InterfaceSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
   return !watch.Restarted();
 }
 

@@ -18,6 +18,7 @@ WorkerPool& Workers(World& w) {
 
 void StartCycleThreads(World& w) {
   CycleContext& c = w.Cycle;
+  c.InterfaceSeconds = 0;
   WorkerPool& pool = Workers(w);
   if (c.Threads > 0) return;
   if (!c.Tuner) c.Tuner = std::make_unique<ThreadTuner>(WorkerPool::AllCores());
@@ -26,6 +27,8 @@ void StartCycleThreads(World& w) {
 }
 
 void EndCycleThreads(World& w, double seconds) {
+  // The user interface's time in the yields is no part of the cycle's.
+  if (seconds > 0) seconds -= w.Cycle.InterfaceSeconds;
   if (w.Cycle.Threads == 0 && w.Cycle.Tuner) w.Cycle.Tuner->Took(seconds, w.RobList.count());
 }
 

@@ -54,7 +54,9 @@ TEST(ThreadTuner, SettlesOnTheFastestCount) {
     for (const auto& [n, cycles] : ran) spent += cycles * cost(n, 0);
     for (int n = 1; n <= 15; ++n) best = std::min(best, cost(n, 0));
     EXPECT_LE(spent / (2000 * best), 1.03) << "current " << tuner.Current();
-    if (k.best == 1) EXPECT_EQ(tuner.MostUsed(), 1);
+    if (k.best == 1) {
+      EXPECT_EQ(tuner.MostUsed(), 1);
+    }
   }
 }
 

@@ -180,7 +180,12 @@ TEST(LeagueWindowScreenshot, ARunningLeague) {
   s.VegMin = 10;
   s.VegPopCap = 25;
   ASSERT_TRUE(StartLeagueRun(rig.mw->session(), "Long"));
-  testsupport::RunEventsUntil([&] { return w.CurSett.CycleCount > 5; }, 1500);
+  // Until the challenger has climbed to its match against Mu and that has begun:
+  // how far a league gets in a given time depends on the machine, and the league
+  // ends with that match.
+  testsupport::RunEventsUntil([&] {
+    return w.LeagueOn == -1 && w.CurSett.Species[2].dnafile == "Mu.txt" && w.CurSett.CycleCount > 5;
+  });
   rig.mw->Driver().Stop();
   ASSERT_GT(w.CurSett.CycleCount, 5);
   ASSERT_EQ(w.LeagueOn, -1);
