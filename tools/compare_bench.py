@@ -2,7 +2,8 @@
 """Runs benchmark commands in turn, several rounds, and prints for each the median
 robot-cycles a second and the median of its ratios to the first command's run of
 the same round (runs side by side see the same machine, so the ratios hold where
-the absolute figures drift).
+the absolute figures drift). Each round starts one command later than the one
+before.
 
   tools/compare_bench.py [--rounds N] [--busy N] LABEL=COMMAND ...
 
@@ -44,8 +45,11 @@ def main():
     try:
         rates = {label: [] for label, _ in specs}
         last = {}
-        for _ in range(args.rounds):
-            for label, command in specs:
+        for round_ in range(args.rounds):
+            # Each round starts from the next command, so that none always runs
+            # right after the same one.
+            k = round_ % len(specs)
+            for label, command in specs[k:] + specs[:k]:
                 rate, checksum, threads = run(command)
                 rates[label].append(rate)
                 last[label] = (checksum, threads)
