@@ -46,6 +46,8 @@ void PartBounds(int n, int parts, int part, int* begin, int* end) {
 }
 
 using Body = std::function<void(int, int)>;
+// The part number of a loop word while Start writes the loop's fields.
+constexpr uint32_t kClosed = 0xFFFFFFFFu;
 
 // The process's workers and the one loop they run. The pool that holds them (Take)
 // is the only one to hand over loops until it lets go (Release).
@@ -69,6 +71,11 @@ class SharedWorkers {
     for (; made_ < helpers; ++made_) std::thread([this, i = made_] { Work(i); }).detach();
     gen_ = (gen_ + 1) & 0xFFFFFFFFu;
     if (gen_ == 0) gen_ = 1;  // 0 is no loop
+    // Closed first: a worker that read the last loop's word and then this loop's
+    // fields must fail its take (see TakePart), not take a part of this loop
+    // under the last one's number.
+    next_.store((static_cast<uint64_t>(gen_) << 32) | kClosed, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
     body_.store(body, std::memory_order_relaxed);
     n_.store(n, std::memory_order_relaxed);
     parts_.store(parts, std::memory_order_relaxed);
@@ -125,18 +132,21 @@ class SharedWorkers {
 
   // The loop's number and the next part sit in one word, so a part is taken only
   // while its loop is the current one: a worker late for loop `gen` takes nothing
-  // of a later loop with what it read of the earlier one. A part taken keeps its
-  // loop from finishing, so what was read before the take is that loop's.
+  // of a later loop. The fields it reads may already be the next loop's (written
+  // once the last part of its own was taken): Start closes the word before it
+  // writes them, and the acquire fence here makes the take then fail.
   bool TakePart(uint32_t gen) {
     uint64_t v = next_.load(std::memory_order_acquire);
     const Body* body;
     int n, parts, k;
     do {
       if ((v >> 32) != gen) return false;
+      k = static_cast<int>(v & 0xFFFFFFFFu);
+      if (static_cast<uint32_t>(k) == kClosed) return false;
       body = body_.load(std::memory_order_relaxed);
       n = n_.load(std::memory_order_relaxed);
       parts = parts_.load(std::memory_order_relaxed);
-      k = static_cast<int>(v & 0xFFFFFFFFu);
+      std::atomic_thread_fence(std::memory_order_acquire);
       if (k >= parts) return false;
     } while (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel, std::memory_order_acquire));
     int b, e;

@@ -147,3 +147,27 @@ TEST(WorkerPool, PoolsShareTheWorkers) {
   other.join();
   for (int i = 0; i < kN; ++i) ASSERT_EQ(hits[i].load(), 600) << i;
 }
+
+// Loops of different part counts back to back (a loop cut in 16 parts, then one in
+// 64, as the cycle hands over its loops): a worker that read the first loop's word
+// must never take a part of the second under the first's number. Each index of
+// each loop is done once, by its own body, and every Finish returns.
+TEST(WorkerPool, LoopsOfOtherPartCountsBackToBack) {
+  WorkerPool pool(4);
+  constexpr int kN = 350;
+  std::vector<int> few(kN, -1), many(kN, -1);
+  for (int loop = 0; loop < 20000; ++loop) {
+    pool.ParallelFor(kN, [&few, loop](int b, int e) {
+      for (int i = b; i < e; ++i) few[i] = loop;
+    });
+    const std::function<void(int, int)> fine = [&many, loop](int b, int e) {
+      for (int i = b; i < e; ++i) many[i] = loop;
+    };
+    pool.Launch(kN, fine, 16);
+    while (pool.RunOnePart()) {
+    }
+    pool.AwaitSomePart();
+    pool.Finish();
+    for (int i = 0; i < kN; ++i) ASSERT_TRUE(few[i] == loop && many[i] == loop) << "loop " << loop << " i " << i;
+  }
+}
